@@ -14,12 +14,6 @@ namespace chr = std::chrono;
 constexpr int kEpochOffset =
     chr::sys_days{chr::year{1899} / chr::December / 30}.time_since_epoch().count();  // -25569
 
-std::string DateText(unsigned Year, unsigned Month, unsigned Day) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", Year, Month, Day);
-  return buf;
-}
-
 // The whole day Value falls in, when it lies in 0001-01-01..9999-12-31.
 bool WholeDay(TDateTime Value, int& Day) noexcept {
   // Written as a negated range test so that NaN fails it.
@@ -45,7 +39,7 @@ TDateTime EncodeDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day)
     problem = "day past the end of the month";
   }
   if (problem != nullptr) {
-    throw EConvertError("invalid date " + DateText(Year, Month, Day) + " (" + problem + ")");
+    throw EConvertError("invalid date " + FormatIsoDate(Year, Month, Day) + " (" + problem + ")");
   }
   const chr::sys_days date{chr::year{Year} / chr::month{Month} / chr::day{Day}};
   return static_cast<TDateTime>(date.time_since_epoch().count() - kEpochOffset);
@@ -87,6 +81,19 @@ void detail::ThrowDoesNotFit(const char* Routine, double X, int Bits) {
                       std::to_string(Bits) + "-bit integer");
 }
 
+std::string FormatIsoDate(int Year, unsigned Month, unsigned Day) {
+  char buf[48];  // "-2147483648-4294967295-4294967295" fits
+  std::snprintf(buf, sizeof buf, "%s%04u-%02u-%02u", Year < 0 ? "-" : "",
+                Year < 0 ? 0u - static_cast<unsigned>(Year) : static_cast<unsigned>(Year), Month,
+                Day);
+  return buf;
+}
+
+std::string FormatIsoDate(chr::year_month_day Date) {
+  return FormatIsoDate(static_cast<int>(Date.year()), static_cast<unsigned>(Date.month()),
+                       static_cast<unsigned>(Date.day()));
+}
+
 std::u16string IntToStr(std::int64_t Value) {
   const std::string digits = std::to_string(Value);
   return {digits.begin(), digits.end()};
@@ -103,7 +110,7 @@ TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month, std::uint8_
   const int day = Weekday + 7 * k - first + 1;               // [-12, 1792]
   if (day < 1) {
     throw EConvertError("NthWeekdayOfMonth: there is no weekday number " + std::to_string(N) +
-                        " in " + DateText(Year, Month, 1).substr(0, 7));
+                        " in " + FormatIsoDate(Year, Month, 1).substr(0, 7));
   }
   return EncodeDate(Year, Month, static_cast<std::uint16_t>(day));
 }

@@ -8,6 +8,7 @@
 // NaN, infinities and values far outside the calendar's range.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,12 @@ inline std::int32_t Floor(double X);
 // X rounded toward zero. Throws EConvertError when the result does not fit
 // 64 bits or X is NaN.
 inline std::int64_t Trunc(double X);
+
+// The date as YYYY-MM-DD, each field zero-padded and never cut short:
+// FormatIsoDate(2019, 5, 6) is "2019-05-06", FormatIsoDate(4652, 3, 0) is
+// "4652-03-00". A negative year gets a minus sign: "-0001-01-01".
+std::string FormatIsoDate(int Year, unsigned Month, unsigned Day);
+std::string FormatIsoDate(std::chrono::year_month_day Date);
 
 // The decimal text of Value: no leading zeros, a minus sign when negative.
 std::u16string IntToStr(std::int64_t Value);

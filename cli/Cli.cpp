@@ -204,23 +204,6 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-void AppendPadded(std::string& Out, unsigned Value, int Width) {
-  std::string Digits = std::to_string(Value);
-  if (static_cast<int>(Digits.size()) < Width) Out.append(Width - Digits.size(), '0');
-  Out += Digits;
-}
-
-// YYYY-MM-DD.
-std::string FormatDate(const year_month_day& Date) {
-  std::string Out;
-  AppendPadded(Out, static_cast<unsigned>(static_cast<int>(Date.year())), 4);
-  Out += '-';
-  AppendPadded(Out, static_cast<unsigned>(Date.month()), 2);
-  Out += '-';
-  AppendPadded(Out, static_cast<unsigned>(Date.day()), 2);
-  return Out;
-}
-
 calendar::TDateTime ToDateTime(const year_month_day& Date) {
   return calendar::EncodeDate(static_cast<std::uint16_t>(static_cast<int>(Date.year())),
                               static_cast<std::uint16_t>(static_cast<unsigned>(Date.month())),
@@ -247,7 +230,7 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days Day, cons
              (Month == 3 ? "vernal" : "autumnal") + " equinox day for " + std::to_string(Year);
     }
   }
-  return "cannot work out " + FormatDate(year_month_day{Day}) + ": " + What;
+  return "cannot work out " + calendar::FormatIsoDate(year_month_day{Day}) + ": " + What;
 }
 
 std::string_view EnglishOf(std::u16string_view Name) {
@@ -316,7 +299,7 @@ TSpanOutput HolidaysInSpan(const CliOptions& Options) {
       Result.Error = EquinoxFailure(Options.Formula, Day, E.what());
       return Result;
     }
-    const std::string Date = FormatDate(year_month_day{Day});
+    const std::string Date = calendar::FormatIsoDate(year_month_day{Day});
     const std::string Japanese = calendar::ToUtf8(Name);
     const std::string_view English = EnglishOf(Name);
     switch (Options.Format) {
@@ -614,7 +597,7 @@ ParseResult ParseArgs(std::span<const std::string> Args) {
       const auto To = ParseDate(Positional[1], Error);
       if (!To) return Fail(Error, Info->Usage);
       if (sys_days{*From} > sys_days{*To})
-        return Fail("reversed range: " + FormatDate(*From) + " is after " + FormatDate(*To),
+        return Fail("reversed range: " + calendar::FormatIsoDate(*From) + " is after " + calendar::FormatIsoDate(*To),
                     Info->Usage);
       Options.From = *From;
       Options.To = *To;
@@ -689,7 +672,7 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
       } catch (const calendar::EConvertError& E) {
         return Refuse(EquinoxFailure(Options.Formula, sys_days{Date}, E.what()));
       }
-      Text = FormatDate(Date) + '\t';
+      Text = calendar::FormatIsoDate(Date) + '\t';
       if (Holiday) {
         const std::string_view English = EnglishOf(Name);
         Text += Options.Lang == TLang::En && !English.empty() ? std::string(English)
