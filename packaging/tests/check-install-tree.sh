@@ -34,6 +34,7 @@ for f in \
 done
 ls lib/libshunshu-calendar.* >/dev/null 2>&1 || fail "lib/libshunshu-calendar is not installed"
 if [ -d include/shunshu/calendar/tests ]; then fail "the calendar's tests are installed as headers"; fi
+check_no_internal_headers include/shunshu
 
 # Every #include "calendar/..." or "astronomy/..." of an installed header
 # resolves in the tree.

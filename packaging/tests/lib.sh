@@ -18,6 +18,14 @@ finish() {
   echo "passed"
 }
 
+# Fails when the installed headers under $1 hold a library's internal/ folder,
+# which is for the library's own sources only.
+check_no_internal_headers() {
+  local internal
+  internal=$(find "$1" -path '*/internal/*' -o -name internal | head -n 5)
+  [ -z "$internal" ] || fail "internal headers are installed: $internal"
+}
+
 # The expected output of the consumer project.
 consumer_expected='2020-07-24 スポーツの日'
 
