@@ -16,6 +16,7 @@ The package holds a small Qt window that sets the two sets of equinox
 formulas side by side for 1949-2150, the shunshu-cli command that answers
 holiday questions from a shell or script, and the C++20 calendar library
 with its headers, CMake package and pkg-config files.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "${SHUNSHU_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 

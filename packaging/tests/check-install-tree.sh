@@ -32,6 +32,7 @@ for f in \
   lib/pkgconfig/shunshu-calendar.pc; do
   [ -f "$f" ] || fail "$f is not installed"
 done
+cmp -s share/doc/shunshu/LICENSE "$src/LICENSE" || fail "share/doc/shunshu/LICENSE is not the project's LICENSE"
 ls lib/libshunshu-calendar.* >/dev/null 2>&1 || fail "lib/libshunshu-calendar is not installed"
 if [ -d include/shunshu/calendar/tests ]; then fail "the calendar's tests are installed as headers"; fi
 check_no_internal_headers include/shunshu
