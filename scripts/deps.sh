@@ -16,7 +16,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
-  dpkg-dev file groff-base man-db
+  dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
 )

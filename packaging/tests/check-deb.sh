@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package (or takes the one given), installs it on this
-# machine, checks the installed programs, library and desktop entry, and
+# Builds the Debian package (or takes the one given), checks it with lintian,
+# installs it on this machine, checks the installed programs, library and desktop entry, and
 # purges the package again.
 #   check-deb.sh BUILD_DIR [PACKAGE.deb]
 # Needs root or password-less sudo; skips without either. What was built comes
@@ -71,6 +71,17 @@ fi
 for want in "${wanted[@]}"; do
   [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
+
+# Any error or warning fails. The package never goes to Debian's archive, so
+# its first changelog entry closes no request-for-packaging bug.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs \
+    "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings in $(basename "$deb")"; }
+  echo "ok: lintian finds no error or warning"
+else
+  skip_part "lintian is not installed (scripts/deps.sh test installs it)"
+fi
 
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||

@@ -2,7 +2,8 @@
 # Installs the build tree with `cmake --install --prefix`, moves the result
 # elsewhere, and checks that it is complete and relocatable: a CMake project
 # and a plain compiler call through pkg-config both build against it.
-#   check-install-tree.sh BUILD_DIR SOURCE_DIR VERSION
+#   check-install-tree.sh BUILD_DIR SOURCE_DIR VERSION LIBDIR
+# LIBDIR is the build's CMAKE_INSTALL_LIBDIR, e.g. lib/x86_64-linux-gnu.
 # What was built comes in the environment: SHUNSHU_BUILT_SHUNSHU_CLI and
 # SHUNSHU_BUILT_SHUNSHU hold the programs' paths in the build tree,
 # SHUNSHU_BUILT_ASTRONOMY is not empty when the astronomy library is built.
@@ -10,6 +11,7 @@ set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$2")
 expected_version=$3
+libdir=$4
 here=$(dirname "$(realpath "$0")")
 source "$here/lib.sh"
 
@@ -26,14 +28,14 @@ cd "$prefix"
 for f in \
   include/shunshu/calendar/HolidayCalendar.h \
   include/shunshu/calendar/Text.h \
-  lib/cmake/Shunshu/ShunshuConfig.cmake \
-  lib/cmake/Shunshu/ShunshuConfigVersion.cmake \
-  lib/cmake/Shunshu/ShunshuCalendarTargets.cmake \
-  lib/pkgconfig/shunshu-calendar.pc; do
+  "$libdir"/cmake/Shunshu/ShunshuConfig.cmake \
+  "$libdir"/cmake/Shunshu/ShunshuConfigVersion.cmake \
+  "$libdir"/cmake/Shunshu/ShunshuCalendarTargets.cmake \
+  "$libdir"/pkgconfig/shunshu-calendar.pc; do
   [ -f "$f" ] || fail "$f is not installed"
 done
 cmp -s share/doc/shunshu/LICENSE "$src/LICENSE" || fail "share/doc/shunshu/LICENSE is not the project's LICENSE"
-ls lib/libshunshu-calendar.* >/dev/null 2>&1 || fail "lib/libshunshu-calendar is not installed"
+ls "$libdir"/libshunshu-calendar.* >/dev/null 2>&1 || fail "$libdir/libshunshu-calendar is not installed"
 if [ -d include/shunshu/calendar/tests ]; then fail "the calendar's tests are installed as headers"; fi
 check_no_internal_headers include/shunshu
 
@@ -46,7 +48,7 @@ grep -rho '#include "\(calendar\|astronomy\)/[^"]*"' include/shunshu | sort -u |
   done
 
 # The build and source trees must not leak into what consumers read.
-if grep -rlF -e "$build" -e "$src" lib/cmake lib/pkgconfig; then
+if grep -rlF -e "$build" -e "$src" "$libdir"/cmake "$libdir"/pkgconfig; then
   fail "the files above name the build or source tree"
 fi
 
@@ -75,7 +77,7 @@ fi
 consumer_args=(-DCMAKE_PREFIX_PATH="$prefix")
 linked=Shunshu::calendar
 if [ -n "${SHUNSHU_BUILT_ASTRONOMY:-}" ]; then
-  [ -f lib/cmake/Shunshu/ShunshuAstronomyTargets.cmake ] || fail "Shunshu::astronomy is not installed"
+  [ -f "$libdir"/cmake/Shunshu/ShunshuAstronomyTargets.cmake ] || fail "Shunshu::astronomy is not installed"
   [ -f include/shunshu/astronomy/EquinoxReference.h ] || fail "the astronomy headers are not installed"
   consumer_args+=(-DWITH_ASTRONOMY=ON)
   linked+=" and Shunshu::astronomy"
@@ -83,30 +85,14 @@ else
   skip_part "the astronomy library is not built"
 fi
 used=$(build_cmake_consumer "$here/consumer" "$work/consumer-cmake" "${consumer_args[@]}")
-[ "$used" = "$prefix/lib/cmake/Shunshu" ] ||
+[ "$used" = "$prefix/$libdir/cmake/Shunshu" ] ||
   fail "the consumer found Shunshu in '$used', not in the installed tree"
 echo "ok: a CMake consumer builds with find_package(Shunshu) and links $linked"
 
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 version=$(pkg-config --modversion shunshu-calendar)
 [ "$version" = "$expected_version" ] ||
   fail "pkg-config gives version '$version', not '$expected_version'"
-# shellcheck disable=SC2046
-c++ -std=c++20 "$here/consumer/main.cpp" -o "$work/consumer-pc" \
-  $(pkg-config --cflags --libs shunshu-calendar) ||
-  fail "the consumer does not build with the flags from pkg-config"
-out=$("$work/consumer-pc") || fail "the pkg-config consumer exits with $?"
-[ "$out" = "$consumer_expected" ] || fail "the pkg-config consumer prints '$out'"
-echo "ok: a consumer builds with pkg-config shunshu-calendar"
-
-if [ -n "${SHUNSHU_BUILT_ASTRONOMY:-}" ]; then
-  # shellcheck disable=SC2046
-  c++ -std=c++20 "$here/consumer/astronomy.cpp" -o "$work/consumer-astronomy-pc" \
-    $(pkg-config --cflags --libs shunshu-astronomy) ||
-    fail "the astronomy consumer does not build with the flags from pkg-config"
-  out=$("$work/consumer-astronomy-pc") || fail "the pkg-config astronomy consumer exits with $?"
-  [ "$out" = 2024-03-20 ] || fail "the pkg-config astronomy consumer prints '$out'"
-  echo "ok: a consumer builds with pkg-config shunshu-astronomy"
-fi
+build_pkgconfig_consumer "$work/consumer-pc" "${SHUNSHU_BUILT_ASTRONOMY:-}" "$prefix"
 
 finish

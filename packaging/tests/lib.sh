@@ -5,8 +5,9 @@ SKIP=77
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Parts of a check that cannot run here; the check ends with SKIP (after every
-# part that could run has passed) when there are any.
+# Parts of a check that cannot run here; `finish` ends the check with SKIP
+# (after every part that could run has passed) when there are any, and with
+# success otherwise.
 skipped=()
 skip_part() { echo "SKIPPED: $*"; skipped+=("$*"); }
 finish() {
@@ -16,6 +17,7 @@ finish() {
     exit "$SKIP"
   fi
   echo "passed"
+  exit 0
 }
 
 # Fails when the installed headers under $1 hold a library's internal/ folder,
@@ -70,3 +72,31 @@ check_cli_listing() {
   fi
   rm -f "$out"
 }
+
+# Builds the consumer programs in $1 with a plain compiler call and the flags
+# pkg-config gives for the .pc files that PKG_CONFIG_PATH leads to (with $2 not
+# empty: the astronomy library too), and checks what they print. Fails unless
+# the files give their prefix as $3.
+build_pkgconfig_consumer() {
+  local here_consumer=$here/consumer bin=$1 astronomy=$2 want_prefix=$3 prefix out
+  prefix=$(pkg-config --variable=prefix shunshu-calendar) ||
+    fail "pkg-config finds no shunshu-calendar"
+  [ "$(realpath -m "$prefix")" = "$(realpath -m "$want_prefix")" ] ||
+    fail "shunshu-calendar.pc gives the prefix '$prefix', not '$want_prefix'"
+  # shellcheck disable=SC2046
+  c++ -std=c++20 "$here_consumer/main.cpp" -o "$bin-calendar" \
+    $(pkg-config --cflags --libs shunshu-calendar) ||
+    fail "the consumer does not build with the flags from pkg-config"
+  out=$("$bin-calendar") || fail "the pkg-config consumer exits with $?"
+  [ "$out" = "$consumer_expected" ] || fail "the pkg-config consumer prints '$out'"
+  echo "ok: a consumer builds with pkg-config shunshu-calendar (prefix $(realpath -m "$prefix"))"
+  [ -n "$astronomy" ] || return 0
+  # shellcheck disable=SC2046
+  c++ -std=c++20 "$here_consumer/astronomy.cpp" -o "$bin-astronomy" \
+    $(pkg-config --cflags --libs shunshu-astronomy) ||
+    fail "the astronomy consumer does not build with the flags from pkg-config"
+  out=$("$bin-astronomy") || fail "the pkg-config astronomy consumer exits with $?"
+  [ "$out" = 2024-03-20 ] || fail "the pkg-config astronomy consumer prints '$out'"
+  echo "ok: a consumer builds with pkg-config shunshu-astronomy"
+}
+
