@@ -7,9 +7,9 @@
 #include <QStyle>
 
 #include "app/Application.h"
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 #endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/HolidayCalendar.h"
 #include "calendar/HolidayNames.h"
 #include "calendar/Text.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 #endif
 
 #ifndef SHUNSHU_VERSION

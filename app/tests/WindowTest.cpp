@@ -21,7 +21,7 @@
 #include <QTimer>
 
 #include "app/Application.h"
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "app/Unit1.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/HolidayNames.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 
 namespace listing {
 

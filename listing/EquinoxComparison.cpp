@@ -1,4 +1,4 @@
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 
 namespace listing {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/Text.h"
 
 namespace listing {
