@@ -11,16 +11,16 @@ std::vector<astronomy::TEquinoxAnnotation> AnnotateComparison(std::uint16_t Mont
   if (Month != 3 && Month != 9) {
     throw std::invalid_argument("no equinox listing for month " + std::to_string(Month));
   }
-  const std::u16string_view Name =
+  const std::u16string_view name =
       Month == 3 ? calendar::names::VernalEquinoxDay : calendar::names::AutumnalEquinoxDay;
-  std::vector<astronomy::TEquinoxAnnotation> Annotations;
-  Annotations.reserve(kLastYear - kFirstYear + 1);
-  for (std::uint16_t Year = kFirstYear; Year <= kLastYear; ++Year) {
-    Annotations.push_back(astronomy::AnnotateEquinox(
-        Year, Month, FindEquinoxDay(calendar::efPrevious, Year, Month, Name),
-        FindEquinoxDay(calendar::efNew, Year, Month, Name)));
+  std::vector<astronomy::TEquinoxAnnotation> annotations;
+  annotations.reserve(kLastYear - kFirstYear + 1);
+  for (std::uint16_t year = kFirstYear; year <= kLastYear; ++year) {
+    annotations.push_back(astronomy::AnnotateEquinox(
+        year, Month, FindEquinoxDay(calendar::efPrevious, year, Month, name),
+        FindEquinoxDay(calendar::efNew, year, Month, name)));
   }
-  return Annotations;
+  return annotations;
 }
 
 }  // namespace listing
