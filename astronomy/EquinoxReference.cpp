@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -157,11 +156,6 @@ TEquinoxInstant InstantAt(double JulianDateTT) {
   Instant.Hour = static_cast<std::uint16_t>(Clock.hours().count());
   Instant.Minute = static_cast<std::uint16_t>(Clock.minutes().count());
   Instant.Second = static_cast<std::uint16_t>(Clock.seconds().count());
-
-  const double SinceMidnight =
-      std::chrono::duration<double>(JstMs - Midnight).count();  // [0, 86400)
-  Instant.Close =
-      SinceMidnight <= kCloseSeconds || SinceMidnight >= ERFA_DAYSEC - kCloseSeconds;
   return Instant;
 }
 
@@ -239,55 +233,6 @@ double DeltaT(double DecimalYear) {
   }
   if (Y < 2150.0) return Parabola() - 0.5628 * (2150.0 - Y);
   return Parabola();
-}
-
-const char* VerdictName(TVerdict Verdict) noexcept {
-  switch (Verdict) {
-    case vdBoth: return "both";
-    case vdPrevious: return "previous";
-    case vdNew: return "new";
-    case vdNeither: return "neither";
-  }
-  return "neither";
-}
-
-TEquinoxAnnotation AnnotateEquinox(std::uint16_t Year, std::uint16_t Month, int PrevDay,
-                                   int NewDay) {
-  return AnnotateEquinox(FindEquinox(Year, Month), PrevDay, NewDay);
-}
-
-TEquinoxAnnotation AnnotateEquinox(const TEquinoxInstant& Instant, int PrevDay, int NewDay) {
-  TEquinoxAnnotation Note;
-  Note.Day = Instant.Day;
-  Note.Close = Instant.Close;
-  const bool Previous = PrevDay == Instant.Day;
-  const bool New = NewDay == Instant.Day;
-  Note.Verdict = Previous && New ? vdBoth : Previous ? vdPrevious : New ? vdNew : vdNeither;
-
-  char Time[16];
-  std::snprintf(Time, sizeof Time, "%02u:%02u", unsigned{Instant.Hour},
-                unsigned{Instant.Minute});
-  Note.Time = Time;
-
-  char Date[32];
-  std::snprintf(Date, sizeof Date, "%04u-%02u-%02u", unsigned{Instant.Year},
-                unsigned{Instant.Month}, unsigned{Instant.Day});
-  const char* Event = Instant.Month == 3   ? "Astronomical vernal equinox: "
-                      : Instant.Month == 9 ? "Astronomical autumnal equinox: "
-                                           : "Astronomical instant: ";
-  Note.Tooltip = std::string(Event) + Date + " " + Note.Time + " JST.\n";
-  switch (Note.Verdict) {
-    case vdBoth: Note.Tooltip += "Both formula sets give this day."; break;
-    case vdPrevious: Note.Tooltip += "Only the previous formulas give this day."; break;
-    case vdNew: Note.Tooltip += "Only the new formulas give this day."; break;
-    case vdNeither: Note.Tooltip += "Neither formula set gives this day."; break;
-  }
-  if (Note.Close) {
-    Note.Tooltip +=
-        "\nThe instant is within 10 minutes of midnight JST, so the day is uncertain "
-        "under this model.";
-  }
-  return Note;
 }
 
 }  // namespace astronomy
