@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,15 @@ using std::numbers::pi;
 constexpr double kJ2000 = ERFA_DJ00;
 constexpr double kUnixEpochFromJ2000 = 2440587.5 - ERFA_DJ00;  // 1970-01-01 00:00, days
 constexpr double kJstOffsetDays = 9.0 / 24.0;
+
+// The last year whose ΔT is measured rather than predicted.
+constexpr double kLastMeasuredYear = 2005.0;
+
+// The ephemeris and the search: under a second of TT within 1900..2100,
+// growing to a few seconds by 1800 and 2300.
+double GeometryUncertainty(double DecimalYear) {
+  return 1.0 + 2.0 * std::max(0.0, std::abs(DecimalYear - 2000.0) - 100.0) / 200.0;
+}
 
 // The Sun's apparent geocentric ecliptic longitude of date, radians in
 // (−π, π], at TT = J2000 + Days.
@@ -162,6 +172,8 @@ TEquinoxInstant InstantAt(double JulianDateTT) {
       std::chrono::duration<double>(JstMs - Midnight).count();  // [0, 86400)
   Instant.Close =
       SinceMidnight <= kCloseSeconds || SinceMidnight >= ERFA_DAYSEC - kCloseSeconds;
+  const double decimalYear = eraEpj(kJ2000, DaysTT);
+  Instant.UncertaintySeconds = DeltaTUncertainty(decimalYear) + GeometryUncertainty(decimalYear);
   return Instant;
 }
 
@@ -239,6 +251,16 @@ double DeltaT(double DecimalYear) {
   }
   if (Y < 2150.0) return Parabola() - 0.5628 * (2150.0 - Y);
   return Parabola();
+}
+
+double DeltaTUncertainty(double DecimalYear) {
+  if (!std::isfinite(DecimalYear)) {
+    throw std::invalid_argument("DeltaTUncertainty: the decimal year is not finite");
+  }
+  // Beyond the measured years the error grows as that of a random walk in
+  // the rate of ΔT, the decade fluctuations of the length of day.
+  const double years = std::max(0.0, DecimalYear - kLastMeasuredYear);
+  return 0.1 + 0.08 * years * std::sqrt(years);
 }
 
 const char* VerdictName(TVerdict Verdict) noexcept {

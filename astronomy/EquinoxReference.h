@@ -55,6 +55,9 @@ struct TEquinoxInstant {
   std::uint16_t Minute = 0;
   std::uint16_t Second = 0;
   bool Close = false;  // within kCloseSeconds of a midnight JST: the day is uncertain
+  // How far the UT instant may be off, in seconds: DeltaTUncertainty of its
+  // year plus a few seconds for the ephemeris and the search.
+  double UncertaintySeconds = 0.0;
 };
 
 // The equinox of Year in Month: 3 for the March equinox (apparent longitude
@@ -76,6 +79,12 @@ TEquinoxInstant InstantAt(double JulianDateTT);
 // Values after about 2005 are predictions: ΔT far from the present is an
 // estimate. Throws std::invalid_argument for a value that is not finite.
 double DeltaT(double DecimalYear);
+
+// How far DeltaT(DecimalYear) may be from the true ΔT, in seconds: a fraction
+// of a second where ΔT is measured, growing with the distance from the last
+// measured year. DeltaTUncertainty(2100.0) is about a minute. Throws
+// std::invalid_argument for a value that is not finite.
+double DeltaTUncertainty(double DecimalYear);
 
 // Which formula sets give the astronomical day.
 enum TVerdict : std::uint8_t {

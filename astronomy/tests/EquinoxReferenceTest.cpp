@@ -234,6 +234,22 @@ TEST(DeltaT, PiecesJoinAtTheirBounds) {
   }
 }
 
+// The uncertainty is small where ΔT is measured and grows beyond.
+TEST(DeltaT, UncertaintyGrowsBeyondTheMeasuredYears) {
+  EXPECT_LT(astronomy::DeltaTUncertainty(1990.0), 1.0);
+  double previous = astronomy::DeltaTUncertainty(2030.0);
+  for (const double year : {2050.0, 2100.0, 2150.0, 2300.0}) {
+    const double uncertainty = astronomy::DeltaTUncertainty(year);
+    EXPECT_GT(uncertainty, previous) << year;
+    previous = uncertainty;
+  }
+  const astronomy::TEquinoxInstant I = FindEquinox(2100, 3);
+  EXPECT_GE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2));
+  EXPECT_LE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2) + 5.0);
+  EXPECT_THROW(astronomy::DeltaTUncertainty(std::numeric_limits<double>::quiet_NaN()),
+               std::invalid_argument);
+}
+
 // ---------------------------------------------------------------------------
 // Errors.
 
