@@ -31,9 +31,22 @@ double GeometryUncertainty(double DecimalYear) {
   return 1.0 + 2.0 * std::max(0.0, std::abs(DecimalYear - 2000.0) - 100.0) / 200.0;
 }
 
-// The Sun's apparent geocentric ecliptic longitude of date, radians in
-// (−π, π], at TT = J2000 + Days.
-double ApparentSolarLongitude(double Days) {
+// Angle reduced to (−π, π].
+double Wrapped(double Angle) {
+  Angle = std::remainder(Angle, 2.0 * pi);
+  return Angle <= -pi ? Angle + 2.0 * pi : Angle;
+}
+
+// The Sun's apparent geocentric ecliptic longitude of date and how fast it
+// grows.
+struct TSolarLongitude {
+  double Angle = 0.0;  // radians in (−π, π]
+  double Rate = 0.0;   // radians per day
+};
+
+// The Sun's apparent longitude at TT = J2000 + Days: one evaluation of the
+// Earth (eraEpv00) and one of the nutation (IAU 2000B).
+TSolarLongitude ApparentSolarLongitude(double Days) {
   double helio[2][3];
   double bary[2][3];
   eraEpv00(kJ2000, Days, helio, bary);  // status 1 (outside 1900..2100) is expected
@@ -42,14 +55,16 @@ double ApparentSolarLongitude(double Days) {
   // earlier, minus the Earth's barycentric position now. Without the light
   // time that is minus the Earth's heliocentric position.
   double sun[3];
-  double distance = 0.0;
+  double sunVelocity[3];  // geometric, au per day
   for (int i = 0; i < 3; ++i) {
     sun[i] = -helio[0][i];
+    sunVelocity[i] = -helio[1][i];
   }
   const double lightTime = eraPm(sun) / ERFA_DC;  // days
   for (int i = 0; i < 3; ++i) {
     sun[i] -= (bary[1][i] - helio[1][i]) * lightTime;
   }
+  double distance = 0.0;
   double natural[3];
   eraPn(sun, &distance, natural);
 
@@ -61,32 +76,76 @@ double ApparentSolarLongitude(double Days) {
   double apparent[3];
   eraAb(natural, velocity, eraPm(helio[0]), bm1, apparent);
 
-  double npb[3][3];
-  eraPnm06a(kJ2000, Days, npb);
-  double ofDate[3];
-  eraRxp(npb, apparent, ofDate);
-
+  // The IAU 2006 bias-precession takes the direction to the mean equator and
+  // equinox of date, the mean obliquity to the mean ecliptic of date. The
+  // nutation in longitude then moves the equinox along that ecliptic, which
+  // is the whole effect of the nutation on an ecliptic longitude of date.
+  double biasPrecession[3][3];
+  eraPmat06(kJ2000, Days, biasPrecession);
+  const double obliquity = eraObl06(kJ2000, Days);
+  const double cosObliquity = std::cos(obliquity);
+  const double sinObliquity = std::sin(obliquity);
+  const auto toEcliptic = [&](double (&Vector)[3], double& X, double& Y) {
+    double ofDate[3];
+    eraRxp(biasPrecession, Vector, ofDate);
+    X = ofDate[0];
+    Y = ofDate[1] * cosObliquity + ofDate[2] * sinObliquity;
+  };
   double nutLongitude = 0.0;
   double nutObliquity = 0.0;
-  eraNut06a(kJ2000, Days, &nutLongitude, &nutObliquity);
-  const double obliquity = eraObl06(kJ2000, Days) + nutObliquity;
+  eraNut00b(kJ2000, Days, &nutLongitude, &nutObliquity);
 
-  const double y = ofDate[1] * std::cos(obliquity) + ofDate[2] * std::sin(obliquity);
-  return std::atan2(y, ofDate[0]);
+  TSolarLongitude longitude;
+  double x = 0.0;
+  double y = 0.0;
+  toEcliptic(apparent, x, y);
+  longitude.Angle = Wrapped(std::atan2(y, x) + nutLongitude);
+
+  // The rate from the geometric motion; what it leaves out (aberration,
+  // precession and nutation change by under 1e-4 of it) only slows the last
+  // digits of the search.
+  double vx = 0.0;
+  double vy = 0.0;
+  toEcliptic(sun, x, y);
+  toEcliptic(sunVelocity, vx, vy);
+  longitude.Rate = (x * vy - y * vx) / (x * x + y * y);
+  return longitude;
 }
 
-// Angle reduced to (−π, π].
-double Wrapped(double Angle) {
-  Angle = std::remainder(Angle, 2.0 * pi);
-  return Angle <= -pi ? Angle + 2.0 * pi : Angle;
-}
-
-// The mean equinox of Year, days from J2000 (TT), from the linear terms of
-// Meeus, Astronomical Algorithms, table 27.B; within a day of the true one.
-double MeanEquinox(std::uint16_t Year, std::uint16_t Month) {
-  const double millennia = (Year - 2000.0) / 1000.0;
-  return Month == 3 ? 2451623.80984 - kJ2000 + 365242.37404 * millennia
-                    : 2451810.21715 - kJ2000 + 365242.01767 * millennia;
+// A first estimate of the equinox of Year in Month, days from J2000 (TT):
+// Meeus, Astronomical Algorithms (2nd ed., 1998), chapter 27, the mean
+// equinox of table 27.B corrected by the 24 periodic terms of table 27.C.
+// Within about a minute of the true instant.
+double EquinoxEstimate(std::uint16_t Year, std::uint16_t Month) {
+  struct TPeriodicTerm {
+    double A;  // 1e-5 days
+    double B;  // degrees
+    double C;  // degrees per Julian century
+  };
+  static constexpr TPeriodicTerm kTerms[] = {
+      {485, 324.96, 1934.136},   {203, 337.23, 32964.467}, {199, 342.08, 20.186},
+      {182, 27.85, 445267.112},  {156, 73.14, 45036.886},  {136, 171.52, 22518.443},
+      {77, 222.54, 65928.934},   {74, 296.72, 3034.906},   {70, 243.58, 9037.513},
+      {58, 119.81, 33718.147},   {52, 297.17, 150.678},    {50, 21.02, 2281.226},
+      {45, 247.54, 29929.562},   {44, 325.15, 31555.956},  {29, 60.93, 4443.417},
+      {18, 155.12, 67555.328},   {17, 288.79, 4562.452},   {16, 198.04, 62894.029},
+      {14, 199.76, 31436.921},   {12, 95.39, 14577.848},   {12, 287.11, 31931.756},
+      {12, 320.81, 34777.259},   {9, 227.73, 1222.114},    {8, 15.45, 16859.074},
+  };
+  constexpr double kDegree = pi / 180.0;
+  const double m = (Year - 2000.0) / 1000.0;  // millennia
+  const double mean =
+      Month == 3
+          ? 2451623.80984 + m * (365242.37404 + m * (0.05169 + m * (-0.00411 - m * 0.00057)))
+          : 2451810.21715 + m * (365242.01767 + m * (-0.11575 + m * (0.00337 + m * 0.00078)));
+  const double t = (mean - kJ2000) / 36525.0;  // Julian centuries
+  const double w = (35999.373 * t - 2.47) * kDegree;
+  const double speed = 1.0 + 0.0334 * std::cos(w) + 0.0007 * std::cos(2.0 * w);
+  double sum = 0.0;
+  for (const TPeriodicTerm& term : kTerms) {
+    sum += term.A * std::cos((term.B + term.C * t) * kDegree);
+  }
+  return mean - kJ2000 + 1e-5 * sum / speed;
 }
 
 }  // namespace
@@ -101,32 +160,19 @@ TEquinoxInstant FindEquinox(std::uint16_t Year, std::uint16_t Month) {
                             " is outside the model's years " + std::to_string(kFirstYear) +
                             ".." + std::to_string(kLastYear));
   }
+  // Newton steps from the estimate. A step shorter than kFinalStep leaves
+  // an error below 1e-4 of it (the rate's omissions) plus the curvature of
+  // the longitude over the step, together under 0.1 s: the estimate is within
+  // a few minutes, so one evaluation usually does.
+  constexpr double kFinalStep = 0.01;  // days, 14.4 minutes
+  constexpr int kMaxSteps = 8;
   const double target = Month == 3 ? 0.0 : pi;
-  const auto offset = [target](double Days) {
-    return Wrapped(ApparentSolarLongitude(Days) - target);
-  };
-
-  // Secant steps from the mean equinox; the longitude grows smoothly by about
-  // 0.0172 rad a day, so each step gains several digits.
-  constexpr double kMeanRate = 2.0 * pi / 365.2422;  // rad per day
-  constexpr double kTolerance = 1e-7;                 // days, about 0.01 s
-  double t0 = MeanEquinox(Year, Month);
-  double f0 = offset(t0);
-  double t1 = t0 - f0 / kMeanRate;
-  double f1 = offset(t1);
-  for (int step = 0; step < 30; ++step) {
-    if (f1 == f0) break;
-    const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
-    t0 = t1;
-    f0 = f1;
-    t1 = t2;
-    f1 = offset(t1);
-    if (std::abs(t1 - t0) < kTolerance) {
-      return InstantAt(kJ2000 + t1);
-    }
-  }
-  if (std::abs(f1) / kMeanRate < kTolerance) {
-    return InstantAt(kJ2000 + t1);
+  double days = EquinoxEstimate(Year, Month);
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const TSolarLongitude sun = ApparentSolarLongitude(days);
+    const double correction = -Wrapped(sun.Angle - target) / sun.Rate;
+    days += correction;
+    if (std::abs(correction) < kFinalStep) return InstantAt(kJ2000 + days);
   }
   throw std::runtime_error("FindEquinox: the search for the equinox of " +
                            std::to_string(Year) + "-" + std::to_string(Month) +
