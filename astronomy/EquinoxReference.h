@@ -9,12 +9,15 @@
 //     for TDB (they differ by under 2 ms);
 //   - the Sun's direction corrected for light time and for annual aberration
 //     (eraAb);
-//   - rotated to the true equator and equinox of date by the IAU 2006/2000A
-//     bias-precession-nutation matrix (eraPnm06a), then to the ecliptic of
-//     date by the true obliquity (eraObl06 plus the nutation in obliquity
-//     from eraNut06a);
-//   - the instant found by the secant method to well within a second of the
-//     model, as a Terrestrial Time Julian date;
+//   - referred to the mean ecliptic and equinox of date by the IAU 2006
+//     bias-precession (eraPmat06) and mean obliquity (eraObl06), then moved
+//     by the IAU 2000B nutation in longitude (eraNut00b, within a
+//     milliarcsecond of IAU 2000A: under 0.03 s of time);
+//   - the instant found by Newton steps, with the longitude's rate from the
+//     Earth's velocity, from a first estimate within minutes (Meeus,
+//     Astronomical Algorithms, chapter 27): one Earth evaluation per instant
+//     as a rule, to well within 0.1 s of the model, as a Terrestrial Time
+//     Julian date;
 //   - UT = TT − ΔT, with DeltaT below.
 //
 // Limits. The years 1800..2300 are accepted; others throw std::out_of_range.
@@ -49,6 +52,9 @@ struct TEquinoxInstant {
   std::uint16_t Hour = 0;
   std::uint16_t Minute = 0;
   std::uint16_t Second = 0;
+  // How far the UT instant may be off, in seconds: DeltaTUncertainty of its
+  // year plus a few seconds for the ephemeris and the search.
+  double UncertaintySeconds = 0.0;
 };
 
 // The equinox of Year in Month: 3 for the March equinox (apparent longitude
@@ -70,5 +76,11 @@ TEquinoxInstant InstantAt(double JulianDateTT);
 // Values after about 2005 are predictions: ΔT far from the present is an
 // estimate. Throws std::invalid_argument for a value that is not finite.
 double DeltaT(double DecimalYear);
+
+// How far DeltaT(DecimalYear) may be from the true ΔT, in seconds: a fraction
+// of a second where ΔT is measured, growing with the distance from the last
+// measured year. DeltaTUncertainty(2100.0) is about a minute. Throws
+// std::invalid_argument for a value that is not finite.
+double DeltaTUncertainty(double DecimalYear);
 
 }  // namespace astronomy

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -91,6 +94,30 @@ TEST(EquinoxSweep, AstronomicalDayMatchesEveryYearTheSetsAgreeOn) {
   EXPECT_EQ(Disagreements, 5);
 }
 
+// Every instant 1949..2150 stays within a second (TT) of the instants the
+// full IAU 2006/2000A model and a tight secant search gave.
+TEST(EquinoxSweep, WithinOneSecondOfTheRecordedModel) {
+  std::ifstream file(ASTRONOMY_DATA_DIR "/equinox_tt_1949_2150.txt");
+  ASSERT_TRUE(file) << "cannot open the recorded instants";
+  int count = 0;
+  double worst = 0.0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int year = 0, month = 0;
+    double recorded = 0.0;
+    ASSERT_TRUE(fields >> year >> month >> recorded) << line;
+    const astronomy::TEquinoxInstant I =
+        FindEquinox(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
+    const double error = std::abs(I.JulianDateTT - recorded) * 86400.0;
+    EXPECT_LE(error, 1.0) << year << "-" << month;
+    worst = std::max(worst, error);
+    ++count;
+  }
+  EXPECT_EQ(count, 2 * (2150 - 1949 + 1));
+  RecordProperty("WorstSeconds", std::to_string(worst));
+}
+
 // ---------------------------------------------------------------------------
 // ΔT.
 
@@ -109,6 +136,22 @@ TEST(DeltaT, PiecesJoinAtTheirBounds) {
                              1941.0, 1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
     EXPECT_NEAR(astronomy::DeltaT(Bound - 1e-9), astronomy::DeltaT(Bound), 0.5) << Bound;
   }
+}
+
+// The uncertainty is small where ΔT is measured and grows beyond.
+TEST(DeltaT, UncertaintyGrowsBeyondTheMeasuredYears) {
+  EXPECT_LT(astronomy::DeltaTUncertainty(1990.0), 1.0);
+  double previous = astronomy::DeltaTUncertainty(2030.0);
+  for (const double year : {2050.0, 2100.0, 2150.0, 2300.0}) {
+    const double uncertainty = astronomy::DeltaTUncertainty(year);
+    EXPECT_GT(uncertainty, previous) << year;
+    previous = uncertainty;
+  }
+  const astronomy::TEquinoxInstant I = FindEquinox(2100, 3);
+  EXPECT_GE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2));
+  EXPECT_LE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2) + 5.0);
+  EXPECT_THROW(astronomy::DeltaTUncertainty(std::numeric_limits<double>::quiet_NaN()),
+               std::invalid_argument);
 }
 
 // ---------------------------------------------------------------------------
