@@ -58,7 +58,7 @@ std::string FormatUncertainty(double Seconds);
 
 // The fields that --astro adds to a listing line, tab-separated: the day, the
 // time, the verdict, the uncertainty and, where it applies, "close". For
-// September 2074: "23\t00:03\tnew\t±1 min\tclose".
+// September 2074: "23\t00:04\tnew\t±1 min\tclose".
 std::string AstroFields(const TEquinoxAnnotation& Note);
 
 // The annotation of the listing line for Year in Month (3 or 9), whose

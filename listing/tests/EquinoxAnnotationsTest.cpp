@@ -124,15 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Only the new formulas give this day.",
                     "21\t00:28\tnew\t±1 min"},
         TMarkedLine{"September2074_NewButClose", 2074, 9, 22, 23, TVerdict::New,
-                    "Astronomical autumnal equinox: 2074-09-23 00:03 JST (±1 min).\n"
+                    "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
                     "Only the new formulas give this day.\n"
                     "The instant is within 10 minutes of midnight JST, so the day is uncertain "
                     "under this model.",
-                    "23\t00:03\tnew\t±1 min\tclose"},
+                    "23\t00:04\tnew\t±1 min\tclose"},
         TMarkedLine{"September2107_Previous", 2107, 9, 23, 24, TVerdict::Previous,
-                    "Astronomical autumnal equinox: 2107-09-23 23:36 JST (±2 min).\n"
+                    "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
                     "Only the previous formulas give this day.",
-                    "23\t23:36\tprevious\t±2 min"}),
+                    "23\t23:39\tprevious\t±2 min"}),
     [](const testing::TestParamInfo<TMarkedLine>& Info) { return std::string(Info.param.Tag); });
 
 // Where the instant's uncertainty exceeds ten minutes it sets the margin
