@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/HolidayCalendar.h"
 #include "calendar/HolidayNames.h"
 #include "calendar/Text.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 #endif
 
 #ifndef SHUNSHU_VERSION
@@ -443,19 +443,18 @@ year_month_day TodayInJapan(system_clock::time_point Now) {
 
 namespace {
 
-// The listing's lines, each followed by the astronomical reference's fields:
-// day, HH:MM, verdict, and "close" where it applies, separated by tabs.
+// The listing's lines, each followed by a tab and the astronomical
+// reference's fields (listing::AstroFields).
 std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::TStringLines& Lines,
                                            std::ostream& Err) {
 #ifdef SHUNSHU_HAVE_ASTRONOMY
   std::string Text;
   try {
-    const std::vector<astronomy::TEquinoxAnnotation> Notes = listing::AnnotateComparison(Month);
+    const std::vector<listing::TEquinoxAnnotation> Notes = listing::AnnotateComparison(Month);
     for (std::size_t I = 0; I < Lines.Lines.size(); ++I) {
-      const astronomy::TEquinoxAnnotation& A = Notes.at(I);
+      const listing::TEquinoxAnnotation& A = Notes.at(I);
       Text += calendar::ToUtf8(Lines.Lines[I]);
-      Text += '\t' + std::to_string(A.Day) + '\t' + A.Time + '\t' + astronomy::VerdictName(A.Verdict);
-      if (A.Close) Text += "\tclose";
+      Text += '\t' + listing::AstroFields(A);
       Text += '\n';
     }
   } catch (const std::exception& E) {
