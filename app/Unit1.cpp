@@ -11,6 +11,9 @@
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "listing/EquinoxAnnotations.h"
 #endif
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "app/EquinoxChart.h"
+#endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
 
@@ -22,6 +25,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   if (const QScreen* Screen = screen())
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
                                     Screen->availableGeometry()));
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+  ChartAction->setEnabled(false);
+#endif
   FormCreate();
 }
 
@@ -34,6 +40,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
   TApplication::RunHandler([this] {
     TListBoxItems Items(*ListBox1, AstronomicalTipsFor(3));
+    ShownMonth = 3;
     listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, Items);
   });
 }
@@ -41,6 +48,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   TApplication::RunHandler([this] {
     TListBoxItems Items(*ListBox1, AstronomicalTipsFor(9));
+    ShownMonth = 9;
     listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, Items);
   });
 }
@@ -61,6 +69,15 @@ void TForm1::CopyActionExecute() {
     const QString Text = SelectedText(*ListBox1);
     if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
   });
+}
+
+void TForm1::ChartActionExecute() {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  TApplication::RunHandler([this] {
+    if (!Chart) Chart = new TEquinoxChartWindow(this);
+    Chart->ShowMonth(ShownMonth);
+  });
+#endif
 }
 
 void TForm1::resizeEvent(QResizeEvent* Event) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QImage>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,9 @@
 #include <QTimer>
 
 #include "app/Application.h"
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "app/EquinoxChart.h"
+#endif
 #include "listing/EquinoxComparison.h"
 #include "app/Unit1.h"
 
@@ -202,8 +206,22 @@ class TWindowTest : public QObject {
   }
 
   // The message loop ends when the window closes (exit code 0), not when
-  // the fallback timer gives up (exit code 1).
+  // the fallback timer gives up (exit code 1), also with the chart open.
+  void closingTheWindowEndsTheMessageLoop_data() {
+    QTest::addColumn<bool>("ChartOpen");
+    QTest::newRow("the main window alone") << false;
+    QTest::newRow("with the chart's window open") << true;
+  }
+
   void closingTheWindowEndsTheMessageLoop() {
+    QFETCH(bool, ChartOpen);
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    if (ChartOpen) QSKIP("built without the astronomical reference");
+#endif
+    if (ChartOpen) {
+      Form->ChartAction->trigger();
+      QVERIFY(Form->ChartWindow() && Form->ChartWindow()->isVisible());
+    }
     QTimer::singleShot(0, Form.get(), &QWidget::close);
     QTimer Fallback;
     Fallback.setSingleShot(true);
@@ -342,6 +360,86 @@ class TWindowTest : public QObject {
     QTRY_VERIFY(!QApplication::activeModalWidget());
     Click(Form->Button2);
     QCOMPARE(Items(*Form->ListBox1), September);
+  }
+
+  // Ctrl+G and the list's context menu entry "グラフ" open the chart of the
+  // month on show, March before any listing, in one window of its own.
+  void chartOpensForTheMonthOnShow_data() {
+    QTest::addColumn<QList<int>>("Buttons");
+    QTest::addColumn<bool>("FromContextMenu");
+    QTest::addColumn<int>("Month");
+    QTest::newRow("before any listing, Ctrl+G: March") << QList<int>{} << false << 3;
+    QTest::newRow("before any listing, context menu: March") << QList<int>{} << true << 3;
+    QTest::newRow("春分の日, Ctrl+G: March") << QList<int>{1} << false << 3;
+    QTest::newRow("秋分の日, Ctrl+G: September") << QList<int>{2} << false << 9;
+    QTest::newRow("秋分の日, context menu: September") << QList<int>{2} << true << 9;
+    QTest::newRow("秋分の日 then 春分の日: March") << QList<int>{2, 1} << false << 3;
+  }
+
+  void chartOpensForTheMonthOnShow() {
+    QFETCH(QList<int>, Buttons);
+    QFETCH(bool, FromContextMenu);
+    QFETCH(int, Month);
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    QCOMPARE(Form->ListBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(Form->ListBox1->actions().contains(Form->ChartAction));
+    QCOMPARE(Form->ChartAction->text(), QStringLiteral("グラフ"));
+    QVERIFY(!Form->ChartWindow());
+    for (int Button : Buttons) Click(Button == 1 ? Form->Button1 : Form->Button2);
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    if (FromContextMenu)
+      Form->ChartAction->trigger();
+    else
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+
+    TEquinoxChartWindow* Chart = Form->ChartWindow();
+    QVERIFY(Chart);
+    QVERIFY(Chart->isWindow());
+    QVERIFY(Chart->isVisible());
+    QCOMPARE(Chart->Chart->Month(), Month);
+    QCOMPARE(Chart->windowTitle(),
+             Month == 3 ? QStringLiteral("グラフ: 春分の日") : QStringLiteral("グラフ: 秋分の日"));
+    // The main form keeps its layout.
+    QCOMPARE(Form->size(), QSize(284, 424));
+    QCOMPARE(Form->ListBox1->geometry(), QRect(0, 56, 284, 368));
+
+    // One window, which follows the listing on show.
+    Form->activateWindow();
+    Click(Month == 3 ? Form->Button2 : Form->Button1);
+    Form->ChartAction->trigger();
+    QCOMPARE(Form->ChartWindow(), Chart);
+    QCOMPARE(Chart->Chart->Month(), Month == 3 ? 9 : 3);
+#endif
+  }
+
+  // The chart fills its window at any size and paints more than a blank.
+  void chartScalesWithItsWindow_data() {
+    QTest::addColumn<QSize>("WindowSize");
+    QTest::newRow("the smallest legible: 600 x 400") << QSize(600, 400);
+    QTest::newRow("large: 1400 x 900") << QSize(1400, 900);
+  }
+
+  void chartScalesWithItsWindow() {
+    QFETCH(QSize, WindowSize);
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    Form->ChartAction->trigger();
+    TEquinoxChartWindow* Chart = Form->ChartWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(Chart));
+    Chart->resize(WindowSize);
+    QCOMPARE(Chart->Chart->size(), WindowSize);
+    const QImage Image = Chart->Chart->grab().toImage();
+    QCOMPARE(Image.size(), WindowSize * Chart->devicePixelRatioF());
+    // The orange of the disagreeing years is there.
+    int Orange = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+      for (int X = 0; X < Image.width(); ++X)
+        if (Image.pixelColor(X, Y) == QColor(0xe6, 0x7e, 0x00)) ++Orange;
+    QVERIFY2(Orange > 20, qPrintable(QString::number(Orange)));
+#endif
   }
 
   void copySelectedLinesAndSelectAll() {
