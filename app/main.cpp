@@ -1,10 +1,17 @@
 // Start-up: the application object, the main form (its creation fills the
-// label), then the message loop until the window closes.
+// label), then the message loop until the window closes. With
+// --export-chart the program writes the equinox chart instead, without a
+// display (see CommandLine.h).
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Unit1.h"
 
 int main(int argc, char* argv[]) {
+  if (IsChartExport(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication Application(argc, argv);
+  if (const std::optional<int> Status = RunCommandLine(Application.arguments().mid(1)))
+    return *Status;
   TForm1 Form1;
   Form1.show();
   return Application.exec();
