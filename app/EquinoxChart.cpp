@@ -295,7 +295,7 @@ void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Mont
   for (const TEquinoxChartPoint& Point : Points) {
     if (!Point.Disagree()) continue;
     const QString Text = QStringLiteral("%1 %2").arg(Point.Year).arg(
-        QString::fromLatin1(astronomy::VerdictName(Point.Verdict)));
+        QString::fromLatin1(listing::VerdictName(Point.Verdict)));
     const QPointF At(Scale.X(Point.Year), Scale.Y(Point.Hours));
     const QRectF Box = PlaceLabel(At, QSizeF(MarkMetrics.horizontalAdvance(Text) + 0.6 * FontPixels,
                                              MarkMetrics.height()),

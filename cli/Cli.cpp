@@ -450,11 +450,11 @@ std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::T
 #ifdef SHUNSHU_HAVE_ASTRONOMY
   std::string Text;
   try {
-    const std::vector<astronomy::TEquinoxAnnotation> Notes = listing::AnnotateComparison(Month);
+    const std::vector<listing::TEquinoxAnnotation> Notes = listing::AnnotateComparison(Month);
     for (std::size_t I = 0; I < Lines.Lines.size(); ++I) {
-      const astronomy::TEquinoxAnnotation& A = Notes.at(I);
+      const listing::TEquinoxAnnotation& A = Notes.at(I);
       Text += calendar::ToUtf8(Lines.Lines[I]);
-      Text += '\t' + std::to_string(A.Day) + '\t' + A.Time + '\t' + astronomy::VerdictName(A.Verdict);
+      Text += '\t' + std::to_string(A.Day) + '\t' + A.Time + '\t' + listing::VerdictName(A.Verdict);
       if (A.Close) Text += "\tclose";
       Text += '\n';
     }

@@ -40,8 +40,8 @@ std::vector<TEquinoxChartPoint> EquinoxChartData(std::uint16_t Month) {
     Point.PrevDay = FindEquinoxDay(calendar::efPrevious, Year, Month, Name);
     Point.NewDay = FindEquinoxDay(calendar::efNew, Year, Month, Name);
     const astronomy::TEquinoxInstant Instant = astronomy::FindEquinox(Year, Month);
-    const astronomy::TEquinoxAnnotation Note =
-        astronomy::AnnotateEquinox(Instant, Point.PrevDay, Point.NewDay);
+    const TEquinoxAnnotation Note =
+        AnnotateEquinox(Instant, Point.PrevDay, Point.NewDay);
     Point.Hours = ChartHours(Year, Month, Instant.JulianDateUT);
     Point.Verdict = Note.Verdict;
     Point.Close = Note.Close;

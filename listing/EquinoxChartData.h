@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "astronomy/EquinoxReference.h"
+#include "listing/EquinoxAnnotations.h"
 
 namespace listing {
 
@@ -24,7 +24,7 @@ struct TEquinoxChartPoint {
   double Hours = 0.0;
   int PrevDay = 0;  // the day the previous formulas give
   int NewDay = 0;   // the day the new formulas give
-  astronomy::TVerdict Verdict = astronomy::vdNeither;  // which set gives the astronomical day
+  TVerdict Verdict = TVerdict::Neither;  // which set gives the astronomical day
   bool Close = false;  // the annotation's Close flag: the day is uncertain
 
   bool Disagree() const { return PrevDay != NewDay; }

@@ -45,9 +45,9 @@ TEST_P(EquinoxChartDataTest, EveryPointMatchesItsListingLineAndAnnotation) {
     EXPECT_EQ(Day, Notes[I].Day);
     EXPECT_EQ(Time, Notes[I].Time);
     // The verdict names the set whose day is the astronomical day.
-    EXPECT_EQ(Point.Verdict == astronomy::vdBoth || Point.Verdict == astronomy::vdPrevious,
+    EXPECT_EQ(Point.Verdict == listing::TVerdict::Both || Point.Verdict == listing::TVerdict::Previous,
               Point.PrevDay == Day);
-    EXPECT_EQ(Point.Verdict == astronomy::vdBoth || Point.Verdict == astronomy::vdNew,
+    EXPECT_EQ(Point.Verdict == listing::TVerdict::Both || Point.Verdict == listing::TVerdict::New,
               Point.NewDay == Day);
     if (Point.Disagree()) Disagree.push_back(Point.Year);
     // No wrap: a year moves the instant about 6 hours on, a leap day 24 back.
