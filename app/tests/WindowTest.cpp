@@ -215,12 +215,13 @@ class TWindowTest : public QObject {
 
   void closingTheWindowEndsTheMessageLoop() {
     QFETCH(bool, ChartOpen);
-#ifndef SHUNSHU_HAVE_ASTRONOMY
-    if (ChartOpen) QSKIP("built without the astronomical reference");
-#endif
     if (ChartOpen) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
       Form->ChartAction->trigger();
       QVERIFY(Form->ChartWindow() && Form->ChartWindow()->isVisible());
+#else
+      QSKIP("built without the astronomical reference");
+#endif
     }
     QTimer::singleShot(0, Form.get(), &QWidget::close);
     QTimer Fallback;
@@ -377,12 +378,13 @@ class TWindowTest : public QObject {
   }
 
   void chartOpensForTheMonthOnShow() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QVERIFY(!Form->ChartAction->isEnabled());
+    QSKIP("built without the astronomical reference: no chart");
+#else
     QFETCH(QList<int>, Buttons);
     QFETCH(bool, FromContextMenu);
     QFETCH(int, Month);
-#ifndef SHUNSHU_HAVE_ASTRONOMY
-    QSKIP("built without the astronomical reference");
-#else
     QCOMPARE(Form->ListBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
     QVERIFY(Form->ListBox1->actions().contains(Form->ChartAction));
     QCOMPARE(Form->ChartAction->text(), QStringLiteral("グラフ"));
@@ -422,10 +424,10 @@ class TWindowTest : public QObject {
   }
 
   void chartScalesWithItsWindow() {
-    QFETCH(QSize, WindowSize);
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #else
+    QFETCH(QSize, WindowSize);
     Form->ChartAction->trigger();
     TEquinoxChartWindow* Chart = Form->ChartWindow();
     QVERIFY(QTest::qWaitForWindowExposed(Chart));
