@@ -25,46 +25,47 @@ int Fail(const QString& Message) {
 }
 
 std::optional<std::uint16_t> ParseMonth(const QString& Text) {
-  const QString Word = Text.toLower();
-  if (Word == "3" || Word == "03" || Word == "march") return 3;
-  if (Word == "9" || Word == "09" || Word == "september") return 9;
+  const QString word = Text.toLower();
+  if (word == "3" || word == "03" || word == "march") return 3;
+  if (word == "9" || word == "09" || word == "september") return 9;
   return std::nullopt;
 }
 
 std::optional<QSize> ParseSize(const QString& Text) {
-  static const QRegularExpression Pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
-  const QRegularExpressionMatch Match = Pattern.match(Text);
-  if (!Match.hasMatch()) return std::nullopt;
-  const QSize Size(Match.captured(1).toInt(), Match.captured(2).toInt());
-  if (Size.width() < 1 || Size.height() < 1 || Size.width() > kMaxChartSide ||
-      Size.height() > kMaxChartSide)
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+  const QRegularExpressionMatch match = pattern.match(Text);
+  if (!match.hasMatch()) return std::nullopt;
+  const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+  if (size.width() < 1 || size.height() < 1 || size.width() > kMaxChartSide ||
+      size.height() > kMaxChartSide)
     return std::nullopt;
-  return Size;
+  return size;
 }
 
 int ExportChart(const QStringList& Arguments) {
   if (Arguments.size() != 2 && Arguments.size() != 4)
     return Fail(QStringLiteral("--export-chart needs MONTH and FILE; ") + kUsage);
-  const std::optional<std::uint16_t> Month = ParseMonth(Arguments[0]);
-  if (!Month)
-    return Fail(QStringLiteral("unknown month '%1' for --export-chart: expected 3, 9, march or september")
-                    .arg(Arguments[0]));
-  QSize Size = kDefaultChartSize;
+  const std::optional<std::uint16_t> month = ParseMonth(Arguments[0]);
+  if (!month)
+    return Fail(
+        QStringLiteral("unknown month '%1' for --export-chart: expected 3, 9, march or september")
+            .arg(Arguments[0]));
+  QSize size = kDefaultChartSize;
   if (Arguments.size() == 4) {
     if (Arguments[2] != QLatin1String("--size"))
       return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[2]) + kUsage);
-    const std::optional<QSize> Asked = ParseSize(Arguments[3]);
-    if (!Asked)
+    const std::optional<QSize> asked = ParseSize(Arguments[3]);
+    if (!asked)
       return Fail(QStringLiteral("bad size '%1' for --size: expected WIDTHxHEIGHT, each 1..%2")
                       .arg(Arguments[3])
                       .arg(kMaxChartSide));
-    Size = *Asked;
+    size = *asked;
   }
 #ifdef SHUNSHU_HAVE_ASTRONOMY
   try {
-    ExportEquinoxChart(*Month, Arguments[1], Size);
-  } catch (const std::exception& Error) {
-    return Fail(QString::fromUtf8(Error.what()));
+    ExportEquinoxChart(*month, Arguments[1], size);
+  } catch (const std::exception& error) {
+    return Fail(QString::fromUtf8(error.what()));
   }
   return 0;
 #else

@@ -44,17 +44,17 @@ QString MonthTitle(std::uint16_t Month) {
 
 // "20日 06:00" for 6 hours on the chart's scale.
 QString TimeLabel(int Hours) {
-  const int Day = listing::kChartOriginDay + static_cast<int>(std::floor(Hours / 24.0));
-  const int Hour = Hours - (Day - listing::kChartOriginDay) * 24;  // [0, 23]
-  return QStringLiteral("%1日 %2:00").arg(Day).arg(Hour, 2, 10, QLatin1Char('0'));
+  const int day = listing::kChartOriginDay + static_cast<int>(std::floor(Hours / 24.0));
+  const int hour = Hours - (day - listing::kChartOriginDay) * 24;  // [0, 23]
+  return QStringLiteral("%1日 %2:00").arg(day).arg(hour, 2, 10, QLatin1Char('0'));
 }
 
 QFont ChartFont(double Pixels, bool Bold = false) {
-  QFont Font;
-  Font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")});
-  Font.setPixelSize(std::max(1, static_cast<int>(std::lround(Pixels))));
-  Font.setBold(Bold);
-  return Font;
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(Pixels))));
+  font.setBold(Bold);
+  return font;
 }
 
 // Where the time and year scales put things inside the plot.
@@ -91,45 +91,46 @@ double MarkerRadius(bool Disagree, bool Close, double Unit) {
 // Its markers are paths, not ellipses: only the points are ellipses.
 double PaintLegend(QPainter& Painter, const QPointF& TopLeft, double Width, double FontPixels,
                    double Unit) {
-  const QFont Font = ChartFont(FontPixels);
-  const QFontMetricsF Metrics(Font);
-  Painter.setFont(Font);
+  const QFont font = ChartFont(FontPixels);
+  const QFontMetricsF metrics(font);
+  Painter.setFont(font);
   enum class TKey { Agree, Disagree, Close, Midnight };
-  const std::array<std::pair<TKey, QString>, 4> Items{{
+  const std::array<std::pair<TKey, QString>, 4> items{{
       {TKey::Agree, QStringLiteral("both formula sets give the same day")},
       {TKey::Disagree, QStringLiteral("the sets disagree: the label names the right one")},
       {TKey::Close, QStringLiteral("close call: the day is uncertain")},
       {TKey::Midnight, QStringLiteral("00:00 JST: the line that decides the day")},
   }};
-  const double RowHeight = Metrics.height() * 1.3;
-  const double KeyWidth = 3.0 * FontPixels;
-  const double Gap = 1.5 * FontPixels;
-  double X = TopLeft.x();
-  double Y = TopLeft.y();
-  for (const auto& [Key, Text] : Items) {
-    const double ItemWidth = KeyWidth + Metrics.horizontalAdvance(Text);
-    if (X > TopLeft.x() && X + ItemWidth > TopLeft.x() + Width) {
-      X = TopLeft.x();
-      Y += RowHeight;
+  const double rowHeight = metrics.height() * 1.3;
+  const double keyWidth = 3.0 * FontPixels;
+  const double gap = 1.5 * FontPixels;
+  double x = TopLeft.x();
+  double y = TopLeft.y();
+  for (const auto& [key, text] : items) {
+    const double itemWidth = keyWidth + metrics.horizontalAdvance(text);
+    if (x > TopLeft.x() && x + itemWidth > TopLeft.x() + Width) {
+      x = TopLeft.x();
+      y += rowHeight;
     }
-    const QPointF Centre(X + KeyWidth / 2 - 0.2 * FontPixels, Y + RowHeight / 2);
-    if (Key == TKey::Midnight) {
+    const QPointF centre(x + keyWidth / 2 - 0.2 * FontPixels, y + rowHeight / 2);
+    if (key == TKey::Midnight) {
       Painter.setPen(QPen(kMidnightColour, 0.6 * Unit));
-      Painter.drawLine(QPointF(X, Centre.y()), QPointF(X + KeyWidth - 0.6 * FontPixels, Centre.y()));
+      Painter.drawLine(QPointF(x, centre.y()),
+                       QPointF(x + keyWidth - 0.6 * FontPixels, centre.y()));
     } else {
-      const bool Disagree = Key == TKey::Disagree;
-      SetMarkerStyle(Painter, Disagree, Key == TKey::Close, Unit);
-      QPainterPath Marker;
-      const double Radius = MarkerRadius(Disagree, Key == TKey::Close, Unit);
-      Marker.addEllipse(Centre, Radius, Radius);
-      Painter.drawPath(Marker);
+      const bool disagree = key == TKey::Disagree;
+      SetMarkerStyle(Painter, disagree, key == TKey::Close, Unit);
+      QPainterPath marker;
+      const double radius = MarkerRadius(disagree, key == TKey::Close, Unit);
+      marker.addEllipse(centre, radius, radius);
+      Painter.drawPath(marker);
     }
     Painter.setPen(kTextColour);
-    Painter.drawText(QRectF(X + KeyWidth, Y, ItemWidth, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     Text);
-    X += ItemWidth + Gap;
+    Painter.drawText(QRectF(x + keyWidth, y, itemWidth, rowHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    x += itemWidth + gap;
   }
-  return Y + RowHeight - TopLeft.y();
+  return y + rowHeight - TopLeft.y();
 }
 
 // A place for the label of the point At: above or below it, as near as it
@@ -137,30 +138,31 @@ double PaintLegend(QPainter& Painter, const QPointF& TopLeft, double Width, doub
 QRectF PlaceLabel(const QPointF& At, const QSizeF& Size, const TScale& Scale,
                   const std::vector<TEquinoxChartPoint>& Points, const std::vector<QRectF>& Placed,
                   double Unit) {
-  const QRectF& Plot = Scale.Plot;
-  QRectF Best;
-  int BestCost = -1;
-  for (int Step = 0; Step <= 8; ++Step) {
-    for (const int Side : {-1, 1}) {
-      const double Distance = 2.2 * Unit + Step * Size.height() * 0.75;
-      const double Top = Side < 0 ? At.y() - Distance - Size.height() : At.y() + Distance;
-      QRectF Box(QPointF(At.x() - Size.width() / 2, Top), Size);
-      Box.moveLeft(std::clamp(Box.left(), Plot.left() + 1, Plot.right() - Box.width() - 1));
-      if (Box.top() < Plot.top() || Box.bottom() > Plot.bottom()) continue;
-      const QRectF Clear = Box.adjusted(-1.5 * Unit, -1.5 * Unit, 1.5 * Unit, 1.5 * Unit);
-      int Cost = 0;
-      for (const TEquinoxChartPoint& Other : Points)
-        if (Clear.contains(Scale.X(Other.Year), Scale.Y(Other.Hours))) ++Cost;
-      for (const QRectF& Label : Placed)
-        if (Clear.intersects(Label)) Cost += 100;
-      if (BestCost < 0 || Cost < BestCost) {
-        Best = Box;
-        BestCost = Cost;
+  const QRectF& plot = Scale.Plot;
+  QRectF best;
+  int bestCost = -1;
+  for (int step = 0; step <= 8; ++step) {
+    for (const int side : {-1, 1}) {
+      const double distance = 2.2 * Unit + step * Size.height() * 0.75;
+      const double top = side < 0 ? At.y() - distance - Size.height() : At.y() + distance;
+      QRectF box(QPointF(At.x() - Size.width() / 2, top), Size);
+      box.moveLeft(std::clamp(box.left(), plot.left() + 1, plot.right() - box.width() - 1));
+      if (box.top() < plot.top() || box.bottom() > plot.bottom()) continue;
+      const QRectF clear = box.adjusted(-1.5 * Unit, -1.5 * Unit, 1.5 * Unit, 1.5 * Unit);
+      int cost = 0;
+      for (const TEquinoxChartPoint& other : Points)
+        if (clear.contains(Scale.X(other.Year), Scale.Y(other.Hours))) ++cost;
+      for (const QRectF& label : Placed)
+        if (clear.intersects(label)) cost += 100;
+      if (bestCost < 0 || cost < bestCost) {
+        best = box;
+        bestCost = cost;
       }
-      if (Cost == 0) return Best;
+      if (cost == 0) return best;
     }
   }
-  return BestCost < 0 ? QRectF(At - QPointF(Size.width() / 2, Size.height() + 2.2 * Unit), Size) : Best;
+  return bestCost < 0 ? QRectF(At - QPointF(Size.width() / 2, Size.height() + 2.2 * Unit), Size)
+                      : best;
 }
 
 }  // namespace
@@ -172,153 +174,159 @@ void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Mont
   Painter.fillRect(Area, Qt::white);
 
   // Everything scales with the smaller of the two proportions.
-  const double FontPixels = std::clamp(std::min(Area.width() / 55.0, Area.height() / 34.0), 11.0, 24.0);
-  const double Unit = std::max(2.0, FontPixels / 4.0);  // marker radius and line widths
-  const double Pad = FontPixels * 0.8;
+  const double fontPixels =
+      std::clamp(std::min(Area.width() / 55.0, Area.height() / 34.0), 11.0, 24.0);
+  const double unit = std::max(2.0, fontPixels / 4.0);  // marker radius and line widths
+  const double pad = fontPixels * 0.8;
 
   // Title and legend.
-  const QFont TitleFont = ChartFont(FontPixels * 1.3, true);
-  Painter.setFont(TitleFont);
+  const QFont titleFont = ChartFont(fontPixels * 1.3, true);
+  Painter.setFont(titleFont);
   Painter.setPen(kTextColour);
-  const double TitleHeight = QFontMetricsF(TitleFont).height() * 1.2;
-  Painter.drawText(QRectF(Area.left(), Area.top() + Pad * 0.5, Area.width(), TitleHeight),
+  const double titleHeight = QFontMetricsF(titleFont).height() * 1.2;
+  Painter.drawText(QRectF(Area.left(), Area.top() + pad * 0.5, Area.width(), titleHeight),
                    Qt::AlignHCenter | Qt::AlignVCenter, MonthTitle(Month));
-  const double LegendTop = Area.top() + Pad * 0.5 + TitleHeight;
-  const double LegendHeight = PaintLegend(Painter, QPointF(Area.left() + 2 * Pad, LegendTop),
-                                          Area.width() - 4 * Pad, FontPixels * 0.95, Unit);
+  const double legendTop = Area.top() + pad * 0.5 + titleHeight;
+  const double legendHeight = PaintLegend(Painter, QPointF(Area.left() + 2 * pad, legendTop),
+                                          Area.width() - 4 * pad, fontPixels * 0.95, unit);
 
   // The time range: whole multiples of the tick step around the points.
-  double Lowest = 0.0, Highest = 24.0;
+  double lowest = 0.0, highest = 24.0;
   if (!Points.empty()) {
-    const auto [Low, High] = std::minmax_element(
+    const auto [low, high] = std::minmax_element(
         Points.begin(), Points.end(),
         [](const TEquinoxChartPoint& A, const TEquinoxChartPoint& B) { return A.Hours < B.Hours; });
-    Lowest = Low->Hours;
-    Highest = High->Hours;
+    lowest = low->Hours;
+    highest = high->Hours;
   }
-  TScale Scale;
-  Scale.FirstHour = static_cast<int>(std::floor((Lowest - 1.0) / kHourTickStep)) * kHourTickStep;
-  Scale.LastHour = static_cast<int>(std::ceil((Highest + 1.0) / kHourTickStep)) * kHourTickStep;
+  TScale scale;
+  scale.FirstHour = static_cast<int>(std::floor((lowest - 1.0) / kHourTickStep)) * kHourTickStep;
+  scale.LastHour = static_cast<int>(std::ceil((highest + 1.0) / kHourTickStep)) * kHourTickStep;
 
-  const QFont LabelFont = ChartFont(FontPixels);
-  const QFontMetricsF LabelMetrics(LabelFont);
-  const double LabelWidth = LabelMetrics.horizontalAdvance(TimeLabel(Scale.FirstHour + 24));
-  const double Left = Area.left() + Pad + LabelMetrics.height() * 1.4 + LabelWidth + Pad * 0.6;
-  const double Top = LegendTop + LegendHeight + Pad;
-  const double Right = Area.right() - Pad * 1.5;
-  const double Bottom = Area.bottom() - Pad * 0.6 - LabelMetrics.height() * 2.6;
-  Scale.Plot = QRectF(QPointF(Left, Top), QPointF(Right, std::max(Top + 1.0, Bottom)));
-  const QRectF& Plot = Scale.Plot;
+  const QFont labelFont = ChartFont(fontPixels);
+  const QFontMetricsF labelMetrics(labelFont);
+  const double labelWidth = labelMetrics.horizontalAdvance(TimeLabel(scale.FirstHour + 24));
+  const double left = Area.left() + pad + labelMetrics.height() * 1.4 + labelWidth + pad * 0.6;
+  const double top = legendTop + legendHeight + pad;
+  const double right = Area.right() - pad * 1.5;
+  const double bottom = Area.bottom() - pad * 0.6 - labelMetrics.height() * 2.6;
+  scale.Plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1.0, bottom)));
+  const QRectF& plot = scale.Plot;
 
   // A band for every other day, named at its right end.
-  Painter.setFont(LabelFont);
-  for (int DayStart = static_cast<int>(std::floor(Scale.FirstHour / 24.0)) * 24;
-       DayStart < Scale.LastHour; DayStart += 24) {
-    const double From = std::max(DayStart, Scale.FirstHour);
-    const double To = std::min(DayStart + 24, Scale.LastHour);
-    const QRectF Band(QPointF(Plot.left(), Scale.Y(To)), QPointF(Plot.right(), Scale.Y(From)));
-    const int Day = listing::kChartOriginDay + DayStart / 24;  // DayStart is a multiple of 24
-    if (Day % 2 == 0) Painter.fillRect(Band, kBandColour);
+  Painter.setFont(labelFont);
+  for (int dayStart = static_cast<int>(std::floor(scale.FirstHour / 24.0)) * 24;
+       dayStart < scale.LastHour; dayStart += 24) {
+    const double from = std::max(dayStart, scale.FirstHour);
+    const double to = std::min(dayStart + 24, scale.LastHour);
+    const QRectF band(QPointF(plot.left(), scale.Y(to)), QPointF(plot.right(), scale.Y(from)));
+    const int day = listing::kChartOriginDay + dayStart / 24;  // dayStart is a multiple of 24
+    if (day % 2 == 0) Painter.fillRect(band, kBandColour);
     Painter.setPen(QColor(0x70, 0x70, 0x70));
-    Painter.drawText(Band.adjusted(0, Pad * 0.3, -Pad * 0.5, 0), Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("%1日").arg(Day));
+    Painter.drawText(band.adjusted(0, pad * 0.3, -pad * 0.5, 0), Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("%1日").arg(day));
   }
 
   // Grid and time labels; the midnights drawn strong.
-  for (int Hours = Scale.FirstHour; Hours <= Scale.LastHour; Hours += kHourTickStep) {
-    const double Y = Scale.Y(Hours);
-    const bool Midnight = Hours % 24 == 0;
-    Painter.setPen(Midnight ? QPen(kMidnightColour, 0.6 * Unit) : QPen(kGridColour, 1.0));
-    Painter.drawLine(QPointF(Plot.left(), Y), QPointF(Plot.right(), Y));
-    QFont Font = LabelFont;
-    Font.setBold(Midnight);
-    Painter.setFont(Font);
+  for (int hours = scale.FirstHour; hours <= scale.LastHour; hours += kHourTickStep) {
+    const double y = scale.Y(hours);
+    const bool midnight = hours % 24 == 0;
+    Painter.setPen(midnight ? QPen(kMidnightColour, 0.6 * unit) : QPen(kGridColour, 1.0));
+    Painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    QFont font = labelFont;
+    font.setBold(midnight);
+    Painter.setFont(font);
     Painter.setPen(kTextColour);
-    Painter.drawText(QRectF(Plot.left() - LabelWidth * 1.2 - Pad * 0.6, Y - FontPixels,
-                            LabelWidth * 1.2, 2 * FontPixels),
-                     Qt::AlignRight | Qt::AlignVCenter, TimeLabel(Hours));
+    Painter.drawText(QRectF(plot.left() - labelWidth * 1.2 - pad * 0.6, y - fontPixels,
+                            labelWidth * 1.2, 2 * fontPixels),
+                     Qt::AlignRight | Qt::AlignVCenter, TimeLabel(hours));
   }
-  for (int Year = 1950; Year <= listing::kLastYear; Year += 5) {
-    const double X = Scale.X(Year);
-    const bool Labelled = Year % kYearTickStep == 0;
+  for (int year = 1950; year <= listing::kLastYear; year += 5) {
+    const double x = scale.X(year);
+    const bool labelled = year % kYearTickStep == 0;
     Painter.setPen(QPen(kTextColour, 1.0));
-    Painter.drawLine(QPointF(X, Plot.bottom()), QPointF(X, Plot.bottom() + (Labelled ? 0.5 : 0.25) * FontPixels));
-    if (Labelled) {
+    Painter.drawLine(QPointF(x, plot.bottom()),
+                     QPointF(x, plot.bottom() + (labelled ? 0.5 : 0.25) * fontPixels));
+    if (labelled) {
       Painter.setPen(kGridColour);
-      Painter.drawLine(QPointF(X, Plot.top()), QPointF(X, Plot.bottom()));
+      Painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
       Painter.setPen(kTextColour);
-      Painter.setFont(LabelFont);
-      Painter.drawText(QRectF(X - 3 * FontPixels, Plot.bottom() + 0.5 * FontPixels, 6 * FontPixels,
-                              LabelMetrics.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, QString::number(Year));
+      Painter.setFont(labelFont);
+      Painter.drawText(QRectF(x - 3 * fontPixels, plot.bottom() + 0.5 * fontPixels, 6 * fontPixels,
+                              labelMetrics.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, QString::number(year));
     }
   }
   Painter.setPen(QPen(kTextColour, 1.0));
   Painter.setBrush(Qt::NoBrush);
-  Painter.drawRect(Plot);
+  Painter.drawRect(plot);
 
   // Axis titles.
-  Painter.setFont(LabelFont);
-  Painter.drawText(QRectF(Plot.left(), Area.bottom() - Pad * 0.4 - LabelMetrics.height() * 1.2,
-                          Plot.width(), LabelMetrics.height() * 1.2),
+  Painter.setFont(labelFont);
+  Painter.drawText(QRectF(plot.left(), Area.bottom() - pad * 0.4 - labelMetrics.height() * 1.2,
+                          plot.width(), labelMetrics.height() * 1.2),
                    Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("year"));
   Painter.save();
-  Painter.translate(Area.left() + Pad + LabelMetrics.height() * 0.6, Plot.center().y());
+  Painter.translate(Area.left() + pad + labelMetrics.height() * 0.6, plot.center().y());
   Painter.rotate(-90);
-  Painter.drawText(QRectF(-Plot.height() / 2, -LabelMetrics.height() * 0.6, Plot.height(),
-                          LabelMetrics.height() * 1.2),
+  Painter.drawText(QRectF(-plot.height() / 2, -labelMetrics.height() * 0.6, plot.height(),
+                          labelMetrics.height() * 1.2),
                    Qt::AlignCenter, QStringLiteral("equinox instant, day and time in JST"));
   Painter.restore();
 
   // The sawtooth: each year on, the instant moves about 6 hours later, and
   // every leap day takes it a day back.
-  QPolygonF Line;
-  for (const TEquinoxChartPoint& Point : Points) Line << QPointF(Scale.X(Point.Year), Scale.Y(Point.Hours));
-  Painter.setPen(QPen(kSawtoothColour, 0.3 * Unit));
-  Painter.drawPolyline(Line);
+  QPolygonF line;
+  for (const TEquinoxChartPoint& point : Points)
+    line << QPointF(scale.X(point.Year), scale.Y(point.Hours));
+  Painter.setPen(QPen(kSawtoothColour, 0.3 * unit));
+  Painter.drawPolyline(line);
 
   // The points, one circle each: the close calls over the others, and the
   // disagreeing years on top, labelled.
-  const auto Layer = [](const TEquinoxChartPoint& Point) { return Point.Disagree() ? 2 : Point.Close ? 1 : 0; };
-  for (const int Drawn : {0, 1, 2}) {
-    for (const TEquinoxChartPoint& Point : Points) {
-      if (Layer(Point) != Drawn) continue;
-      SetMarkerStyle(Painter, Point.Disagree(), Point.Close, Unit);
-      const double Radius = MarkerRadius(Point.Disagree(), Point.Close, Unit);
-      Painter.drawEllipse(QPointF(Scale.X(Point.Year), Scale.Y(Point.Hours)), Radius, Radius);
+  const auto layer = [](const TEquinoxChartPoint& point) {
+    return point.Disagree() ? 2 : point.Close ? 1 : 0;
+  };
+  for (const int drawn : {0, 1, 2}) {
+    for (const TEquinoxChartPoint& point : Points) {
+      if (layer(point) != drawn) continue;
+      SetMarkerStyle(Painter, point.Disagree(), point.Close, unit);
+      const double radius = MarkerRadius(point.Disagree(), point.Close, unit);
+      Painter.drawEllipse(QPointF(scale.X(point.Year), scale.Y(point.Hours)), radius, radius);
     }
   }
-  const QFont MarkFont = ChartFont(FontPixels, true);
-  const QFontMetricsF MarkMetrics(MarkFont);
-  Painter.setFont(MarkFont);
-  std::vector<QRectF> Placed;
-  for (const TEquinoxChartPoint& Point : Points) {
-    if (!Point.Disagree()) continue;
-    const QString Text = QStringLiteral("%1 %2").arg(Point.Year).arg(
-        QString::fromLatin1(listing::VerdictName(Point.Verdict)));
-    const QPointF At(Scale.X(Point.Year), Scale.Y(Point.Hours));
-    const QRectF Box = PlaceLabel(At, QSizeF(MarkMetrics.horizontalAdvance(Text) + 0.6 * FontPixels,
-                                             MarkMetrics.height()),
-                                  Scale, Points, Placed, Unit);
-    Placed.push_back(Box);
-    Painter.setPen(QPen(kDisagreeColour, 0.4 * Unit));
-    const QPointF Anchor(Box.center().x(), Box.center().y() < At.y() ? Box.bottom() : Box.top());
-    if (QLineF(At, Anchor).length() > 3 * Unit) Painter.drawLine(At, Anchor);
+  const QFont markFont = ChartFont(fontPixels, true);
+  const QFontMetricsF markMetrics(markFont);
+  Painter.setFont(markFont);
+  std::vector<QRectF> placed;
+  for (const TEquinoxChartPoint& point : Points) {
+    if (!point.Disagree()) continue;
+    const QString text = QStringLiteral("%1 %2")
+                             .arg(point.Year)
+                             .arg(QString::fromLatin1(listing::VerdictName(point.Verdict)));
+    const QPointF at(scale.X(point.Year), scale.Y(point.Hours));
+    const QRectF box = PlaceLabel(
+        at, QSizeF(markMetrics.horizontalAdvance(text) + 0.6 * fontPixels, markMetrics.height()),
+        scale, Points, placed, unit);
+    placed.push_back(box);
+    Painter.setPen(QPen(kDisagreeColour, 0.4 * unit));
+    const QPointF anchor(box.center().x(), box.center().y() < at.y() ? box.bottom() : box.top());
+    if (QLineF(at, anchor).length() > 3 * unit) Painter.drawLine(at, anchor);
     Painter.setBrush(QColor(255, 255, 255, 235));
-    Painter.drawRect(Box);
+    Painter.drawRect(box);
     Painter.setPen(kTextColour);
-    Painter.drawText(Box, Qt::AlignCenter, Text);
+    Painter.drawText(box, Qt::AlignCenter, text);
   }
   Painter.restore();
 }
 
 const std::vector<TEquinoxChartPoint>& ChartPointsFor(std::uint16_t Month) {
-  static std::array<std::optional<std::vector<TEquinoxChartPoint>>, 2> Cache;
+  static std::array<std::optional<std::vector<TEquinoxChartPoint>>, 2> cache;
   if (Month != 3 && Month != 9)
     throw std::invalid_argument("no equinox chart for month " + std::to_string(Month));
-  std::optional<std::vector<TEquinoxChartPoint>>& Entry = Cache[Month == 3 ? 0 : 1];
-  if (!Entry) Entry = listing::EquinoxChartData(Month);
-  return *Entry;
+  std::optional<std::vector<TEquinoxChartPoint>>& entry = cache[Month == 3 ? 0 : 1];
+  if (!entry) entry = listing::EquinoxChartData(Month);
+  return *entry;
 }
 
 TEquinoxChart::TEquinoxChart(QWidget* Parent) : QWidget(Parent) {
@@ -332,22 +340,23 @@ void TEquinoxChart::SetMonth(std::uint16_t Month) {
 }
 
 void TEquinoxChart::paintEvent(QPaintEvent*) {
-  QPainter Painter(this);
-  PaintEquinoxChart(Painter, rect(), ShownMonth, ChartPointsFor(ShownMonth));
+  QPainter painter(this);
+  PaintEquinoxChart(painter, rect(), ShownMonth, ChartPointsFor(ShownMonth));
 }
 
 TEquinoxChartWindow::TEquinoxChartWindow(QWidget* Parent)
     : QWidget(Parent, Qt::Window), Chart(new TEquinoxChart(this)) {
   setObjectName(QStringLiteral("ChartWindow"));
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->addWidget(Chart);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Chart);
   resize(Chart->sizeHint());
 }
 
 void TEquinoxChartWindow::ShowMonth(std::uint16_t Month) {
   Chart->SetMonth(Month);
-  setWindowTitle(Month == 3 ? QStringLiteral("グラフ: 春分の日") : QStringLiteral("グラフ: 秋分の日"));
+  setWindowTitle(Month == 3 ? QStringLiteral("グラフ: 春分の日")
+                            : QStringLiteral("グラフ: 秋分の日"));
   show();
   raise();
   activateWindow();
@@ -357,40 +366,41 @@ void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& S
   if (Month != 3 && Month != 9)
     throw EChartExport("no equinox chart for month " + std::to_string(Month) +
                        ": expected 3 (march) or 9 (september)");
-  const QString Suffix = QFileInfo(Path).suffix().toLower();
-  if (Suffix != QLatin1String("svg") && Suffix != QLatin1String("png"))
+  const QString suffix = QFileInfo(Path).suffix().toLower();
+  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
     throw EChartExport("unknown chart format for '" + Path.toStdString() +
                        "': the file name must end in .svg or .png");
   if (Size.width() < 1 || Size.height() < 1)
     throw EChartExport("the chart size must be at least 1x1 pixels");
-  const std::vector<TEquinoxChartPoint>& Points = ChartPointsFor(Month);
+  const std::vector<TEquinoxChartPoint>& points = ChartPointsFor(Month);
 
-  QSaveFile File(Path);
-  const auto Fail = [&File, &Path] {
-    return EChartExport("cannot write '" + Path.toStdString() + "': " + File.errorString().toStdString());
+  QSaveFile file(Path);
+  const auto fail = [&file, &Path] {
+    return EChartExport("cannot write '" + Path.toStdString() +
+                        "': " + file.errorString().toStdString());
   };
-  if (!File.open(QIODevice::WriteOnly)) throw Fail();
-  const QRectF Area(QPointF(0, 0), QSizeF(Size));
-  if (Suffix == QLatin1String("svg")) {
-    QSvgGenerator Svg;
-    Svg.setOutputDevice(&File);
-    Svg.setSize(Size);
-    Svg.setViewBox(Area);
-    Svg.setTitle(MonthTitle(Month));
-    Svg.setDescription(QStringLiteral("Shunshu: one ellipse per year, 1949–2150"));
-    QPainter Painter;
-    if (!Painter.begin(&Svg)) throw Fail();
-    PaintEquinoxChart(Painter, Area, Month, Points);
-    Painter.end();
+  if (!file.open(QIODevice::WriteOnly)) throw fail();
+  const QRectF area(QPointF(0, 0), QSizeF(Size));
+  if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(Size);
+    svg.setViewBox(area);
+    svg.setTitle(MonthTitle(Month));
+    svg.setDescription(QStringLiteral("Shunshu: one ellipse per year, 1949–2150"));
+    QPainter painter;
+    if (!painter.begin(&svg)) throw fail();
+    PaintEquinoxChart(painter, area, Month, points);
+    painter.end();
   } else {
-    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
-    if (Image.isNull()) throw EChartExport("the chart size is too large for an image");
-    Image.fill(Qt::white);
+    QImage image(Size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw EChartExport("the chart size is too large for an image");
+    image.fill(Qt::white);
     {
-      QPainter Painter(&Image);
-      PaintEquinoxChart(Painter, Area, Month, Points);
+      QPainter painter(&image);
+      PaintEquinoxChart(painter, area, Month, points);
     }
-    if (!Image.save(&File, "PNG")) throw Fail();
+    if (!image.save(&file, "PNG")) throw fail();
   }
-  if (!File.commit()) throw Fail();
+  if (!file.commit()) throw fail();
 }

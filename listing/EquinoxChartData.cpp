@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "listing/EquinoxComparison.h"
 #include "calendar/HolidayNames.h"
+#include "listing/EquinoxComparison.h"
 
 namespace listing {
 
@@ -21,33 +21,32 @@ constexpr double kJstOffsetHours = 9.0;
 
 double ChartHours(std::uint16_t Year, std::uint16_t Month, double JulianDateUT) {
   using namespace std::chrono;
-  const sys_days Origin{year{Year} / month{Month} / day{kChartOriginDay}};
-  const double OriginJulianDateUT = kUnixEpochJulianDate + Origin.time_since_epoch().count();
-  return (JulianDateUT - OriginJulianDateUT) * 24.0 + kJstOffsetHours;
+  const sys_days origin{year{Year} / month{Month} / day{kChartOriginDay}};
+  const double originJulianDateUT = kUnixEpochJulianDate + origin.time_since_epoch().count();
+  return (JulianDateUT - originJulianDateUT) * 24.0 + kJstOffsetHours;
 }
 
 std::vector<TEquinoxChartPoint> EquinoxChartData(std::uint16_t Month) {
   if (Month != 3 && Month != 9) {
     throw std::invalid_argument("no equinox chart for month " + std::to_string(Month));
   }
-  const std::u16string_view Name =
+  const std::u16string_view name =
       Month == 3 ? calendar::names::VernalEquinoxDay : calendar::names::AutumnalEquinoxDay;
-  std::vector<TEquinoxChartPoint> Points;
-  Points.reserve(kLastYear - kFirstYear + 1);
-  for (std::uint16_t Year = kFirstYear; Year <= kLastYear; ++Year) {
-    TEquinoxChartPoint Point;
-    Point.Year = Year;
-    Point.PrevDay = FindEquinoxDay(calendar::efPrevious, Year, Month, Name);
-    Point.NewDay = FindEquinoxDay(calendar::efNew, Year, Month, Name);
-    const astronomy::TEquinoxInstant Instant = astronomy::FindEquinox(Year, Month);
-    const TEquinoxAnnotation Note =
-        AnnotateEquinox(Instant, Point.PrevDay, Point.NewDay);
-    Point.Hours = ChartHours(Year, Month, Instant.JulianDateUT);
-    Point.Verdict = Note.Verdict;
-    Point.Close = Note.Close;
-    Points.push_back(Point);
+  std::vector<TEquinoxChartPoint> points;
+  points.reserve(kLastYear - kFirstYear + 1);
+  for (std::uint16_t year = kFirstYear; year <= kLastYear; ++year) {
+    TEquinoxChartPoint point;
+    point.Year = year;
+    point.PrevDay = FindEquinoxDay(calendar::efPrevious, year, Month, name);
+    point.NewDay = FindEquinoxDay(calendar::efNew, year, Month, name);
+    const astronomy::TEquinoxInstant instant = astronomy::FindEquinox(year, Month);
+    const TEquinoxAnnotation note = AnnotateEquinox(instant, point.PrevDay, point.NewDay);
+    point.Hours = ChartHours(year, Month, instant.JulianDateUT);
+    point.Verdict = note.Verdict;
+    point.Close = note.Close;
+    points.push_back(point);
   }
-  return Points;
+  return points;
 }
 
 }  // namespace listing
