@@ -19,12 +19,12 @@
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   setupUi(this);
-  const QRect List = ListBox1->geometry();
-  ListBox1Anchors = QMargins(List.left(), List.top(), width() - 1 - List.right(),
-                             height() - 1 - List.bottom());
-  if (const QScreen* Screen = screen())
+  const QRect list = ListBox1->geometry();
+  ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
+                             height() - 1 - list.bottom());
+  if (const QScreen* onScreen = screen())
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                    Screen->availableGeometry()));
+                                    onScreen->availableGeometry()));
 #ifndef SHUNSHU_HAVE_ASTRONOMY
   ChartAction->setEnabled(false);
 #endif
@@ -39,35 +39,35 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(3));
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(3));
     ShownMonth = 3;
-    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, Items);
+    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, items);
   });
 }
 
 void TForm1::Button2Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(9));
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(9));
     ShownMonth = 9;
-    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, Items);
+    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, items);
   });
 }
 
 const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Month) {
-  QStringList& Tips = AstronomicalTips[Month == 3 ? 0 : 1];
+  QStringList& tips = AstronomicalTips[Month == 3 ? 0 : 1];
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-  if (Tips.isEmpty()) {
-    for (const listing::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
-      Tips.append(QString::fromStdString(Note.Tooltip));
+  if (tips.isEmpty()) {
+    for (const listing::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
+      tips.append(QString::fromStdString(note.Tooltip));
   }
 #endif
-  return Tips;
+  return tips;
 }
 
 void TForm1::CopyActionExecute() {
   TApplication::RunHandler([this] {
-    const QString Text = SelectedText(*ListBox1);
-    if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
+    const QString text = SelectedText(*ListBox1);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
   });
 }
 

@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
   if (IsChartExport(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication Application(argc, argv);
-  if (const std::optional<int> Status = RunCommandLine(Application.arguments().mid(1)))
-    return *Status;
+  if (const std::optional<int> status = RunCommandLine(Application.arguments().mid(1)))
+    return *status;
   TForm1 Form1;
   Form1.show();
   return Application.exec();
