@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,61 @@ constexpr double kJ2000 = ERFA_DJ00;
 constexpr double kUnixEpochFromJ2000 = 2440587.5 - ERFA_DJ00;  // 1970-01-01 00:00, days
 constexpr double kJstOffsetDays = 9.0 / 24.0;
 
-// The last year whose ΔT is measured rather than predicted.
-constexpr double kLastMeasuredYear = 2005.0;
+// ΔT in seconds at 0h UT on 1 January of each year kFirstMeasuredYear..
+// kLastMeasuredYear, the measured values:
+//   - 1800..1961: D. D. McCarthy and A. K. Babcock, "The length of day since
+//     1656", Physics of the Earth and Planetary Interiors 44 (1986) 281-292,
+//     the historic Delta T series of the US Naval Observatory;
+//   - 1962..2022: 32.184 s + (TAI − UTC) − (UT1 − UTC) at 0h UTC, with UT1 − UTC
+//     from the IERS 14 C04 series of Earth orientation parameters (Paris
+//     Observatory, file eopc04_IAU2000.62-now as of November 2022) and TAI −
+//     UTC from ERFA's eraDat, rounded to 0.1 ms.
+// The two agree within 5 ms where they overlap (1962..1984).
+constexpr int kFirstMeasuredYear = 1800;
+constexpr int kLastMeasuredYear = 2022;
+constexpr double kMeasuredDeltaT[] = {
+    12.6, 12.0, 11.8, 11.4, 11.1, 11.1, 11.1, 11.1, 11.2, 11.5,  // 1800..1809
+    11.2, 11.7, 11.9, 11.8, 11.8, 11.8, 11.6, 11.5, 11.4, 11.3,  // 1810..1819
+    11.13, 10.94, 10.29, 9.94, 9.88, 9.72, 9.66, 9.51, 9.21, 8.6,  // 1820..1829
+    7.95, 7.59, 7.36, 7.1, 6.89, 6.73, 6.39, 6.25, 6.25, 6.22,  // 1830..1839
+    6.22, 6.3, 6.35, 6.32, 6.33, 6.37, 6.4, 6.46, 6.48, 6.53,  // 1840..1849
+    6.55, 6.69, 6.84, 7.03, 7.15, 7.26, 7.23, 7.21, 6.99, 7.19,  // 1850..1859
+    7.35, 7.41, 7.36, 6.95, 6.45, 5.92, 5.15, 4.11, 2.94, 1.97,  // 1860..1869
+    1.04, 0.11, -0.82, -1.7, -2.48, -3.19, -3.84, -4.43, -4.79, -5.09,  // 1870..1879
+    -5.36, -5.37, -5.34, -5.4, -5.58, -5.74, -5.69, -5.67, -5.73, -5.78,  // 1880..1889
+    -5.86, -6.01, -6.28, -6.53, -6.5, -6.41, -6.11, -5.63, -4.68, -3.72,  // 1890..1899
+    -2.7, -1.48, -0.08, 1.26, 2.59, 3.92, 5.2, 6.29, 7.68, 9.13,  // 1900..1909
+    10.38, 11.64, 13.23, 14.69, 16.0, 17.19, 18.19, 19.13, 20.14, 20.86,  // 1910..1919
+    21.41, 22.06, 22.51, 23.01, 23.46, 23.63, 23.95, 24.39, 24.34, 24.1,  // 1920..1929
+    24.02, 23.98, 23.89, 23.93, 23.88, 23.91, 23.76, 23.91, 23.96, 24.04,  // 1930..1939
+    24.35, 24.82, 25.3, 25.77, 26.27, 26.76, 27.27, 27.77, 28.25, 28.7,  // 1940..1949
+    29.15, 29.57, 29.97, 30.36, 30.72, 31.07, 31.349, 31.677, 32.166, 32.671,  // 1950..1959
+    33.15, 33.584, 33.9972, 34.4735, 35.0307, 35.7424, 36.5444, 37.4320, 38.2952, 39.2049,  // 1960..1969
+    40.1806, 41.1695, 42.2295, 43.3734, 44.4847, 45.4761, 46.4582, 47.5200, 48.5347, 49.5856,  // 1970..1979
+    50.5390, 51.3804, 52.1665, 52.9566, 53.7883, 54.3426, 54.8706, 55.3223, 55.8195, 56.3001,  // 1980..1989
+    56.8553, 57.5652, 58.3092, 59.1219, 59.9845, 60.7853, 61.6287, 62.2951, 62.9659, 63.4675,  // 1990..1999
+    63.8286, 64.0908, 64.2999, 64.4734, 64.5737, 64.6877, 64.8451, 65.1464, 65.4573, 65.7769,  // 2000..2009
+    66.0700, 66.3246, 66.6030, 66.9069, 67.2810, 67.6440, 68.1025, 68.5927, 68.9676, 69.2201,  // 2010..2019
+    69.3611, 69.3594, 69.2945,  // 2020..2022
+};
+static_assert(std::size(kMeasuredDeltaT) == kLastMeasuredYear - kFirstMeasuredYear + 1);
+
+// Beyond the table ΔT goes on at the rate of its last year plus the long-term
+// tidal trend of 32 s per century squared (L. V. Morrison and F. R.
+// Stephenson, "Historical values of the Earth's clock error ΔT and the
+// calculation of eclipses", Journal for the History of Astronomy 35 (2004)
+// 327-336).
+constexpr double kLastMeasuredRate =
+    kMeasuredDeltaT[std::size(kMeasuredDeltaT) - 1] -
+    kMeasuredDeltaT[std::size(kMeasuredDeltaT) - 2];  // seconds per year
+constexpr double kTidalTrend = 32.0;                   // seconds per century squared
+
+// How far that extrapolation strays after Years years: 0.3 s × Years^1.3. The
+// same extrapolation started from each year 1801..2021 of the table and
+// compared with the table's later years stays within this in nine cases out
+// of ten at every distance from 1 to 150 years (the 90th percentiles: 0.3 s
+// after a year, 5 s after 10, 14 s after 20, 49 s after 50, 103 s after 100).
+double ExtrapolationUncertainty(double Years) { return 0.3 * std::pow(Years, 1.3); }
 
 // The ephemeris and the search: under a second of TT within 1900..2100,
 // growing to a few seconds by 1800 and 2300.
@@ -147,6 +201,45 @@ double EquinoxEstimate(std::uint16_t Year, std::uint16_t Month) {
   return mean - kJ2000 + 1e-5 * sum / speed;
 }
 
+// ΔT before 1800 from the polynomials of Espenak and Meeus (see DeltaT).
+double EarlyDeltaT(double DecimalYear) {
+  const double y = DecimalYear;
+  const auto parabola = [y] {
+    const double u = (y - 1820.0) / 100.0;
+    return -20.0 + 32.0 * u * u;
+  };
+  if (y < -500.0) return parabola();
+  if (y < 500.0) {
+    const double u = y / 100.0;
+    return 10583.6 +
+           u * (-1014.41 +
+                u * (33.78311 +
+                     u * (-5.952053 + u * (-0.1798452 + u * (0.022174192 + u * 0.0090316521)))));
+  }
+  if (y < 1600.0) {
+    const double u = (y - 1000.0) / 100.0;
+    return 1574.2 +
+           u * (-556.01 +
+                u * (71.23472 +
+                     u * (0.319781 + u * (-0.8503463 + u * (-0.005050998 + u * 0.0083572073)))));
+  }
+  if (y < 1700.0) {
+    const double t = y - 1600.0;
+    return 120.0 + t * (-0.9808 + t * (-0.01532 + t / 7129.0));
+  }
+  if (y < 1800.0) {
+    const double t = y - 1700.0;
+    return 8.83 + t * (0.1603 + t * (-0.0059285 + t * (0.00013336 - t / 1174000.0)));
+  }
+  const double t = y - 1800.0;
+  return 13.72 +
+         t * (-0.332447 +
+              t * (0.0068612 +
+                   t * (0.0041116 +
+                        t * (-0.00037436 +
+                             t * (0.0000121272 + t * (-0.0000001699 + t * 0.000000000875))))));
+}
+
 }  // namespace
 
 TEquinoxInstant FindEquinox(std::uint16_t Year, std::uint16_t Month) {
@@ -223,85 +316,46 @@ double DeltaT(double DecimalYear) {
     throw std::invalid_argument("DeltaT: the decimal year is not finite");
   }
   const double y = DecimalYear;
-  const auto parabola = [y] {
-    const double u = (y - 1820.0) / 100.0;
-    return -20.0 + 32.0 * u * u;
-  };
-  if (y < -500.0) return parabola();
-  if (y < 500.0) {
-    const double u = y / 100.0;
-    return 10583.6 +
-           u * (-1014.41 +
-                u * (33.78311 +
-                     u * (-5.952053 + u * (-0.1798452 + u * (0.022174192 + u * 0.0090316521)))));
+  if (y >= kLastMeasuredYear) {
+    const double t = y - kLastMeasuredYear;  // years
+    return kMeasuredDeltaT[std::size(kMeasuredDeltaT) - 1] + kLastMeasuredRate * t +
+           kTidalTrend * (t / 100.0) * (t / 100.0);
   }
-  if (y < 1600.0) {
-    const double u = (y - 1000.0) / 100.0;
-    return 1574.2 +
-           u * (-556.01 +
-                u * (71.23472 +
-                     u * (0.319781 + u * (-0.8503463 + u * (-0.005050998 + u * 0.0083572073)))));
+  if (y >= kFirstMeasuredYear) {
+    const double sinceFirst = y - kFirstMeasuredYear;  // [0, 222)
+    const auto index = static_cast<std::size_t>(sinceFirst);  // floor
+    const double fraction = sinceFirst - static_cast<double>(index);
+    return kMeasuredDeltaT[index] + fraction * (kMeasuredDeltaT[index + 1] - kMeasuredDeltaT[index]);
   }
-  if (y < 1700.0) {
-    const double t = y - 1600.0;
-    return 120.0 + t * (-0.9808 + t * (-0.01532 + t / 7129.0));
+  // Before the table: the polynomials of F. Espenak and J. Meeus, "Five
+  // Millennium Canon of Solar Eclipses: -1999 to +3000" (NASA TP-2006-214141),
+  // as given on the NASA eclipse web site under "Polynomial Expressions for
+  // Delta T"; before -500 the parabola −20 + 32u², u = (year − 1820)/100.
+  // Over 1790..1800 they blend linearly into the table, whose first value
+  // they miss by 1.1 s.
+  const double early = EarlyDeltaT(y);
+  if (y >= kFirstMeasuredYear - 10.0) {
+    const double weight = (y - (kFirstMeasuredYear - 10.0)) / 10.0;  // [0, 1)
+    return early + weight * (kMeasuredDeltaT[0] - EarlyDeltaT(kFirstMeasuredYear));
   }
-  if (y < 1800.0) {
-    const double t = y - 1700.0;
-    return 8.83 + t * (0.1603 + t * (-0.0059285 + t * (0.00013336 - t / 1174000.0)));
-  }
-  if (y < 1860.0) {
-    const double t = y - 1800.0;
-    return 13.72 +
-           t * (-0.332447 +
-                t * (0.0068612 +
-                     t * (0.0041116 +
-                          t * (-0.00037436 +
-                               t * (0.0000121272 + t * (-0.0000001699 + t * 0.000000000875))))));
-  }
-  if (y < 1900.0) {
-    const double t = y - 1860.0;
-    return 7.62 +
-           t * (0.5737 + t * (-0.251754 + t * (0.01680668 + t * (-0.0004473624 + t / 233174.0))));
-  }
-  if (y < 1920.0) {
-    const double t = y - 1900.0;
-    return -2.79 + t * (1.494119 + t * (-0.0598939 + t * (0.0061966 - t * 0.000197)));
-  }
-  if (y < 1941.0) {
-    const double t = y - 1920.0;
-    return 21.20 + t * (0.84493 + t * (-0.076100 + t * 0.0020936));
-  }
-  if (y < 1961.0) {
-    const double t = y - 1950.0;
-    return 29.07 + t * (0.407 + t * (-1.0 / 233.0 + t / 2547.0));
-  }
-  if (y < 1986.0) {
-    const double t = y - 1975.0;
-    return 45.45 + t * (1.067 + t * (-1.0 / 260.0 - t / 718.0));
-  }
-  if (y < 2005.0) {
-    const double t = y - 2000.0;
-    return 63.86 +
-           t * (0.3345 +
-                t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
-  }
-  if (y < 2050.0) {
-    const double t = y - 2000.0;
-    return 62.92 + t * (0.32217 + t * 0.005589);
-  }
-  if (y < 2150.0) return parabola() - 0.5628 * (2150.0 - y);
-  return parabola();
+  return early;
 }
 
 double DeltaTUncertainty(double DecimalYear) {
   if (!std::isfinite(DecimalYear)) {
     throw std::invalid_argument("DeltaTUncertainty: the decimal year is not finite");
   }
-  // Beyond the measured years the error grows as that of a random walk in
-  // the rate of ΔT, the decade fluctuations of the length of day.
-  const double years = std::max(0.0, DecimalYear - kLastMeasuredYear);
-  return 0.1 + 0.08 * years * std::sqrt(years);
+  // In the table: the atomic-clock era within 0.1 s, the linear interpolation
+  // between years included; the telescopic era by how far the published
+  // series differ (the polynomials below 1962 stray from the table by up to
+  // 0.3 s after 1900 and 1.6 s before).
+  if (DecimalYear > kLastMeasuredYear) {
+    return 0.1 + ExtrapolationUncertainty(DecimalYear - kLastMeasuredYear);
+  }
+  if (DecimalYear >= 1962.0) return 0.1;
+  if (DecimalYear >= 1900.0) return 0.5;
+  if (DecimalYear >= kFirstMeasuredYear) return 2.0;
+  return 2.0 + ExtrapolationUncertainty(kFirstMeasuredYear - DecimalYear);
 }
 
 }  // namespace astronomy

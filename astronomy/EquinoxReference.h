@@ -25,9 +25,9 @@
 // 14 km, about 0.02″ of solar longitude, half a second of time) roughly
 // double by 1800 and 2200 and grow tenfold by 2500, which still keeps the
 // TT instant within a few seconds over the accepted years. The weak part is
-// ΔT: it is measured up to the present and only estimated beyond it. The
-// estimate may be off by a minute or two by 2100 and by several minutes by
-// 2300, so an instant close to midnight JST may fall on the other day.
+// ΔT: it is measured up to 2022 and only estimated beyond it, by about a
+// minute in 2100 and several minutes by 2300 (DeltaTUncertainty), so an
+// instant close to midnight JST may fall on the other day.
 //
 // Everything here is Qt-free and uses only the standard library; ERFA stays
 // inside the implementation.
@@ -68,18 +68,19 @@ TEquinoxInstant FindEquinox(std::uint16_t Year, std::uint16_t Month);
 // for an instant outside the years 1..9999.
 TEquinoxInstant InstantAt(double JulianDateTT);
 
-// ΔT = TT − UT in seconds at a decimal year (2024.5 is mid-2024), from the
-// polynomial expressions of F. Espenak and J. Meeus, "Five Millennium Canon
-// of Solar Eclipses: -1999 to +3000" (NASA TP-2006-214141), as given on the
-// NASA eclipse web site under "Polynomial Expressions for Delta T". Before
-// -500 and after 2150 it is the parabola −20 + 32u², u = (year − 1820)/100.
-// Values after about 2005 are predictions: ΔT far from the present is an
-// estimate. Throws std::invalid_argument for a value that is not finite.
+// ΔT = TT − UT in seconds at a decimal year (2024.5 is mid-2024): the
+// measured yearly values 1800..2022 (McCarthy and Babcock's historic series,
+// then the IERS C04 Earth orientation series), linearly interpolated; after
+// 2022 the last measured rate plus the long-term trend of 32 s per century
+// squared; before 1800 the polynomials of Espenak and Meeus. DeltaT(2000.0)
+// is 63.83 s. Throws std::invalid_argument for a value that is not finite.
 double DeltaT(double DecimalYear);
 
-// How far DeltaT(DecimalYear) may be from the true ΔT, in seconds: a fraction
-// of a second where ΔT is measured, growing with the distance from the last
-// measured year. DeltaTUncertainty(2100.0) is about a minute. Throws
+// How far DeltaT(DecimalYear) may be from the true ΔT, in seconds: 0.1 s
+// from 1962 to 2022, 0.5 s in 1900..1961 and 2 s in 1800..1899 where ΔT is
+// measured; beyond 2022 it grows as 0.3 s × years^1.3, which bounds nine in
+// ten of the errors the same extrapolation made in the past (about 23 s by
+// 2050, 87 s by 2100, 165 s by 2150, 450 s by 2300). Throws
 // std::invalid_argument for a value that is not finite.
 double DeltaTUncertainty(double DecimalYear);
 

@@ -443,8 +443,8 @@ year_month_day TodayInJapan(system_clock::time_point Now) {
 
 namespace {
 
-// The listing's lines, each followed by the astronomical reference's fields:
-// day, HH:MM, verdict, and "close" where it applies, separated by tabs.
+// The listing's lines, each followed by a tab and the astronomical
+// reference's fields (listing::AstroFields).
 std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::TStringLines& Lines,
                                            std::ostream& Err) {
 #ifdef SHUNSHU_HAVE_ASTRONOMY
@@ -454,8 +454,7 @@ std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::T
     for (std::size_t I = 0; I < Lines.Lines.size(); ++I) {
       const listing::TEquinoxAnnotation& A = Notes.at(I);
       Text += calendar::ToUtf8(Lines.Lines[I]);
-      Text += '\t' + std::to_string(A.Day) + '\t' + A.Time + '\t' + listing::VerdictName(A.Verdict);
-      if (A.Close) Text += "\tclose";
+      Text += '\t' + listing::AstroFields(A);
       Text += '\n';
     }
   } catch (const std::exception& E) {

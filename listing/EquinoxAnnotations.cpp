@@ -1,5 +1,6 @@
 #include "listing/EquinoxAnnotations.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -34,6 +35,10 @@ const char* VerdictName(TVerdict Verdict) noexcept {
   return "neither";
 }
 
+double CloseMarginSeconds(const astronomy::TEquinoxInstant& Instant) {
+  return std::max(kCloseSeconds, Instant.UncertaintySeconds);
+}
+
 bool IsClose(const astronomy::TEquinoxInstant& Instant) {
   // The JST time of day from the UT Julian date, rounded to the millisecond
   // as the instant's JST fields are.
@@ -44,7 +49,30 @@ bool IsClose(const astronomy::TEquinoxInstant& Instant) {
   const double sinceMidnight =
       std::chrono::duration<double>(jst - std::chrono::floor<std::chrono::days>(jst))
           .count();  // [0, 86400)
-  return sinceMidnight <= kCloseSeconds || sinceMidnight >= kDaySeconds - kCloseSeconds;
+  const double margin = CloseMarginSeconds(Instant);
+  return sinceMidnight <= margin || sinceMidnight >= kDaySeconds - margin;
+}
+
+int MinutesRoundedUp(double Seconds) {
+  // The upper bound keeps the conversion to int defined; no uncertainty of
+  // this model comes near it.
+  if (!std::isfinite(Seconds) || Seconds < 0.0 || Seconds > 1e9) {
+    throw std::invalid_argument("MinutesRoundedUp: " + std::to_string(Seconds) +
+                                " s is no uncertainty");
+  }
+  return static_cast<int>(std::ceil(Seconds / 60.0));
+}
+
+std::string FormatUncertainty(double Seconds) {
+  return "±" + std::to_string(MinutesRoundedUp(Seconds)) + " min";
+}
+
+std::string AstroFields(const TEquinoxAnnotation& Note) {
+  std::string fields = std::to_string(Note.Day) + '\t' + Note.Time + '\t' +
+                       VerdictName(Note.Verdict) + '\t' +
+                       FormatUncertainty(Note.UncertaintySeconds);
+  if (Note.Close) fields += "\tclose";
+  return fields;
 }
 
 TEquinoxAnnotation AnnotateEquinox(std::uint16_t Year, std::uint16_t Month, int PrevDay,
@@ -57,6 +85,7 @@ TEquinoxAnnotation AnnotateEquinox(const astronomy::TEquinoxInstant& Instant, in
   TEquinoxAnnotation note;
   note.Day = Instant.Day;
   note.Time = TwoDigits(Instant.Hour) + ':' + TwoDigits(Instant.Minute);
+  note.UncertaintySeconds = Instant.UncertaintySeconds;
   note.Close = IsClose(Instant);
   const bool previous = PrevDay == Instant.Day;
   const bool latest = NewDay == Instant.Day;
@@ -69,7 +98,7 @@ TEquinoxAnnotation AnnotateEquinox(const astronomy::TEquinoxInstant& Instant, in
                       : Instant.Month == 9 ? "Astronomical autumnal equinox: "
                                            : "Astronomical instant: ";
   note.Tooltip = event + calendar::FormatIsoDate(Instant.Year, Instant.Month, Instant.Day) + ' ' +
-                 note.Time + " JST.\n";
+                 note.Time + " JST (" + FormatUncertainty(note.UncertaintySeconds) + ").\n";
   switch (note.Verdict) {
     case TVerdict::Both: note.Tooltip += "Both formula sets give this day."; break;
     case TVerdict::Previous: note.Tooltip += "Only the previous formulas give this day."; break;
@@ -77,9 +106,9 @@ TEquinoxAnnotation AnnotateEquinox(const astronomy::TEquinoxInstant& Instant, in
     case TVerdict::Neither: note.Tooltip += "Neither formula set gives this day."; break;
   }
   if (note.Close) {
-    note.Tooltip +=
-        "\nThe instant is within 10 minutes of midnight JST, so the day is uncertain "
-        "under this model.";
+    note.Tooltip += "\nThe instant is within " +
+                    std::to_string(MinutesRoundedUp(CloseMarginSeconds(Instant))) +
+                    " minutes of midnight JST, so the day is uncertain under this model.";
   }
   return note;
 }

@@ -13,8 +13,9 @@
 
 namespace listing {
 
-// An instant within this many seconds of a midnight JST is close: the model
-// cannot say on which side of midnight it falls.
+// An instant within this many seconds of a midnight JST, or within its
+// uncertainty where that is larger, is close: the model cannot say on which
+// side of midnight it falls.
 inline constexpr double kCloseSeconds = 600.0;
 
 // Which formula sets give the astronomical day.
@@ -33,12 +34,32 @@ struct TEquinoxAnnotation {
   std::uint16_t Day = 0;  // the astronomical day of the month, JST
   std::string Time;       // the JST time as "HH:MM"
   TVerdict Verdict = TVerdict::Neither;
-  bool Close = false;   // the instant is within kCloseSeconds of a midnight JST
-  std::string Tooltip;  // UTF-8, English, for the window
+  double UncertaintySeconds = 0.0;  // how far the instant may be off
+  bool Close = false;               // IsClose: the day is uncertain
+  std::string Tooltip;              // UTF-8, English, for the window
 };
 
-// Whether Instant lies within kCloseSeconds of a midnight JST, before or after.
+// How near a midnight JST makes Instant close: its uncertainty or
+// kCloseSeconds, whichever is larger.
+double CloseMarginSeconds(const astronomy::TEquinoxInstant& Instant);
+
+// Whether a midnight JST, before or after, lies within CloseMarginSeconds of
+// Instant.
 bool IsClose(const astronomy::TEquinoxInstant& Instant);
+
+// Seconds as whole minutes, rounded up so that a bound stays a bound: 0 s is
+// 0, 1 s and 60 s are 1, 61 s is 2. Throws std::invalid_argument for a value
+// that is negative, not finite or above 10⁹ s.
+int MinutesRoundedUp(double Seconds);
+
+// An uncertainty as the listing shows it: FormatUncertainty(83.5) is "±2 min".
+// Throws as MinutesRoundedUp.
+std::string FormatUncertainty(double Seconds);
+
+// The fields that --astro adds to a listing line, tab-separated: the day, the
+// time, the verdict, the uncertainty and, where it applies, "close". For
+// September 2074: "23\t00:04\tnew\t±1 min\tclose".
+std::string AstroFields(const TEquinoxAnnotation& Note);
 
 // The annotation of the listing line for Year in Month (3 or 9), whose
 // previous-formula day is PrevDay and new-formula day NewDay. Throws as

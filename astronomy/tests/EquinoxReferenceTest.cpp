@@ -121,32 +121,70 @@ TEST(EquinoxSweep, WithinOneSecondOfTheRecordedModel) {
 // ---------------------------------------------------------------------------
 // ΔT.
 
-TEST(DeltaT, ReproducesMeasuredValues) {
-  // Measured ΔT at the start of each year (Espenak and Meeus, table 2).
-  EXPECT_NEAR(astronomy::DeltaT(1900.0), -2.7, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1920.0), 21.2, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1950.0), 29.1, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1980.0), 50.5, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(2000.0), 63.8, 0.5);
+// Published ΔT at the start of a year: the US Naval Observatory's historic
+// series (McCarthy and Babcock) for 1960, its monthly Delta T determinations
+// (deltat.data, IERS Rapid Service/Prediction Center) from 1973 on.
+struct TPublishedDeltaT {
+  const char* Tag;
+  double Year;
+  double Seconds;
+};
+
+class PublishedDeltaT : public testing::TestWithParam<TPublishedDeltaT> {};
+
+TEST_P(PublishedDeltaT, TableMatches) {
+  const TPublishedDeltaT& p = GetParam();
+  EXPECT_NEAR(astronomy::DeltaT(p.Year), p.Seconds, 0.005);
+  EXPECT_LE(astronomy::DeltaTUncertainty(p.Year), 0.5);
 }
 
-// The pieces join within a fraction of a second; a wrong coefficient breaks that.
-TEST(DeltaT, PiecesJoinAtTheirBounds) {
-  for (const double Bound : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0,
-                             1941.0, 1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
-    EXPECT_NEAR(astronomy::DeltaT(Bound - 1e-9), astronomy::DeltaT(Bound), 0.5) << Bound;
+INSTANTIATE_TEST_SUITE_P(Usno, PublishedDeltaT,
+                         testing::Values(TPublishedDeltaT{"Historic1960", 1960.0, 33.15},
+                                         TPublishedDeltaT{"Monthly1980", 1980.0, 50.5387},
+                                         TPublishedDeltaT{"Monthly2000", 2000.0, 63.8285},
+                                         TPublishedDeltaT{"Monthly2010", 2010.0, 66.0699},
+                                         TPublishedDeltaT{"Monthly2020", 2020.0, 69.3612}),
+                         [](const testing::TestParamInfo<TPublishedDeltaT>& Info) {
+                           return std::string(Info.param.Tag);
+                         });
+
+// Between tabulated years ΔT is interpolated, not stepped.
+TEST(DeltaT, MidYearLiesBetweenItsYears) {
+  const double start = astronomy::DeltaT(2000.0);
+  const double end = astronomy::DeltaT(2001.0);
+  EXPECT_NEAR(astronomy::DeltaT(2000.5), (start + end) / 2.0, 1e-9);
+  EXPECT_GT(end, start);
+}
+
+// No jumps where one source hands over to the next: the polynomials'
+// pieces (which join within a fraction of a second; a wrong coefficient
+// breaks that), their blend into the table, and the extrapolation after it,
+// which also starts at the last measured rate.
+TEST(DeltaT, ContinuousWhereSourcesJoin) {
+  for (const double bound : {-500.0, 500.0, 1600.0, 1700.0}) {
+    EXPECT_NEAR(astronomy::DeltaT(bound - 1e-9), astronomy::DeltaT(bound), 0.5) << bound;
   }
+  for (const double bound : {1790.0, 1800.0, 1962.0, 2022.0}) {
+    EXPECT_NEAR(astronomy::DeltaT(bound - 1e-9), astronomy::DeltaT(bound), 0.05) << bound;
+  }
+  const double lastRate = astronomy::DeltaT(2022.0) - astronomy::DeltaT(2021.0);
+  EXPECT_NEAR((astronomy::DeltaT(2022.001) - astronomy::DeltaT(2022.0)) / 0.001, lastRate, 0.01);
+  EXPECT_NEAR(astronomy::DeltaTUncertainty(2022.0 + 1e-9), astronomy::DeltaTUncertainty(2022.0),
+              1e-6);
 }
 
 // The uncertainty is small where ΔT is measured and grows beyond.
 TEST(DeltaT, UncertaintyGrowsBeyondTheMeasuredYears) {
   EXPECT_LT(astronomy::DeltaTUncertainty(1990.0), 1.0);
-  double previous = astronomy::DeltaTUncertainty(2030.0);
-  for (const double year : {2050.0, 2100.0, 2150.0, 2300.0}) {
+  double previous = astronomy::DeltaTUncertainty(2022.0);
+  for (const double year : {2023.0, 2030.0, 2050.0, 2100.0, 2150.0, 2300.0}) {
     const double uncertainty = astronomy::DeltaTUncertainty(year);
     EXPECT_GT(uncertainty, previous) << year;
     previous = uncertainty;
   }
+  EXPECT_GT(astronomy::DeltaTUncertainty(2100.0), 60.0);
+  EXPECT_LT(astronomy::DeltaTUncertainty(2100.0), 120.0);
+  EXPECT_GT(astronomy::DeltaTUncertainty(1700.0), astronomy::DeltaTUncertainty(1800.0));
   const astronomy::TEquinoxInstant I = FindEquinox(2100, 3);
   EXPECT_GE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2));
   EXPECT_LE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2) + 5.0);

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace listing {
 namespace {
@@ -95,6 +97,7 @@ struct TMarkedLine {
   int PrevDay, NewDay;
   TVerdict Verdict;
   const char* Tooltip;
+  const char* Fields;  // AstroFields
 };
 
 class TMarkedLineAnnotation : public testing::TestWithParam<TMarkedLine> {};
@@ -105,6 +108,7 @@ TEST_P(TMarkedLineAnnotation, Tooltip) {
       AnnotateEquinox(line.Year, line.Month, line.PrevDay, line.NewDay);
   EXPECT_EQ(note.Verdict, line.Verdict);
   EXPECT_EQ(note.Tooltip, line.Tooltip);
+  EXPECT_EQ(AstroFields(note), line.Fields);
 
   // The whole listing's annotation for that year is the same, in the line's place.
   const std::vector<TEquinoxAnnotation> listing = AnnotateComparison(line.Month);
@@ -116,17 +120,91 @@ INSTANTIATE_TEST_SUITE_P(
     Listing, TMarkedLineAnnotation,
     testing::Values(
         TMarkedLine{"March2055_New", 2055, 3, 20, 21, TVerdict::New,
-                    "Astronomical vernal equinox: 2055-03-21 00:28 JST.\n"
-                    "Only the new formulas give this day."},
+                    "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
+                    "Only the new formulas give this day.",
+                    "21\t00:28\tnew\t±1 min"},
         TMarkedLine{"September2074_NewButClose", 2074, 9, 22, 23, TVerdict::New,
-                    "Astronomical autumnal equinox: 2074-09-23 00:03 JST.\n"
+                    "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
                     "Only the new formulas give this day.\n"
                     "The instant is within 10 minutes of midnight JST, so the day is uncertain "
-                    "under this model."},
+                    "under this model.",
+                    "23\t00:04\tnew\t±1 min\tclose"},
         TMarkedLine{"September2107_Previous", 2107, 9, 23, 24, TVerdict::Previous,
-                    "Astronomical autumnal equinox: 2107-09-23 23:36 JST.\n"
-                    "Only the previous formulas give this day."}),
+                    "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
+                    "Only the previous formulas give this day.",
+                    "23\t23:39\tprevious\t±2 min"}),
     [](const testing::TestParamInfo<TMarkedLine>& Info) { return std::string(Info.param.Tag); });
+
+// Where the instant's uncertainty exceeds ten minutes it sets the margin
+// around midnight: here instants 20 minutes before and after midnight JST
+// (2030-03-20 23:40 and 2030-03-21 00:20) with an uncertainty made up.
+struct TMarginCase {
+  const char* Tag;
+  int Hour, Minute;
+  double UncertaintySeconds;
+  bool Close;
+  const char* Uncertainty;  // as the tooltip and the fields show it
+  const char* Note;         // the tooltip's last line where the day is uncertain
+};
+
+class TCloseMargin : public testing::TestWithParam<TMarginCase> {};
+
+TEST_P(TCloseMargin, UncertaintyWidensTheMargin) {
+  const TMarginCase& c = GetParam();
+  astronomy::TEquinoxInstant instant = InstantAtJst(2030, 3, 20, c.Hour, c.Minute, 0);
+  instant.UncertaintySeconds = c.UncertaintySeconds;
+  const TEquinoxAnnotation note = AnnotateEquinox(instant, 20, 21);
+
+  EXPECT_EQ(IsClose(instant), c.Close);
+  EXPECT_EQ(note.Close, c.Close);
+  EXPECT_NE(note.Tooltip.find(std::string(" JST (") + c.Uncertainty + ").\n"), std::string::npos)
+      << note.Tooltip;
+  const std::string fields = AstroFields(note);
+  EXPECT_EQ(fields.substr(fields.find("\t±")), std::string("\t") + c.Uncertainty +
+                                                    (c.Close ? "\tclose" : ""));
+  const std::size_t last = note.Tooltip.rfind('\n');
+  EXPECT_EQ(c.Close ? note.Tooltip.substr(last + 1) : std::string(), c.Note) << note.Tooltip;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TCloseMargin,
+    testing::Values(
+        TMarginCase{"Before_NoUncertainty", 23, 40, 0.0, false, "±0 min", ""},
+        TMarginCase{"Before_TenMinutes", 23, 40, 600.0, false, "±10 min", ""},
+        TMarginCase{"Before_JustUnderTwentyMinutes", 23, 40, 1199.0, false, "±20 min", ""},
+        TMarginCase{"Before_TwentyMinutes", 23, 40, 1200.0, true, "±20 min",
+                    "The instant is within 20 minutes of midnight JST, so the day is "
+                    "uncertain under this model."},
+        TMarginCase{"After_TwentyFiveMinutes", 24, 20, 1500.0, true, "±25 min",
+                    "The instant is within 25 minutes of midnight JST, so the day is "
+                    "uncertain under this model."},
+        TMarginCase{"After_JustUnderTwentyMinutes", 24, 20, 1199.0, false, "±20 min", ""}),
+    [](const testing::TestParamInfo<TMarginCase>& Info) { return std::string(Info.param.Tag); });
+
+TEST(Uncertainty, MinutesRoundedUp) {
+  EXPECT_EQ(MinutesRoundedUp(0.0), 0);
+  EXPECT_EQ(MinutesRoundedUp(0.001), 1);
+  EXPECT_EQ(MinutesRoundedUp(60.0), 1);
+  EXPECT_EQ(MinutesRoundedUp(60.001), 2);
+  EXPECT_EQ(FormatUncertainty(83.5), "±2 min");
+  EXPECT_THROW(MinutesRoundedUp(-1.0), std::invalid_argument);
+  EXPECT_THROW(MinutesRoundedUp(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
+  EXPECT_THROW(MinutesRoundedUp(std::numeric_limits<double>::infinity()), std::invalid_argument);
+}
+
+// Each instant of the listing carries the uncertainty of its year: more
+// than a second, growing after the measured years, and shown in the tooltip.
+TEST(Uncertainty, OfEveryLineInTheTooltip) {
+  const std::vector<TEquinoxAnnotation> listing = AnnotateComparison(3);
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const TEquinoxAnnotation& note = listing[i];
+    EXPECT_GT(note.UncertaintySeconds, 0.0) << 1949 + i;
+    EXPECT_NE(note.Tooltip.find(" JST (" + FormatUncertainty(note.UncertaintySeconds) + ")."),
+              std::string::npos)
+        << note.Tooltip;
+  }
+  EXPECT_LT(listing.front().UncertaintySeconds, listing.back().UncertaintySeconds);
+}
 
 TEST(EquinoxAnnotationErrors, MonthWithoutEquinox) {
   EXPECT_THROW(AnnotateEquinox(2024, 12, 21, 21), std::invalid_argument);
