@@ -75,8 +75,25 @@ int ExportChart(const QStringList& Arguments) {
 
 }  // namespace
 
-bool IsChartExport(int Argc, char** Argv) {
-  return Argc > 1 && std::string_view(Argv[1]) == "--export-chart";
+bool StartsOffscreen(int Argc, char** Argv) {
+  if (Argc < 2) return false;
+  if (std::string_view(Argv[1]) == "--export-chart") return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return false;
+  for (int i = 1; i < Argc; ++i) {
+    const std::string_view argument(Argv[i]);
+    if (argument == "-platform" || argument == "--platform") return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+int NoDisplay() {
+  std::cerr << "shunshu: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n";
+  return 1;
 }
 
 std::optional<int> RunCommandLine(const QStringList& Arguments) {

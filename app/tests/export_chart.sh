@@ -88,11 +88,21 @@ for row in "${bad_cases[@]}"; do
   [ -z "$leftovers" ] || fail "$tag: left behind: $leftovers"
 done
 
-# Arguments other than --export-chart are refused too (the window is not opened).
+# Arguments other than --export-chart are refused too, without a display as
+# on the platform a user chooses; Qt's own arguments pass, but the window
+# needs a display.
 status=0
-QT_QPA_PLATFORM=offscreen "$program" --bogus 2>"$work/err" || status=$?
+run --bogus 2>"$work/err" || status=$?
 [ "$status" -eq 2 ] && grep -qF "unknown argument '--bogus'" "$work/err" ||
-  fail "--bogus: exit $status, message $(cat "$work/err")"
+  fail "--bogus without a display: exit $status, message $(cat "$work/err")"
+status=0
+QT_QPA_PLATFORM=offscreen "$program" -style fusion --bogus 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && grep -qF "unknown argument '--bogus'" "$work/err" ||
+  fail "--bogus on the offscreen platform: exit $status, message $(cat "$work/err")"
+status=0
+run -style fusion 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
+  fail "the window without a display: exit $status, message $(cat "$work/err")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "export_chart: all passed"
