@@ -353,10 +353,14 @@ TEquinoxChartWindow::TEquinoxChartWindow(QWidget* Parent)
   resize(Chart->sizeHint());
 }
 
-void TEquinoxChartWindow::ShowMonth(std::uint16_t Month) {
+void TEquinoxChartWindow::SetMonth(std::uint16_t Month) {
   Chart->SetMonth(Month);
   setWindowTitle(Month == 3 ? QStringLiteral("グラフ: 春分の日")
                             : QStringLiteral("グラフ: 秋分の日"));
+}
+
+void TEquinoxChartWindow::ShowMonth(std::uint16_t Month) {
+  SetMonth(Month);
   show();
   raise();
   activateWindow();

@@ -61,7 +61,9 @@ class TEquinoxChartWindow : public QWidget {
   // A window of its own; with a Parent it closes with it and stays above it.
   explicit TEquinoxChartWindow(QWidget* Parent = nullptr);
 
-  // Shows the chart of Month, brings the window up and activates it.
+  // Shows the chart of Month, titled with its holiday's name.
+  void SetMonth(std::uint16_t Month);
+  // SetMonth, then brings the window up and activates it.
   void ShowMonth(std::uint16_t Month);
 
   TEquinoxChart* Chart;

@@ -42,6 +42,7 @@ void TForm1::Button1Click() {
     TListBoxItems items(*ListBox1, AstronomicalTipsFor(3));
     ShownMonth = 3;
     listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, items);
+    FollowListing();
   });
 }
 
@@ -50,6 +51,7 @@ void TForm1::Button2Click() {
     TListBoxItems items(*ListBox1, AstronomicalTipsFor(9));
     ShownMonth = 9;
     listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, items);
+    FollowListing();
   });
 }
 
@@ -77,6 +79,12 @@ void TForm1::ChartActionExecute() {
     if (!Chart) Chart = new TEquinoxChartWindow(this);
     Chart->ShowMonth(ShownMonth);
   });
+#endif
+}
+
+void TForm1::FollowListing() {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  if (Chart && Chart->isVisible()) Chart->SetMonth(ShownMonth);
 #endif
 }
 

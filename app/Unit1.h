@@ -38,7 +38,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   // Puts the selected lines of ListBox1 on the clipboard, one per line.
   void CopyActionExecute();
   // Opens the equinox chart of the month on show (March before any listing)
-  // in its own window, one window for both months. A build without the
+  // in its own window, one window for both months, which follows the
+  // listing while it is open. A build without the
   // astronomical reference has no chart, and the action is disabled.
   void ChartActionExecute();
 
@@ -50,6 +51,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   // reference, worked out on the first listing of each month; none when the
   // build has no astronomical reference.
   const QStringList& AstronomicalTipsFor(std::uint16_t Month);
+  // An open chart window follows the listing on show.
+  void FollowListing();
 
   // ListBox1's distances from the client area's edges, kept on resize.
   QMargins ListBox1Anchors;

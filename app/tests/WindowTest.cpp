@@ -407,12 +407,17 @@ class TWindowTest : public QObject {
     QCOMPARE(Form->size(), QSize(284, 424));
     QCOMPARE(Form->ListBox1->geometry(), QRect(0, 56, 284, 368));
 
-    // One window, which follows the listing on show.
-    Form->activateWindow();
-    Click(month == 3 ? Form->Button2 : Form->Button1);
+    // One window, which follows the listing on show while it is open.
+    const int other = month == 3 ? 9 : 3;
+    Click(other == 9 ? Form->Button2 : Form->Button1);
+    QCOMPARE(chart->Chart->Month(), other);
+    chart->close();
+    Click(other == 9 ? Form->Button1 : Form->Button2);
+    QCOMPARE(chart->Chart->Month(), other);
     Form->ChartAction->trigger();
     QCOMPARE(Form->ChartWindow(), chart);
-    QCOMPARE(chart->Chart->Month(), month == 3 ? 9 : 3);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->Chart->Month(), month);
 #endif
   }
 
