@@ -11,17 +11,23 @@
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "listing/EquinoxAnnotations.h"
 #endif
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "app/EquinoxChart.h"
+#endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   setupUi(this);
-  const QRect List = ListBox1->geometry();
-  ListBox1Anchors = QMargins(List.left(), List.top(), width() - 1 - List.right(),
-                             height() - 1 - List.bottom());
-  if (const QScreen* Screen = screen())
+  const QRect list = ListBox1->geometry();
+  ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
+                             height() - 1 - list.bottom());
+  if (const QScreen* onScreen = screen())
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                    Screen->availableGeometry()));
+                                    onScreen->availableGeometry()));
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+  ChartAction->setEnabled(false);
+#endif
   FormCreate();
 }
 
@@ -33,34 +39,53 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(3));
-    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(3));
+    ShownMonth = 3;
+    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, items);
+    FollowListing();
   });
 }
 
 void TForm1::Button2Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(9));
-    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(9));
+    ShownMonth = 9;
+    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, items);
+    FollowListing();
   });
 }
 
 const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Month) {
-  QStringList& Tips = AstronomicalTips[Month == 3 ? 0 : 1];
+  QStringList& tips = AstronomicalTips[Month == 3 ? 0 : 1];
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-  if (Tips.isEmpty()) {
-    for (const listing::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
-      Tips.append(QString::fromStdString(Note.Tooltip));
+  if (tips.isEmpty()) {
+    for (const listing::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
+      tips.append(QString::fromStdString(note.Tooltip));
   }
 #endif
-  return Tips;
+  return tips;
 }
 
 void TForm1::CopyActionExecute() {
   TApplication::RunHandler([this] {
-    const QString Text = SelectedText(*ListBox1);
-    if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
+    const QString text = SelectedText(*ListBox1);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
   });
+}
+
+void TForm1::ChartActionExecute() {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  TApplication::RunHandler([this] {
+    if (!Chart) Chart = new TEquinoxChartWindow(this);
+    Chart->ShowMonth(ShownMonth);
+  });
+#endif
+}
+
+void TForm1::FollowListing() {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  if (Chart && Chart->isVisible()) Chart->SetMonth(ShownMonth);
+#endif
 }
 
 void TForm1::resizeEvent(QResizeEvent* Event) {

@@ -14,12 +14,19 @@
 
 #include "ui_Unit1.h"
 
+class TEquinoxChartWindow;
+
 class TForm1 : public QWidget, public Ui::TForm1 {
   Q_OBJECT
 
  public:
   // Builds the window from Unit1.ui, centred on its screen, and runs FormCreate.
   explicit TForm1(QWidget* Parent = nullptr);
+
+  // The month of the listing on show, which the chart opens with.
+  std::uint16_t MonthOnShow() const { return ShownMonth; }
+  // The chart's window; null until the chart is first opened.
+  TEquinoxChartWindow* ChartWindow() const { return Chart; }
 
  public slots:
   // Fills Label1 with the two lines that say which formula each column uses.
@@ -30,6 +37,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   void Button2Click();
   // Puts the selected lines of ListBox1 on the clipboard, one per line.
   void CopyActionExecute();
+  // Opens the equinox chart of the month on show (March before any listing)
+  // in its own window, one window for both months, which follows the
+  // listing while it is open. A build without the
+  // astronomical reference has no chart, and the action is disabled.
+  void ChartActionExecute();
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
@@ -39,9 +51,15 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   // reference, worked out on the first listing of each month; none when the
   // build has no astronomical reference.
   const QStringList& AstronomicalTipsFor(std::uint16_t Month);
+  // An open chart window follows the listing on show.
+  void FollowListing();
 
   // ListBox1's distances from the client area's edges, kept on resize.
   QMargins ListBox1Anchors;
   // The tooltips of the March and the September lines, once worked out.
   std::array<QStringList, 2> AstronomicalTips;
+  // The month of the listing on show; March before any.
+  std::uint16_t ShownMonth = 3;
+  // The chart's window, made when first asked for; a child window of the form.
+  TEquinoxChartWindow* Chart = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QImage>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,9 @@
 #include <QTimer>
 
 #include "app/Application.h"
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "app/EquinoxChart.h"
+#endif
 #include "listing/EquinoxComparison.h"
 #include "app/Unit1.h"
 
@@ -28,17 +32,17 @@ namespace {
 
 // The listing's lines for Month, as the window should show them.
 QStringList ExpectedListing(std::uint16_t Month, std::u16string_view Name) {
-  listing::TStringLines Lines;
-  listing::BuildEquinoxComparison(Month, Name, Lines);
-  QStringList Result;
-  for (const std::u16string& Line : Lines.Lines) Result.append(QString::fromStdU16String(Line));
-  return Result;
+  listing::TStringLines lines;
+  listing::BuildEquinoxComparison(Month, Name, lines);
+  QStringList result;
+  for (const std::u16string& line : lines.Lines) result.append(QString::fromStdU16String(line));
+  return result;
 }
 
 QStringList Items(const QListWidget& List) {
-  QStringList Result;
-  for (int Row = 0; Row < List.count(); ++Row) Result.append(List.item(Row)->text());
-  return Result;
+  QStringList result;
+  for (int row = 0; row < List.count(); ++row) result.append(List.item(row)->text());
+  return result;
 }
 
 // Counts the paint events a widget receives.
@@ -93,10 +97,10 @@ class TWindowTest : public QObject {
   void Click(QWidget* Widget) { QTest::mouseClick(Widget, Qt::LeftButton); }
 
   void ClickRow(int Row, Qt::KeyboardModifiers Modifiers = {}) {
-    QListWidget* List = Form->ListBox1;
-    List->scrollToItem(List->item(Row));
-    QTest::mouseClick(List->viewport(), Qt::LeftButton, Modifiers,
-                      List->visualItemRect(List->item(Row)).center());
+    QListWidget* list = Form->ListBox1;
+    list->scrollToItem(list->item(Row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Modifiers,
+                      list->visualItemRect(list->item(Row)).center());
   }
 
  private slots:
@@ -120,16 +124,16 @@ class TWindowTest : public QObject {
     QCOMPARE(Form->ListBox1->count(), 0);
     QCOMPARE(Form->Label1->text(), QStringLiteral("左が以前の式による値\n右が新しい式での値"));
     // The label has grown to show both lines.
-    const QFontMetrics Metrics(Form->Label1->font());
-    QVERIFY(Form->Label1->height() >= 2 * Metrics.height());
-    QVERIFY(Form->Label1->width() >= Metrics.horizontalAdvance(QStringLiteral("左が以前の式による値")));
+    const QFontMetrics metrics(Form->Label1->font());
+    QVERIFY(Form->Label1->height() >= 2 * metrics.height());
+    QVERIFY(Form->Label1->width() >= metrics.horizontalAdvance(QStringLiteral("左が以前の式による値")));
     QVERIFY(Form->Label1->geometry().bottom() < Form->ListBox1->y());
   }
 
   void layout_data() {
-    QTest::addColumn<QString>("Control");
-    QTest::addColumn<QRect>("Geometry");
-    QTest::addColumn<int>("FontPixels");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("fontPixels");
     QTest::newRow("form: client area 284 x 424, Tahoma 11 px") << "Form1" << QRect(0, 0, 284, 424) << 11;
     QTest::newRow("Label1 at 101,9, メイリオ 12 px") << "Label1" << QRect(101, 9, -1, -1) << 12;
     QTest::newRow("Button1 at 6,4, 75 x 25, Tahoma 11 px") << "Button1" << QRect(6, 4, 75, 25) << 11;
@@ -139,57 +143,57 @@ class TWindowTest : public QObject {
   }
 
   void layout() {
-    QFETCH(QString, Control);
-    QFETCH(QRect, Geometry);
-    QFETCH(int, FontPixels);
-    QWidget* Widget = Control == "Form1" ? Form.get() : Form->findChild<QWidget*>(Control);
-    QVERIFY(Widget);
-    const QRect Actual = Widget == Form.get() ? Form->rect() : Widget->geometry();
-    QCOMPARE(Actual.topLeft(), Geometry.topLeft());
-    if (Geometry.isValid()) QCOMPARE(Actual.size(), Geometry.size());
-    QCOMPARE(QFontInfo(Widget->font()).pixelSize(), FontPixels);
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    QFETCH(int, fontPixels);
+    QWidget* widget = control == "Form1" ? Form.get() : Form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    const QRect actual = widget == Form.get() ? Form->rect() : widget->geometry();
+    QCOMPARE(actual.topLeft(), geometry.topLeft());
+    if (geometry.isValid()) QCOMPARE(actual.size(), geometry.size());
+    QCOMPARE(QFontInfo(widget->font()).pixelSize(), fontPixels);
   }
 
   // Without the Windows fonts the substitutes take over: a monospace face
   // for the list, and Japanese glyph forms for the Japanese text even where
   // fontconfig prefers Chinese ones (the test runs with FC_LANG=zh-cn).
   void fontsResolveToFitFaces_data() {
-    QTest::addColumn<QString>("Control");
-    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
     QTest::newRow("Label1: メイリオ") << "Label1" << "左が以前の式による値";
     QTest::newRow("Button1: Tahoma") << "Button1" << "春分の日";
     QTest::newRow("ListBox1: Courier New") << "ListBox1" << "2055年 : 20日  21日  Not";
   }
 
   void fontsResolveToFitFaces() {
-    QFETCH(QString, Control);
-    QFETCH(QString, Text);
-    const QFont Font = Form->findChild<QWidget*>(Control)->font();
-    QTextLayout Layout(Text, Font);
-    Layout.beginLayout();
-    Layout.createLine();
-    Layout.endLayout();
-    bool JapaneseFace = false;
-    for (const QGlyphRun& Run : Layout.glyphRuns()) {
-      const QString Family = Run.rawFont().familyName();
-      if (Family.contains(QStringLiteral("CJK"), Qt::CaseInsensitive))
-        QVERIFY2(Family.endsWith(QStringLiteral(" JP"), Qt::CaseInsensitive), qPrintable(Family));
-      JapaneseFace = JapaneseFace || Family.endsWith(QStringLiteral(" JP"), Qt::CaseInsensitive);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    const QFont font = Form->findChild<QWidget*>(control)->font();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool japaneseFace = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      const QString family = run.rawFont().familyName();
+      if (family.contains(QStringLiteral("CJK"), Qt::CaseInsensitive))
+        QVERIFY2(family.endsWith(QStringLiteral(" JP"), Qt::CaseInsensitive), qPrintable(family));
+      japaneseFace = japaneseFace || family.endsWith(QStringLiteral(" JP"), Qt::CaseInsensitive);
     }
-    QVERIFY(JapaneseFace);
-    if (Control == "ListBox1") QVERIFY(QFontInfo(Font).fixedPitch());
+    QVERIFY(japaneseFace);
+    if (control == "ListBox1") QVERIFY(QFontInfo(font).fixedPitch());
   }
 
   void iconComesFromTheResources() {
-    const QList<QSize> Sizes = Form->windowIcon().availableSizes();
-    QVERIFY(Sizes.contains(QSize(16, 16)));
-    QVERIFY(Sizes.contains(QSize(256, 256)));
+    const QList<QSize> sizes = Form->windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
   }
 
   void centredOnScreen() {
-    const QRect Screen = Form->screen()->availableGeometry();
-    QVERIFY2(qAbs(Form->geometry().center().x() - Screen.center().x()) <= 1, "not centred across");
-    QVERIFY2(qAbs(Form->geometry().center().y() - Screen.center().y()) <= 1, "not centred down");
+    const QRect screen = Form->screen()->availableGeometry();
+    QVERIFY2(qAbs(Form->geometry().center().x() - screen.center().x()) <= 1, "not centred across");
+    QVERIFY2(qAbs(Form->geometry().center().y() - screen.center().y()) <= 1, "not centred down");
   }
 
   void focusStartsOnButton1AndTabsInOrder() {
@@ -202,13 +206,28 @@ class TWindowTest : public QObject {
   }
 
   // The message loop ends when the window closes (exit code 0), not when
-  // the fallback timer gives up (exit code 1).
+  // the fallback timer gives up (exit code 1), also with the chart open.
+  void closingTheWindowEndsTheMessageLoop_data() {
+    QTest::addColumn<bool>("chartOpen");
+    QTest::newRow("the main window alone") << false;
+    QTest::newRow("with the chart's window open") << true;
+  }
+
   void closingTheWindowEndsTheMessageLoop() {
+    QFETCH(bool, chartOpen);
+    if (chartOpen) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+      Form->ChartAction->trigger();
+      QVERIFY(Form->ChartWindow() && Form->ChartWindow()->isVisible());
+#else
+      QSKIP("built without the astronomical reference");
+#endif
+    }
     QTimer::singleShot(0, Form.get(), &QWidget::close);
-    QTimer Fallback;
-    Fallback.setSingleShot(true);
-    connect(&Fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Fallback.start(5000);
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fallback.start(5000);
     QCOMPARE(QApplication::exec(), 0);
   }
 
@@ -226,9 +245,9 @@ class TWindowTest : public QObject {
 
   // Each line carries the astronomical reference as its tooltip; its text stays as it is.
   void tooltipsOfMarkedLines_data() {
-    QTest::addColumn<int>("Button");
-    QTest::addColumn<int>("Year");
-    QTest::addColumn<QString>("Tooltip");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("tooltip");
     QTest::newRow("March 2055: the new formulas' day")
         << 1 << 2055
         << "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
@@ -246,64 +265,64 @@ class TWindowTest : public QObject {
   }
 
   void tooltipsOfMarkedLines() {
-    QFETCH(int, Button);
-    QFETCH(int, Year);
-    QFETCH(QString, Tooltip);
+    QFETCH(int, button);
+    QFETCH(int, year);
+    QFETCH(QString, tooltip);
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #endif
     // The other listing first: its tooltips must not linger.
-    Click(Button == 1 ? Form->Button2 : Form->Button1);
-    Click(Button == 1 ? Form->Button1 : Form->Button2);
-    const QListWidgetItem* Item = Form->ListBox1->item(Year - 1949);
-    QVERIFY(Item->text().startsWith(QString::number(Year) + "年"));
-    QCOMPARE(Item->toolTip(), Tooltip);
+    Click(button == 1 ? Form->Button2 : Form->Button1);
+    Click(button == 1 ? Form->Button1 : Form->Button2);
+    const QListWidgetItem* item = Form->ListBox1->item(year - 1949);
+    QVERIFY(item->text().startsWith(QString::number(year) + "年"));
+    QCOMPARE(item->toolTip(), tooltip);
   }
 
   void rowsAre17PixelsHigh() {
     Click(Form->Button1);
-    QListWidget* List = Form->ListBox1;
-    const QRect First = List->visualItemRect(List->item(0));
-    const QRect Second = List->visualItemRect(List->item(1));
-    QCOMPARE(First.height(), 17);
-    QCOMPARE(Second.top() - First.top(), 17);
+    QListWidget* list = Form->ListBox1;
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    QCOMPARE(first.height(), 17);
+    QCOMPARE(second.top() - first.top(), 17);
   }
 
   // Events delivered between the additions (here forced after each one)
   // find the list's repainting suspended; the list repaints once after.
   void listingRepaintsTheListOnce() {
-    QListWidget* List = Form->ListBox1;
+    QListWidget* list = Form->ListBox1;
     Click(Form->Button2);
     QTest::qWait(50);
-    TPaintCounter Paints(*List->viewport());
-    int PaintsDuringAdds = 0;
-    QObject Hook;
-    connect(List->model(), &QAbstractItemModel::rowsInserted, &Hook, [&] {
+    TPaintCounter paints(*list->viewport());
+    int paintsDuringAdds = 0;
+    QObject hook;
+    connect(list->model(), &QAbstractItemModel::rowsInserted, &hook, [&] {
       QCoreApplication::processEvents();
-      List->viewport()->repaint();
-      PaintsDuringAdds = Paints.Count;
+      list->viewport()->repaint();
+      paintsDuringAdds = paints.Count;
     });
     Click(Form->Button1);
-    QCOMPARE(PaintsDuringAdds, 0);
-    QVERIFY(List->updatesEnabled());
-    QTRY_COMPARE(Paints.Count, 1);
+    QCOMPARE(paintsDuringAdds, 0);
+    QVERIFY(list->updatesEnabled());
+    QTRY_COMPARE(paints.Count, 1);
     QTest::qWait(50);
-    QCOMPARE(Paints.Count, 1);
+    QCOMPARE(paints.Count, 1);
   }
 
   void resize_data() {
-    QTest::addColumn<QSize>("ClientSize");
+    QTest::addColumn<QSize>("clientSize");
     QTest::newRow("taller and wider: 400 x 600") << QSize(400, 600);
     QTest::newRow("narrower and shorter: 200 x 150") << QSize(200, 150);
     QTest::newRow("only taller: 284 x 700") << QSize(284, 700);
   }
 
   void resize() {
-    QFETCH(QSize, ClientSize);
-    Form->resize(ClientSize);
-    QCOMPARE(Form->size(), ClientSize);
+    QFETCH(QSize, clientSize);
+    Form->resize(clientSize);
+    QCOMPARE(Form->size(), clientSize);
     QCOMPARE(Form->ListBox1->geometry(),
-             QRect(0, 56, ClientSize.width(), ClientSize.height() - 56));
+             QRect(0, 56, clientSize.width(), clientSize.height() - 56));
     Form->resize(284, 424);
     QCOMPARE(Form->ListBox1->geometry(), QRect(0, 56, 284, 368));
   }
@@ -311,63 +330,149 @@ class TWindowTest : public QObject {
   // A click handler that throws: the list refuses its first line. The
   // message is shown, and the window goes on working.
   void exceptionFromClickHandlerIsShown() {
-    QListWidget* List = Form->ListBox1;
-    TMessageBoxWatcher Boxes;
-    auto Hook = std::make_unique<QObject>();
-    connect(List->model(), &QAbstractItemModel::rowsInserted, Hook.get(),
+    QListWidget* list = Form->ListBox1;
+    TMessageBoxWatcher boxes;
+    auto hook = std::make_unique<QObject>();
+    connect(list->model(), &QAbstractItemModel::rowsInserted, hook.get(),
             [] { throw std::runtime_error("the list refuses its line"); });
 
     Click(Form->Button1);
-    QTRY_COMPARE(Boxes.Texts, QStringList{"the list refuses its line"});
+    QTRY_COMPARE(boxes.Texts, QStringList{"the list refuses its line"});
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY(Form->isVisible());
-    QVERIFY(List->updatesEnabled());
+    QVERIFY(list->updatesEnabled());
     QVERIFY(!Form->Button1->isDown());
 
-    Hook.reset();
+    hook.reset();
     Click(Form->Button1);
-    QCOMPARE(Items(*List), March);
+    QCOMPARE(Items(*list), March);
     Click(Form->Button2);
-    QCOMPARE(Items(*List), September);
-    QCOMPARE(Boxes.Texts.size(), 1);
+    QCOMPARE(Items(*list), September);
+    QCOMPARE(boxes.Texts.size(), 1);
   }
 
   // An event handler that throws reaches the application object's notify.
   void exceptionFromEventHandlerIsShown() {
-    TMessageBoxWatcher Boxes;
-    TThrowingObject Thrower;
-    QEvent Event(QEvent::User);
-    QVERIFY(!QCoreApplication::sendEvent(&Thrower, &Event));
-    QTRY_COMPARE(Boxes.Texts, QStringList{"the event handler fails"});
+    TMessageBoxWatcher boxes;
+    TThrowingObject thrower;
+    QEvent event(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&thrower, &event));
+    QTRY_COMPARE(boxes.Texts, QStringList{"the event handler fails"});
     QTRY_VERIFY(!QApplication::activeModalWidget());
     Click(Form->Button2);
     QCOMPARE(Items(*Form->ListBox1), September);
   }
 
+  // Ctrl+G and the list's context menu entry "グラフ" open the chart of the
+  // month on show, March before any listing, in one window of its own.
+  void chartOpensForTheMonthOnShow_data() {
+    QTest::addColumn<QList<int>>("buttons");
+    QTest::addColumn<bool>("fromContextMenu");
+    QTest::addColumn<int>("month");
+    QTest::newRow("before any listing, Ctrl+G: March") << QList<int>{} << false << 3;
+    QTest::newRow("before any listing, context menu: March") << QList<int>{} << true << 3;
+    QTest::newRow("春分の日, Ctrl+G: March") << QList<int>{1} << false << 3;
+    QTest::newRow("秋分の日, Ctrl+G: September") << QList<int>{2} << false << 9;
+    QTest::newRow("秋分の日, context menu: September") << QList<int>{2} << true << 9;
+    QTest::newRow("秋分の日 then 春分の日: March") << QList<int>{2, 1} << false << 3;
+  }
+
+  void chartOpensForTheMonthOnShow() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QVERIFY(!Form->ChartAction->isEnabled());
+    QSKIP("built without the astronomical reference: no chart");
+#else
+    QFETCH(QList<int>, buttons);
+    QFETCH(bool, fromContextMenu);
+    QFETCH(int, month);
+    QCOMPARE(Form->ListBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(Form->ListBox1->actions().contains(Form->ChartAction));
+    QCOMPARE(Form->ChartAction->text(), QStringLiteral("グラフ"));
+    QVERIFY(!Form->ChartWindow());
+    for (int button : buttons) Click(button == 1 ? Form->Button1 : Form->Button2);
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    if (fromContextMenu)
+      Form->ChartAction->trigger();
+    else
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+
+    TEquinoxChartWindow* chart = Form->ChartWindow();
+    QVERIFY(chart);
+    QVERIFY(chart->isWindow());
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->Chart->Month(), month);
+    QCOMPARE(chart->windowTitle(),
+             month == 3 ? QStringLiteral("グラフ: 春分の日") : QStringLiteral("グラフ: 秋分の日"));
+    // The main form keeps its layout.
+    QCOMPARE(Form->size(), QSize(284, 424));
+    QCOMPARE(Form->ListBox1->geometry(), QRect(0, 56, 284, 368));
+
+    // One window, which follows the listing on show while it is open.
+    const int other = month == 3 ? 9 : 3;
+    Click(other == 9 ? Form->Button2 : Form->Button1);
+    QCOMPARE(chart->Chart->Month(), other);
+    chart->close();
+    Click(other == 9 ? Form->Button1 : Form->Button2);
+    QCOMPARE(chart->Chart->Month(), other);
+    Form->ChartAction->trigger();
+    QCOMPARE(Form->ChartWindow(), chart);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->Chart->Month(), month);
+#endif
+  }
+
+  // The chart fills its window at any size and paints more than a blank.
+  void chartScalesWithItsWindow_data() {
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("the smallest legible: 600 x 400") << QSize(600, 400);
+    QTest::newRow("large: 1400 x 900") << QSize(1400, 900);
+  }
+
+  void chartScalesWithItsWindow() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    QFETCH(QSize, windowSize);
+    Form->ChartAction->trigger();
+    TEquinoxChartWindow* chart = Form->ChartWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    chart->resize(windowSize);
+    QCOMPARE(chart->Chart->size(), windowSize);
+    const QImage image = chart->Chart->grab().toImage();
+    QCOMPARE(image.size(), windowSize * chart->devicePixelRatioF());
+    // The orange of the disagreeing years is there.
+    int orange = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(0xe6, 0x7e, 0x00)) ++orange;
+    QVERIFY2(orange > 20, qPrintable(QString::number(orange)));
+#endif
+  }
+
   void copySelectedLinesAndSelectAll() {
     Click(Form->Button1);
-    QListWidget* List = Form->ListBox1;
-    List->setFocus();
-    const int Row2055 = 2055 - 1949;
-    ClickRow(Row2055);
+    QListWidget* list = Form->ListBox1;
+    list->setFocus();
+    const int row2055 = 2055 - 1949;
+    ClickRow(row2055);
     ClickRow(0, Qt::ControlModifier);
     ClickRow(2, Qt::ControlModifier);
-    QTest::keyClick(List, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringList({March[0], March[2], March[Row2055]}).join('\n'));
+             QStringList({March[0], March[2], March[row2055]}).join('\n'));
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("2055年 : 20日  21日  Not")));
 
-    QTest::keyClick(List, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(List->selectedItems().size(), 202);
-    QTest::keyClick(List, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->selectedItems().size(), 202);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), March.join('\n'));
   }
 };
 
 int main(int argc, char* argv[]) {
   TApplication Application(argc, argv);
-  TWindowTest Test;
-  return QTest::qExec(&Test, argc, argv);
+  TWindowTest test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 #include "WindowTest.moc"

@@ -56,6 +56,9 @@ fi
 if [ -n "${SHUNSHU_BUILT_SHUNSHU:-}" ]; then
   wanted+=(libqt6widgets6 fonts-noto-cjk)
 fi
+if [ -n "${SHUNSHU_BUILT_SHUNSHU:-}" ] && [ -n "${SHUNSHU_BUILT_ASTRONOMY:-}" ]; then
+  wanted+=(libqt6svg6)  # the equinox chart's SVG export
+fi
 if [ -n "${SHUNSHU_BUILT_SHUNSHU_CLI:-}" ] && [ -n "${SHUNSHU_BUILT_ASTRONOMY:-}" ]; then
   wanted+=(liberfa1)
 fi

@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include <QRegularExpression>
+#include <QString>
+
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "app/EquinoxChart.h"
+#endif
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kMaxChartSide = 8192;
+
+const char* const kUsage = "usage: shunshu [--export-chart MONTH FILE [--size WIDTHxHEIGHT]]";
+
+int Fail(const QString& Message) {
+  std::cerr << "shunshu: " << Message.toStdString() << '\n';
+  return kExitUsage;
+}
+
+std::optional<std::uint16_t> ParseMonth(const QString& Text) {
+  const QString word = Text.toLower();
+  if (word == "3" || word == "03" || word == "march") return 3;
+  if (word == "9" || word == "09" || word == "september") return 9;
+  return std::nullopt;
+}
+
+std::optional<QSize> ParseSize(const QString& Text) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+  const QRegularExpressionMatch match = pattern.match(Text);
+  if (!match.hasMatch()) return std::nullopt;
+  const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+  if (size.width() < 1 || size.height() < 1 || size.width() > kMaxChartSide ||
+      size.height() > kMaxChartSide)
+    return std::nullopt;
+  return size;
+}
+
+int ExportChart(const QStringList& Arguments) {
+  if (Arguments.size() != 2 && Arguments.size() != 4)
+    return Fail(QStringLiteral("--export-chart needs MONTH and FILE; ") + kUsage);
+  const std::optional<std::uint16_t> month = ParseMonth(Arguments[0]);
+  if (!month)
+    return Fail(
+        QStringLiteral("unknown month '%1' for --export-chart: expected 3, 9, march or september")
+            .arg(Arguments[0]));
+  QSize size = kDefaultChartSize;
+  if (Arguments.size() == 4) {
+    if (Arguments[2] != QLatin1String("--size"))
+      return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[2]) + kUsage);
+    const std::optional<QSize> asked = ParseSize(Arguments[3]);
+    if (!asked)
+      return Fail(QStringLiteral("bad size '%1' for --size: expected WIDTHxHEIGHT, each 1..%2")
+                      .arg(Arguments[3])
+                      .arg(kMaxChartSide));
+    size = *asked;
+  }
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  try {
+    ExportEquinoxChart(*month, Arguments[1], size);
+  } catch (const std::exception& error) {
+    return Fail(QString::fromUtf8(error.what()));
+  }
+  return 0;
+#else
+  return Fail(QStringLiteral("this build has no astronomical reference, so no equinox chart"));
+#endif
+}
+
+}  // namespace
+
+bool StartsOffscreen(int Argc, char** Argv) {
+  if (Argc < 2) return false;
+  if (std::string_view(Argv[1]) == "--export-chart") return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return false;
+  for (int i = 1; i < Argc; ++i) {
+    const std::string_view argument(Argv[i]);
+    if (argument == "-platform" || argument == "--platform") return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+int NoDisplay() {
+  std::cerr << "shunshu: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n";
+  return 1;
+}
+
+std::optional<int> RunCommandLine(const QStringList& Arguments) {
+  if (Arguments.isEmpty()) return std::nullopt;
+  if (Arguments[0] == QLatin1String("--export-chart")) return ExportChart(Arguments.mid(1));
+  return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[0]) + kUsage);
+}

@@ -1,0 +1,83 @@
+// The equinox chart: for every year 1949..2150, the instant of the
+// astronomical equinox in JST, with the midnights that decide the day, the
+// years in which the formula sets disagree (labelled with the set that is
+// right) and the close calls.
+//
+// One painting routine serves the window, SVG (QSvgGenerator) and PNG
+// (QImage).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "listing/EquinoxChartData.h"
+
+class QPainter;
+
+// Paints the chart of Points (one month's EquinoxChartData) for Month (3 or
+// 9) into Area: the background, the title, the legend, the axes and the
+// points. Each point is one circle (QPainter::drawEllipse), and nothing else
+// is drawn with drawEllipse, so an SVG of the chart holds exactly one
+// <circle> per year. Text and lines scale
+// with Area; 600 x 400 is the smallest size that stays legible.
+void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Month,
+                       const std::vector<listing::TEquinoxChartPoint>& Points);
+
+// The chart's data for Month (3 or 9), worked out once per month and kept.
+const std::vector<listing::TEquinoxChartPoint>& ChartPointsFor(std::uint16_t Month);
+
+// The chart of one month, drawn to the widget's size.
+class TEquinoxChart : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TEquinoxChart(QWidget* Parent = nullptr);
+
+  // Shows the chart of Month (3 or 9); other months throw std::invalid_argument.
+  void SetMonth(std::uint16_t Month);
+  std::uint16_t Month() const { return ShownMonth; }
+
+  QSize sizeHint() const override { return {900, 560}; }
+  QSize minimumSizeHint() const override { return {400, 280}; }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  std::uint16_t ShownMonth = 3;
+};
+
+// The chart's own top-level window: one chart that fills it and scales with it.
+class TEquinoxChartWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A window of its own; with a Parent it closes with it and stays above it.
+  explicit TEquinoxChartWindow(QWidget* Parent = nullptr);
+
+  // Shows the chart of Month, titled with its holiday's name.
+  void SetMonth(std::uint16_t Month);
+  // SetMonth, then brings the window up and activates it.
+  void ShowMonth(std::uint16_t Month);
+
+  TEquinoxChart* Chart;
+};
+
+// A chart that cannot be written: bad month, unknown file extension, or a
+// file that cannot be created or written.
+class EChartExport : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the chart of Month (3 or 9) to Path, as SVG or PNG by its extension
+// (.svg, .png, any case), at Size pixels. The file appears whole or not at
+// all: it is written beside Path under another name and renamed when done.
+// Throws EChartExport, with a message naming the problem, otherwise.
+void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size);

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs shunshu --export-chart as a user would, with no display: the SVG of
+# each month parses as XML, holds one circle per year 1949..2150 and labels
+# the years in which the formula sets disagree with the set that is right;
+# the PNG has the size asked for; each bad input exits 2 with one message and
+# leaves no file behind.
+#   export_chart.sh PROGRAM
+set -euo pipefail
+
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# No display, no platform chosen: the program must pick the offscreen one.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+
+check_svg() {  # FILE LABEL...
+  /usr/bin/python3 - "$@" <<'PY'
+import sys, xml.etree.ElementTree as ET
+path, labels = sys.argv[1], sys.argv[2:]
+ns = "{http://www.w3.org/2000/svg}"
+root = ET.parse(path).getroot()
+circles = root.findall(f".//{ns}circle")
+texts = ["".join(t.itertext()) for t in root.iter(f"{ns}text")]
+problems = []
+if len(circles) != 202:
+    problems.append(f"{len(circles)} circles, not 202")
+for label in labels:
+    if texts.count(label) != 1:
+        problems.append(f"label {label!r} appears {texts.count(label)} times")
+marks = [t for t in texts if t[:4].isdigit() and t[4:5] == " "]
+if sorted(marks) != sorted(labels):
+    problems.append(f"year labels {marks}, expected {labels}")
+if problems:
+    sys.exit(f"{path}: " + "; ".join(problems))
+PY
+}
+
+png_size() {  # FILE -> WIDTHxHEIGHT, from the IHDR chunk
+  /usr/bin/python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "not a PNG"
+print("%dx%d" % struct.unpack(">II", data[16:24]))' "$1"
+}
+
+# The two months, by number and by name.
+run --export-chart march "$work/march.svg" || fail "march.svg: exit $?"
+check_svg "$work/march.svg" "2055 new" "2088 new" "2121 new" || fail "march.svg"
+run --export-chart 9 "$work/september.SVG" || fail "september.SVG: exit $?"
+check_svg "$work/september.SVG" "2074 new" "2107 previous" || fail "september.SVG"
+
+# PNG at the size asked for, and at the default size.
+run --export-chart 3 "$work/small.png" --size 600x400 || fail "small.png: exit $?"
+[ "$(png_size "$work/small.png")" = 600x400 ] || fail "small.png is $(png_size "$work/small.png"), not 600x400"
+run --export-chart September "$work/default.png" || fail "default.png: exit $?"
+[ "$(png_size "$work/default.png")" = 900x560 ] || fail "default.png is $(png_size "$work/default.png"), not 900x560"
+
+# Bad input: exit 2, a message that names the problem, and no file left over.
+# Each row: tag | arguments (| separated) | a piece of the message.
+bad_cases=(
+  "month 4|--export-chart|4|$work/bad/out.svg|unknown month '4'"
+  "month name misspelt|--export-chart|marhc|$work/bad/out.svg|unknown month 'marhc'"
+  "unknown extension .pdf|--export-chart|3|$work/bad/out.pdf|must end in .svg or .png"
+  "no extension|--export-chart|3|$work/bad/out|must end in .svg or .png"
+  "directory that does not exist|--export-chart|3|$work/bad/missing/out.svg|cannot write '$work/bad/missing/out.svg'"
+  "a directory as the file|--export-chart|3|$work/bad/dir.png|cannot write '$work/bad/dir.png'"
+  "size without height|--export-chart|3|$work/bad/out.png|--size|600|bad size '600'"
+  "size zero|--export-chart|3|$work/bad/out.png|--size|0x400|bad size '0x400'"
+  "size too large|--export-chart|3|$work/bad/out.png|--size|9000x400|bad size '9000x400'"
+  "file missing|--export-chart|3|needs MONTH and FILE"
+  "unknown option after the file|--export-chart|3|$work/bad/out.png|--width|600|unknown argument '--width'"
+)
+mkdir -p "$work/bad/dir.png"
+for row in "${bad_cases[@]}"; do
+  IFS='|' read -r -a fields <<<"$row"
+  tag=${fields[0]} expected=${fields[-1]}
+  args=("${fields[@]:1:${#fields[@]}-2}")
+  status=0
+  run "${args[@]}" 2>"$work/err" || status=$?
+  message=$(grep -v '^QStandardPaths:' "$work/err" || true)
+  [ "$status" -eq 2 ] || fail "$tag: exit $status, not 2"
+  [ "$(wc -l <<<"$message")" -eq 1 ] && grep -qF -- "$expected" <<<"$message" ||
+    fail "$tag: message '$message' lacks '$expected'"
+  leftovers=$(find "$work/bad" -mindepth 1 ! -path "$work/bad/dir.png" | head -n 5)
+  [ -z "$leftovers" ] || fail "$tag: left behind: $leftovers"
+done
+
+# Arguments other than --export-chart are refused too, without a display as
+# on the platform a user chooses; Qt's own arguments pass, but the window
+# needs a display.
+status=0
+run --bogus 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && grep -qF "unknown argument '--bogus'" "$work/err" ||
+  fail "--bogus without a display: exit $status, message $(cat "$work/err")"
+status=0
+QT_QPA_PLATFORM=offscreen "$program" -style fusion --bogus 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && grep -qF "unknown argument '--bogus'" "$work/err" ||
+  fail "--bogus on the offscreen platform: exit $status, message $(cat "$work/err")"
+status=0
+run -style fusion 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
+  fail "the window without a display: exit $status, message $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "export_chart: all passed"

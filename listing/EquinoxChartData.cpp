@@ -1,0 +1,52 @@
+#include "listing/EquinoxChartData.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "calendar/HolidayNames.h"
+#include "listing/EquinoxComparison.h"
+
+namespace listing {
+
+namespace {
+
+// The Julian date of 1970-01-01 00:00 UT.
+constexpr double kUnixEpochJulianDate = 2440587.5;
+// JST is UT + 9 h, all year.
+constexpr double kJstOffsetHours = 9.0;
+
+}  // namespace
+
+double ChartHours(std::uint16_t Year, std::uint16_t Month, double JulianDateUT) {
+  using namespace std::chrono;
+  const sys_days origin{year{Year} / month{Month} / day{kChartOriginDay}};
+  const double originJulianDateUT = kUnixEpochJulianDate + origin.time_since_epoch().count();
+  return (JulianDateUT - originJulianDateUT) * 24.0 + kJstOffsetHours;
+}
+
+std::vector<TEquinoxChartPoint> EquinoxChartData(std::uint16_t Month) {
+  if (Month != 3 && Month != 9) {
+    throw std::invalid_argument("no equinox chart for month " + std::to_string(Month));
+  }
+  const std::u16string_view name =
+      Month == 3 ? calendar::names::VernalEquinoxDay : calendar::names::AutumnalEquinoxDay;
+  std::vector<TEquinoxChartPoint> points;
+  points.reserve(kLastYear - kFirstYear + 1);
+  for (std::uint16_t year = kFirstYear; year <= kLastYear; ++year) {
+    TEquinoxChartPoint point;
+    point.Year = year;
+    point.PrevDay = FindEquinoxDay(calendar::efPrevious, year, Month, name);
+    point.NewDay = FindEquinoxDay(calendar::efNew, year, Month, name);
+    const astronomy::TEquinoxInstant instant = astronomy::FindEquinox(year, Month);
+    const TEquinoxAnnotation note = AnnotateEquinox(instant, point.PrevDay, point.NewDay);
+    point.Hours = ChartHours(year, Month, instant.JulianDateUT);
+    point.Verdict = note.Verdict;
+    point.Close = note.Close;
+    points.push_back(point);
+  }
+  return points;
+}
+
+}  // namespace listing
