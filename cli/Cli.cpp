@@ -281,7 +281,7 @@ struct TSpanOutput {
   std::string Error;
 };
 
-TSpanOutput HolidaysInSpan(const CliOptions& Options) {
+TSpanOutput HolidaysInSpan(const TCliOptions& Options) {
   TSpanOutput Result;
   std::string& Out = Result.Text;
   bool First = true;
@@ -333,15 +333,15 @@ TSpanOutput HolidaysInSpan(const CliOptions& Options) {
   return Result;
 }
 
-ParseResult Fail(std::string Error, std::string_view Usage) {
-  ParseResult Result;
+TParseResult Fail(std::string Error, std::string_view Usage) {
+  TParseResult Result;
   Result.Error = std::move(Error);
   Result.Usage = std::string(Usage);
   return Result;
 }
 
-ParseResult Succeed(CliOptions Options) {
-  ParseResult Result;
+TParseResult Succeed(TCliOptions Options) {
+  TParseResult Result;
   Result.Options = std::move(Options);
   return Result;
 }
@@ -473,7 +473,7 @@ std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::T
 
 }  // namespace
 
-ParseResult ParseArgs(std::span<const std::string> Args) {
+TParseResult ParseArgs(std::span<const std::string> Args) {
   const TCommandInfo* Info = nullptr;
   std::vector<std::string_view> Positional;
   struct TGiven {
@@ -500,7 +500,7 @@ ParseResult ParseArgs(std::span<const std::string> Args) {
       if (Name == "-h" || Name == "--help" || Name == "--version") {
         if (Equals != std::string_view::npos)
           return Fail("option " + std::string(Name) + " takes no value", UsageNow());
-        CliOptions Options;
+        TCliOptions Options;
         Options.Command = Name == "--version" ? TCommand::Version : TCommand::Help;
         Options.HelpTopic = Info ? Info->Command : TCommand::Help;
         return Succeed(Options);
@@ -542,7 +542,7 @@ ParseResult ParseArgs(std::span<const std::string> Args) {
   if (Astro && !(Info->Options & opAstro))
     return Fail("option --astro does not apply to " + std::string(Info->Word), Info->Usage);
 
-  CliOptions Options;
+  TCliOptions Options;
   Options.Command = Info->Command;
   Options.Astro = Astro;
   std::string Error;
@@ -611,13 +611,13 @@ ParseResult ParseArgs(std::span<const std::string> Args) {
 }
 
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
-           const CliEnv& Env) {
-  const ParseResult Parsed = ParseArgs(Args);
+           const TCliEnv& Env) {
+  const TParseResult Parsed = ParseArgs(Args);
   if (!Parsed.Options) {
     Err << kProgram << ": " << Parsed.Error << '\n' << Parsed.Usage << '\n';
     return kExitUsage;
   }
-  const CliOptions& Options = *Parsed.Options;
+  const TCliOptions& Options = *Parsed.Options;
 
   std::string Text;
   int Status = kExitOk;

@@ -7,7 +7,7 @@
 //   shunshu-cli range FROM TO
 //
 // Everything here runs in-process: no function exits, reads the environment
-// or touches a global stream. The clock is passed in through CliEnv, so the
+// or touches a global stream. The clock is passed in through TCliEnv, so the
 // same code serves main(), the tests and fuzzing.
 #pragma once
 
@@ -31,7 +31,7 @@ inline constexpr int kExitUsage = 2;      // bad usage or bad input; nothing on 
 inline constexpr int kExitWrite = 3;      // the output could not be written
 
 // What RunCli needs from the outside world.
-struct CliEnv {
+struct TCliEnv {
   // The current time; "today" is the calendar day in Japan (UTC+9) at this instant.
   std::function<std::chrono::system_clock::time_point()> Now = std::chrono::system_clock::now;
 };
@@ -41,7 +41,7 @@ enum class TLang : std::uint8_t { Ja, En };
 enum class TFormat : std::uint8_t { Text, Csv, Json };
 
 // A command line that parsed: the command with its arguments and options.
-struct CliOptions {
+struct TCliOptions {
   TCommand Command = TCommand::Help;
   // The command whose help to show, for TCommand::Help; Help itself for the top-level help.
   TCommand HelpTopic = TCommand::Help;
@@ -56,8 +56,8 @@ struct CliOptions {
 
 // The result of ParseArgs: Options when the command line is good, otherwise
 // Error (one line naming the problem) and Usage (the usage line to show).
-struct ParseResult {
-  std::optional<CliOptions> Options;
+struct TParseResult {
+  std::optional<TCliOptions> Options;
   std::string Error;
   std::string Usage;
 };
@@ -66,7 +66,7 @@ struct ParseResult {
 // after the command's arguments, as "--opt value" or "--opt=value"; "--"
 // ends the options. ParseArgs({"range", "2019-01-01", "2019-12-31",
 // "--format", "csv"}) gives Command Range with Format Csv.
-ParseResult ParseArgs(std::span<const std::string> Args);
+TParseResult ParseArgs(std::span<const std::string> Args);
 
 // Parses a date written YYYY-MM-DD, e.g. "2019-05-06". Returns nothing, with
 // Error naming the problem, for malformed text, a year outside 1..9999 or a
@@ -89,6 +89,6 @@ std::chrono::year_month_day TodayInJapan(std::chrono::system_clock::time_point N
 // Runs one command line (the arguments after the program name), writing the
 // answer to Out and any message to Err; returns the exit status (kExit...).
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
-           const CliEnv& Env);
+           const TCliEnv& Env);
 
 }  // namespace cli

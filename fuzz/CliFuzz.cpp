@@ -82,13 +82,13 @@ void CheckParsers(const std::string& Arg) {
 
 // Whether running the parsed command line would take long without reaching
 // more code: a range of many years.
-bool Slow(const cli::ParseResult& Parsed) {
+bool Slow(const cli::TParseResult& Parsed) {
   return Parsed.Options && Parsed.Options->Command == cli::TCommand::Range &&
          sys_days{Parsed.Options->To} - sys_days{Parsed.Options->From} > kLongestRange;
 }
 
 void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now) {
-  const cli::ParseResult Parsed = cli::ParseArgs(Args);
+  const cli::TParseResult Parsed = cli::ParseArgs(Args);
   if (Parsed.Options) {
     FUZZ_CHECK(Parsed.Error.empty());
   } else {
@@ -96,7 +96,7 @@ void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now
   }
   if (Slow(Parsed)) return;
 
-  cli::CliEnv Env;
+  cli::TCliEnv Env;
   Env.Now = [Now] { return Now; };
   std::ostringstream Out, Err;
   const int Status = cli::RunCli(Args, Out, Err, Env);

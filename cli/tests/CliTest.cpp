@@ -53,14 +53,14 @@ struct TRun {
   std::string Out, Err;
 };
 
-TRun RunArgs(std::vector<std::string> Args, cli::CliEnv Env = {}) {
+TRun RunArgs(std::vector<std::string> Args, cli::TCliEnv Env = {}) {
   std::ostringstream Out, Err;
   const int Status = cli::RunCli(Args, Out, Err, Env);
   return {Status, Out.str(), Err.str()};
 }
 
-cli::CliEnv ClockAt(sys_seconds Now) {
-  cli::CliEnv Env;
+cli::TCliEnv ClockAt(sys_seconds Now) {
+  cli::TCliEnv Env;
   Env.Now = [Now] { return system_clock::time_point{Now}; };
   return Env;
 }
