@@ -17,19 +17,19 @@ namespace detail {
 // are shown as \xNN so that no message spans two lines.
 std::string Quote(std::string_view Text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string Result = "'";
-  for (const char C : Text) {
-    const auto B = static_cast<unsigned char>(C);
-    if (B < 0x20 || B == 0x7f) {
-      Result += "\\x";
-      Result += kHex[B >> 4];
-      Result += kHex[B & 0xf];
+  std::string result = "'";
+  for (const char c : Text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      result += "\\x";
+      result += kHex[b >> 4];
+      result += kHex[b & 0xf];
     } else {
-      Result += C;
+      result += c;
     }
   }
-  Result += '\'';
-  return Result;
+  result += '\'';
+  return result;
 }
 
 }  // namespace detail
@@ -38,26 +38,26 @@ namespace {
 
 bool AllDigits(std::string_view Text) {
   if (Text.empty()) return false;
-  for (const char C : Text)
-    if (C < '0' || C > '9') return false;
+  for (const char c : Text)
+    if (c < '0' || c > '9') return false;
   return true;
 }
 
 // The value of a run of decimal digits, capped at Cap + 1 so it cannot overflow.
 unsigned DigitsValue(std::string_view Digits, unsigned Cap) {
-  unsigned Value = 0;
-  for (const char C : Digits) {
-    Value = Value * 10 + static_cast<unsigned>(C - '0');  // [0, 10 * Cap + 19]
-    if (Value > Cap) return Cap + 1;
+  unsigned value = 0;
+  for (const char c : Digits) {
+    value = value * 10 + static_cast<unsigned>(c - '0');  // [0, 10 * Cap + 19]
+    if (value > Cap) return Cap + 1;
   }
-  return Value;
+  return value;
 }
 
 std::string Lower(std::string_view Text) {
-  std::string Result(Text);
-  for (char& C : Result)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return Result;
+  std::string result(Text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
 }
 
 constexpr std::array<std::string_view, 12> kMonthNames{
@@ -65,16 +65,16 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "July",    "August",   "September", "October", "November", "December"};
 
 TParseResult Fail(std::string Error, std::string_view Usage) {
-  TParseResult Result;
-  Result.Error = std::move(Error);
-  Result.Usage = std::string(Usage);
-  return Result;
+  TParseResult result;
+  result.Error = std::move(Error);
+  result.Usage = std::string(Usage);
+  return result;
 }
 
 TParseResult Succeed(TCliOptions Options) {
-  TParseResult Result;
-  Result.Options = std::move(Options);
-  return Result;
+  TParseResult result;
+  result.Options = std::move(Options);
+  return result;
 }
 
 std::optional<TLang> ParseLang(std::string_view Text, std::string& Error) {
@@ -99,43 +99,43 @@ std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Erro
     Error = "empty date: expected YYYY-MM-DD";
     return std::nullopt;
   }
-  const std::size_t Dash1 = Text.find('-');
-  const std::size_t Dash2 = Dash1 == std::string_view::npos ? Dash1 : Text.find('-', Dash1 + 1);
-  const std::string_view YearText = Text.substr(0, Dash1);
-  if (Dash2 == std::string_view::npos || !AllDigits(YearText) || YearText.size() < 4 ||
-      Dash2 - Dash1 != 3 || Text.size() - Dash2 != 3 ||
-      !AllDigits(Text.substr(Dash1 + 1, 2)) || !AllDigits(Text.substr(Dash2 + 1, 2))) {
+  const std::size_t dash1 = Text.find('-');
+  const std::size_t dash2 = dash1 == std::string_view::npos ? dash1 : Text.find('-', dash1 + 1);
+  const std::string_view yearText = Text.substr(0, dash1);
+  if (dash2 == std::string_view::npos || !AllDigits(yearText) || yearText.size() < 4 ||
+      dash2 - dash1 != 3 || Text.size() - dash2 != 3 ||
+      !AllDigits(Text.substr(dash1 + 1, 2)) || !AllDigits(Text.substr(dash2 + 1, 2))) {
     Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
     return std::nullopt;
   }
-  const unsigned Year = DigitsValue(YearText, 9999);
-  if (YearText.size() > 4 && Year <= 9999) {  // leading zeros past four digits
+  const unsigned yearValue = DigitsValue(yearText, 9999);
+  if (yearText.size() > 4 && yearValue <= 9999) {  // leading zeros past four digits
     Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
     return std::nullopt;
   }
-  if (Year < 1 || Year > 9999) {
+  if (yearValue < 1 || yearValue > 9999) {
     Error = "invalid date " + Quote(Text) + ": the year is outside 1..9999";
     return std::nullopt;
   }
-  const unsigned Month = DigitsValue(Text.substr(Dash1 + 1, 2), 99);
-  const unsigned Day = DigitsValue(Text.substr(Dash2 + 1, 2), 99);
-  if (Month < 1 || Month > 12) {
-    Error = "invalid date " + Quote(Text) + ": there is no month " + std::to_string(Month);
+  const unsigned monthValue = DigitsValue(Text.substr(dash1 + 1, 2), 99);
+  const unsigned dayValue = DigitsValue(Text.substr(dash2 + 1, 2), 99);
+  if (monthValue < 1 || monthValue > 12) {
+    Error = "invalid date " + Quote(Text) + ": there is no month " + std::to_string(monthValue);
     return std::nullopt;
   }
-  const year_month_day Date{year{static_cast<int>(Year)}, month{Month}, day{Day}};
-  if (Day < 1) {
+  const year_month_day date{year{static_cast<int>(yearValue)}, month{monthValue}, day{dayValue}};
+  if (dayValue < 1) {
     Error = "invalid date " + Quote(Text) + ": there is no day 0";
     return std::nullopt;
   }
-  if (!Date.ok()) {
-    const unsigned Length = static_cast<unsigned>(
-        year_month_day_last{Date.year(), month_day_last{Date.month()}}.day());
-    Error = "invalid date " + Quote(Text) + ": " + std::string(kMonthNames[Month - 1]) + " " +
-            std::to_string(Year) + " has " + std::to_string(Length) + " days";
+  if (!date.ok()) {
+    const unsigned length = static_cast<unsigned>(
+        year_month_day_last{date.year(), month_day_last{date.month()}}.day());
+    Error = "invalid date " + Quote(Text) + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
+            std::to_string(yearValue) + " has " + std::to_string(length) + " days";
     return std::nullopt;
   }
-  return Date;
+  return date;
 }
 
 std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error) {
@@ -143,18 +143,18 @@ std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error
     Error = "malformed year " + Quote(Text) + ": expected a number 1..9999";
     return std::nullopt;
   }
-  const unsigned Year = DigitsValue(Text, 9999);
-  if (Year < 1 || Year > 9999) {
+  const unsigned yearValue = DigitsValue(Text, 9999);
+  if (yearValue < 1 || yearValue > 9999) {
     Error = "year " + Quote(Text) + " is outside 1..9999";
     return std::nullopt;
   }
-  return static_cast<std::uint16_t>(Year);
+  return static_cast<std::uint16_t>(yearValue);
 }
 
 std::optional<std::uint16_t> ParseListingMonth(std::string_view Text, std::string& Error) {
-  const std::string Word = Lower(Text);
-  if (Word == "3" || Word == "03" || Word == "march") return 3;
-  if (Word == "9" || Word == "09" || Word == "september") return 9;
+  const std::string word = Lower(Text);
+  if (word == "3" || word == "03" || word == "march") return 3;
+  if (word == "9" || word == "09" || word == "september") return 9;
   Error = "unknown month " + Quote(Text) + " for listing: expected 3, 9, march or september";
   return std::nullopt;
 }
@@ -167,140 +167,140 @@ std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std
 }
 
 TParseResult ParseArgs(std::span<const std::string> Args) {
-  const TCommandInfo* Info = nullptr;
-  std::vector<std::string_view> Positional;
+  const TCommandInfo* info = nullptr;
+  std::vector<std::string_view> positional;
   struct TGiven {
     std::string_view Name;
     std::optional<std::string_view> Value;
     TOption Bit;
   };
-  std::array<TGiven, 3> Given{{{"--formula", {}, opFormula},
+  std::array<TGiven, 3> given{{{"--formula", {}, opFormula},
                                {"--lang", {}, opLang},
                                {"--format", {}, opFormat}}};
-  const auto UsageNow = [&] { return Info ? Info->Usage : kTopUsage; };
-  bool OptionsEnded = false;
-  bool Astro = false;
+  const auto usageNow = [info] { return info ? info->Usage : kTopUsage; };
+  bool optionsEnded = false;
+  bool astro = false;
 
-  for (std::size_t I = 0; I < Args.size(); ++I) {
-    const std::string_view Arg = Args[I];
-    if (!OptionsEnded && Arg == "--") {
-      OptionsEnded = true;
+  for (std::size_t i = 0; i < Args.size(); ++i) {
+    const std::string_view arg = Args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
       continue;
     }
-    if (!OptionsEnded && Arg.size() > 1 && Arg[0] == '-') {
-      const std::size_t Equals = Arg.find('=');
-      const std::string_view Name = Arg.substr(0, Equals);
-      if (Name == "-h" || Name == "--help" || Name == "--version") {
-        if (Equals != std::string_view::npos)
-          return Fail("option " + std::string(Name) + " takes no value", UsageNow());
-        TCliOptions Options;
-        Options.Command = Name == "--version" ? TCommand::Version : TCommand::Help;
-        Options.HelpTopic = Info ? Info->Command : TCommand::Help;
-        return Succeed(Options);
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string_view name = arg.substr(0, equals);
+      if (name == "-h" || name == "--help" || name == "--version") {
+        if (equals != std::string_view::npos)
+          return Fail("option " + std::string(name) + " takes no value", usageNow());
+        TCliOptions options;
+        options.Command = name == "--version" ? TCommand::Version : TCommand::Help;
+        options.HelpTopic = info ? info->Command : TCommand::Help;
+        return Succeed(options);
       }
-      if (Name == "--astro") {
-        if (Equals != std::string_view::npos)
-          return Fail("option --astro takes no value", UsageNow());
-        Astro = true;
+      if (name == "--astro") {
+        if (equals != std::string_view::npos)
+          return Fail("option --astro takes no value", usageNow());
+        astro = true;
         continue;
       }
-      TGiven* Option = nullptr;
-      for (TGiven& G : Given)
-        if (G.Name == Name) Option = &G;
-      if (!Option) return Fail("unknown option " + Quote(Name), UsageNow());
-      if (Equals != std::string_view::npos) {
-        Option->Value = Arg.substr(Equals + 1);
-      } else if (I + 1 < Args.size() && !Args[I + 1].starts_with("--")) {
-        Option->Value = std::string_view(Args[++I]);
+      TGiven* option = nullptr;
+      for (TGiven& g : given)
+        if (g.Name == name) option = &g;
+      if (!option) return Fail("unknown option " + Quote(name), usageNow());
+      if (equals != std::string_view::npos) {
+        option->Value = arg.substr(equals + 1);
+      } else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--")) {
+        option->Value = std::string_view(Args[++i]);
       } else {
-        return Fail("option " + std::string(Name) + " needs a value", UsageNow());
+        return Fail("option " + std::string(name) + " needs a value", usageNow());
       }
       continue;
     }
-    if (!Info) {
-      Info = FindCommand(Arg);
-      if (!Info) return Fail("unknown command " + Quote(Arg), kTopUsage);
+    if (!info) {
+      info = FindCommand(arg);
+      if (!info) return Fail("unknown command " + Quote(arg), kTopUsage);
       continue;
     }
-    Positional.push_back(Arg);
+    positional.push_back(arg);
   }
 
-  if (!Info) return Fail("missing command", kTopUsage);
-  for (const TGiven& G : Given)
-    if (G.Value && !(Info->Options & G.Bit))
-      return Fail("option " + std::string(G.Name) + " does not apply to " +
-                      std::string(Info->Word),
-                  Info->Usage);
+  if (!info) return Fail("missing command", kTopUsage);
+  for (const TGiven& g : given)
+    if (g.Value && !(info->Options & g.Bit))
+      return Fail("option " + std::string(g.Name) + " does not apply to " +
+                      std::string(info->Word),
+                  info->Usage);
 
-  if (Astro && !(Info->Options & opAstro))
-    return Fail("option --astro does not apply to " + std::string(Info->Word), Info->Usage);
+  if (astro && !(info->Options & opAstro))
+    return Fail("option --astro does not apply to " + std::string(info->Word), info->Usage);
 
-  TCliOptions Options;
-  Options.Command = Info->Command;
-  Options.Astro = Astro;
-  std::string Error;
-  if (Given[0].Value) {
-    const auto Formula = ParseFormula(*Given[0].Value, Error);
-    if (!Formula) return Fail(Error, Info->Usage);
-    Options.Formula = *Formula;
+  TCliOptions options;
+  options.Command = info->Command;
+  options.Astro = astro;
+  std::string error;
+  if (given[0].Value) {
+    const auto formula = ParseFormula(*given[0].Value, error);
+    if (!formula) return Fail(error, info->Usage);
+    options.Formula = *formula;
   }
-  if (Given[1].Value) {
-    const auto Lang = ParseLang(*Given[1].Value, Error);
-    if (!Lang) return Fail(Error, Info->Usage);
-    Options.Lang = *Lang;
+  if (given[1].Value) {
+    const auto lang = ParseLang(*given[1].Value, error);
+    if (!lang) return Fail(error, info->Usage);
+    options.Lang = *lang;
   }
-  if (Given[2].Value) {
-    const auto Format = ParseFormat(*Given[2].Value, Error);
-    if (!Format) return Fail(Error, Info->Usage);
-    Options.Format = *Format;
+  if (given[2].Value) {
+    const auto format = ParseFormat(*given[2].Value, error);
+    if (!format) return Fail(error, info->Usage);
+    options.Format = *format;
   }
 
-  if (Positional.size() < Info->MinArgs)
-    return Fail("missing " + std::string(Info->ArgNames[Positional.size()]) + " for " +
-                    std::string(Info->Word),
-                Info->Usage);
-  if (Positional.size() > Info->MaxArgs)
-    return Fail("unexpected argument " + Quote(Positional[Info->MaxArgs]) + " for " +
-                    std::string(Info->Word),
-                Info->Usage);
+  if (positional.size() < info->MinArgs)
+    return Fail("missing " + std::string(info->ArgNames[positional.size()]) + " for " +
+                    std::string(info->Word),
+                info->Usage);
+  if (positional.size() > info->MaxArgs)
+    return Fail("unexpected argument " + Quote(positional[info->MaxArgs]) + " for " +
+                    std::string(info->Word),
+                info->Usage);
 
-  switch (Info->Command) {
+  switch (info->Command) {
     case TCommand::Listing: {
-      const auto Month = ParseListingMonth(Positional[0], Error);
-      if (!Month) return Fail(Error, Info->Usage);
-      Options.Month = *Month;
+      const auto listingMonth = ParseListingMonth(positional[0], error);
+      if (!listingMonth) return Fail(error, info->Usage);
+      options.Month = *listingMonth;
       break;
     }
     case TCommand::Day:
-      if (!Positional.empty()) {
-        Options.Date = ParseDate(Positional[0], Error);
-        if (!Options.Date) return Fail(Error, Info->Usage);
+      if (!positional.empty()) {
+        options.Date = ParseDate(positional[0], error);
+        if (!options.Date) return Fail(error, info->Usage);
       }
       break;
     case TCommand::Year: {
-      const auto Year = ParseYear(Positional[0], Error);
-      if (!Year) return Fail(Error, Info->Usage);
-      Options.From = year{*Year} / January / 1;
-      Options.To = year{*Year} / December / 31;
+      const auto yearValue = ParseYear(positional[0], error);
+      if (!yearValue) return Fail(error, info->Usage);
+      options.From = year{*yearValue} / January / 1;
+      options.To = year{*yearValue} / December / 31;
       break;
     }
     case TCommand::Range: {
-      const auto From = ParseDate(Positional[0], Error);
-      if (!From) return Fail(Error, Info->Usage);
-      const auto To = ParseDate(Positional[1], Error);
-      if (!To) return Fail(Error, Info->Usage);
-      if (sys_days{*From} > sys_days{*To})
-        return Fail("reversed range: " + calendar::FormatIsoDate(*From) + " is after " + calendar::FormatIsoDate(*To),
-                    Info->Usage);
-      Options.From = *From;
-      Options.To = *To;
+      const auto from = ParseDate(positional[0], error);
+      if (!from) return Fail(error, info->Usage);
+      const auto to = ParseDate(positional[1], error);
+      if (!to) return Fail(error, info->Usage);
+      if (sys_days{*from} > sys_days{*to})
+        return Fail("reversed range: " + calendar::FormatIsoDate(*from) + " is after " + calendar::FormatIsoDate(*to),
+                    info->Usage);
+      options.From = *from;
+      options.To = *to;
       break;
     }
     case TCommand::Help:
     case TCommand::Version:
       break;
   }
-  return Succeed(Options);
+  return Succeed(options);
 }
 
 }  // namespace cli

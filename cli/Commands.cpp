@@ -34,19 +34,19 @@ calendar::TDateTime ToDateTime(const year_month_day& Date) {
 // it and the days back to the Sunday that opens its week, so the failing
 // equinox lies in that span.
 std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days Day, const char* What) {
-  for (sys_days Candidate = Day - days{6}; Candidate <= Day + days{1}; Candidate += days{1}) {
-    const year_month_day Date{Candidate};
-    const int Year = static_cast<int>(Date.year());
-    const unsigned Month = static_cast<unsigned>(Date.month());
-    if (Year < 1 || Year > 9999 || (Month != 3 && Month != 9)) continue;
+  for (sys_days candidate = Day - days{6}; candidate <= Day + days{1}; candidate += days{1}) {
+    const year_month_day date{candidate};
+    const int year = static_cast<int>(date.year());
+    const unsigned month = static_cast<unsigned>(date.month());
+    if (year < 1 || year > 9999 || (month != 3 && month != 9)) continue;
     try {
-      if (Month == 3)
-        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(Year));
+      if (month == 3)
+        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(year));
       else
-        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(Year));
+        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(year));
     } catch (const calendar::EConvertError&) {
       return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
-             (Month == 3 ? "vernal" : "autumnal") + " equinox day for " + std::to_string(Year);
+             (month == 3 ? "vernal" : "autumnal") + " equinox day for " + std::to_string(year);
     }
   }
   return "cannot work out " + calendar::FormatIsoDate(year_month_day{Day}) + ": " + What;
@@ -64,55 +64,55 @@ struct TSpanOutput {
 };
 
 TSpanOutput HolidaysInSpan(const TCliOptions& Options) {
-  TSpanOutput Result;
-  std::string& Out = Result.Text;
-  bool First = true;
-  if (Options.Format == TFormat::Csv) Out += "date,name,name_en\n";
-  if (Options.Format == TFormat::Json) Out += "[";
+  TSpanOutput result;
+  std::string& out = result.Text;
+  bool first = true;
+  if (Options.Format == TFormat::Csv) out += "date,name,name_en\n";
+  if (Options.Format == TFormat::Json) out += "[";
 
-  const sys_days Last{Options.To};
-  calendar::TDateTime Value = ToDateTime(Options.From);
-  std::u16string Name;
-  for (sys_days Day{Options.From}; Day <= Last; Day += days{1}, Value += 1) {
+  const sys_days last{Options.To};
+  calendar::TDateTime value = ToDateTime(Options.From);
+  std::u16string name;
+  for (sys_days day{Options.From}; day <= last; day += days{1}, value += 1) {
     try {
-      if (!calendar::IsHoliday(Options.Formula, Value, Name)) continue;
-    } catch (const calendar::EConvertError& E) {
-      Result.Text.clear();
-      Result.Error = EquinoxFailure(Options.Formula, Day, E.what());
-      return Result;
+      if (!calendar::IsHoliday(Options.Formula, value, name)) continue;
+    } catch (const calendar::EConvertError& e) {
+      result.Text.clear();
+      result.Error = EquinoxFailure(Options.Formula, day, e.what());
+      return result;
     }
-    const std::string Date = calendar::FormatIsoDate(year_month_day{Day});
-    const std::string Japanese = calendar::ToUtf8(Name);
-    const std::string_view English = EnglishOf(Name);
+    const std::string date = calendar::FormatIsoDate(year_month_day{day});
+    const std::string japanese = calendar::ToUtf8(name);
+    const std::string_view english = EnglishOf(name);
     switch (Options.Format) {
       case TFormat::Text:
-        Out += Date;
-        Out += '\t';
-        Out += Options.Lang == TLang::En && !English.empty() ? std::string(English) : Japanese;
-        Out += '\n';
+        out += date;
+        out += '\t';
+        out += Options.Lang == TLang::En && !english.empty() ? std::string(english) : japanese;
+        out += '\n';
         break;
       case TFormat::Csv:
-        AppendCsvField(Out, Date);
-        Out += ',';
-        AppendCsvField(Out, Japanese);
-        Out += ',';
-        AppendCsvField(Out, English);
-        Out += '\n';
+        AppendCsvField(out, date);
+        out += ',';
+        AppendCsvField(out, japanese);
+        out += ',';
+        AppendCsvField(out, english);
+        out += '\n';
         break;
       case TFormat::Json:
-        Out += First ? "\n  {\"date\": " : ",\n  {\"date\": ";
-        AppendJsonString(Out, Date);
-        Out += ", \"name\": ";
-        AppendJsonString(Out, Japanese);
-        Out += ", \"name_en\": ";
-        AppendJsonString(Out, English);
-        Out += '}';
+        out += first ? "\n  {\"date\": " : ",\n  {\"date\": ";
+        AppendJsonString(out, date);
+        out += ", \"name\": ";
+        AppendJsonString(out, japanese);
+        out += ", \"name_en\": ";
+        AppendJsonString(out, english);
+        out += '}';
         break;
     }
-    First = false;
+    first = false;
   }
-  if (Options.Format == TFormat::Json) Out += First ? "]\n" : "\n]\n";
-  return Result;
+  if (Options.Format == TFormat::Json) out += first ? "]\n" : "\n]\n";
+  return result;
 }
 
 
@@ -121,21 +121,21 @@ TSpanOutput HolidaysInSpan(const TCliOptions& Options) {
 std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::TStringLines& Lines,
                                            std::ostream& Err) {
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-  std::string Text;
+  std::string text;
   try {
-    const std::vector<astronomy::TEquinoxAnnotation> Notes = listing::AnnotateComparison(Month);
-    for (std::size_t I = 0; I < Lines.Lines.size(); ++I) {
-      const astronomy::TEquinoxAnnotation& A = Notes.at(I);
-      Text += calendar::ToUtf8(Lines.Lines[I]);
-      Text += '\t' + std::to_string(A.Day) + '\t' + A.Time + '\t' + astronomy::VerdictName(A.Verdict);
-      if (A.Close) Text += "\tclose";
-      Text += '\n';
+    const std::vector<astronomy::TEquinoxAnnotation> notes = listing::AnnotateComparison(Month);
+    for (std::size_t i = 0; i < Lines.Lines.size(); ++i) {
+      const astronomy::TEquinoxAnnotation& a = notes.at(i);
+      text += calendar::ToUtf8(Lines.Lines[i]);
+      text += '\t' + std::to_string(a.Day) + '\t' + a.Time + '\t' + astronomy::VerdictName(a.Verdict);
+      if (a.Close) text += "\tclose";
+      text += '\n';
     }
-  } catch (const std::exception& E) {
-    Err << kProgram << ": cannot compute the astronomical reference: " << E.what() << '\n';
+  } catch (const std::exception& e) {
+    Err << kProgram << ": cannot compute the astronomical reference: " << e.what() << '\n';
     return std::nullopt;
   }
-  return Text;
+  return text;
 #else
   (void)Month;
   (void)Lines;
@@ -154,94 +154,94 @@ year_month_day TodayInJapan(system_clock::time_point Now) {
 
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
            const TCliEnv& Env) {
-  const TParseResult Parsed = ParseArgs(Args);
-  if (!Parsed.Options) {
-    Err << kProgram << ": " << Parsed.Error << '\n' << Parsed.Usage << '\n';
+  const TParseResult parsed = ParseArgs(Args);
+  if (!parsed.Options) {
+    Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
     return kExitUsage;
   }
-  const TCliOptions& Options = *Parsed.Options;
+  const TCliOptions& options = *parsed.Options;
 
-  std::string Text;
-  int Status = kExitOk;
-  const auto Refuse = [&](const std::string& Message) {
+  std::string text;
+  int status = kExitOk;
+  const auto refuse = [&](const std::string& Message) {
     Err << kProgram << ": " << Message << '\n';
     return kExitUsage;
   };
 
-  switch (Options.Command) {
+  switch (options.Command) {
     case TCommand::Help:
-      Text = Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help;
+      text = options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(options.HelpTopic).Help;
       break;
     case TCommand::Version:
-      Text = std::string(kProgram) + " " + SHUNSHU_VERSION + "\n";
+      text = std::string(kProgram) + " " + SHUNSHU_VERSION + "\n";
       break;
     case TCommand::Listing: {
-      listing::TStringLines Lines;
+      listing::TStringLines lines;
       try {
-        listing::BuildEquinoxComparison(Options.Month,
-                                        Options.Month == 3 ? calendar::names::VernalEquinoxDay
+        listing::BuildEquinoxComparison(options.Month,
+                                        options.Month == 3 ? calendar::names::VernalEquinoxDay
                                                            : calendar::names::AutumnalEquinoxDay,
-                                        Lines);
-      } catch (const calendar::EConvertError& E) {
-        return Refuse(std::string("cannot build the listing: ") + E.what());
+                                        lines);
+      } catch (const calendar::EConvertError& e) {
+        return refuse(std::string("cannot build the listing: ") + e.what());
       }
-      if (Options.Astro) {
-        const std::optional<std::string> Annotated = AnnotateListing(Options.Month, Lines, Err);
-        if (!Annotated) return kExitUsage;
-        Text = *Annotated;
+      if (options.Astro) {
+        const std::optional<std::string> annotated = AnnotateListing(options.Month, lines, Err);
+        if (!annotated) return kExitUsage;
+        text = *annotated;
         break;
       }
-      for (const std::u16string& Line : Lines.Lines) {
-        Text += calendar::ToUtf8(Line);
-        Text += '\n';
+      for (const std::u16string& line : lines.Lines) {
+        text += calendar::ToUtf8(line);
+        text += '\n';
       }
       break;
     }
     case TCommand::Day: {
-      year_month_day Date;
-      if (Options.Date) {
-        Date = *Options.Date;
+      year_month_day date;
+      if (options.Date) {
+        date = *options.Date;
       } else {
-        Date = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
-        const int Year = static_cast<int>(Date.year());
-        if (!Date.ok() || Year < 1 || Year > 9999)
-          return Refuse("today's date in Japan is outside the years 1..9999");
+        date = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
+        const int year = static_cast<int>(date.year());
+        if (!date.ok() || year < 1 || year > 9999)
+          return refuse("today's date in Japan is outside the years 1..9999");
       }
-      std::u16string Name;
-      bool Holiday = false;
+      std::u16string name;
+      bool holiday = false;
       try {
-        Holiday = calendar::IsHoliday(Options.Formula, ToDateTime(Date), Name);
-      } catch (const calendar::EConvertError& E) {
-        return Refuse(EquinoxFailure(Options.Formula, sys_days{Date}, E.what()));
+        holiday = calendar::IsHoliday(options.Formula, ToDateTime(date), name);
+      } catch (const calendar::EConvertError& e) {
+        return refuse(EquinoxFailure(options.Formula, sys_days{date}, e.what()));
       }
-      Text = calendar::FormatIsoDate(Date) + '\t';
-      if (Holiday) {
-        const std::string_view English = EnglishOf(Name);
-        Text += Options.Lang == TLang::En && !English.empty() ? std::string(English)
-                                                              : calendar::ToUtf8(Name);
+      text = calendar::FormatIsoDate(date) + '\t';
+      if (holiday) {
+        const std::string_view english = EnglishOf(name);
+        text += options.Lang == TLang::En && !english.empty() ? std::string(english)
+                                                              : calendar::ToUtf8(name);
       } else {
-        Text += "no holiday";
-        Status = kExitNoHoliday;
+        text += "no holiday";
+        status = kExitNoHoliday;
       }
-      Text += '\n';
+      text += '\n';
       break;
     }
     case TCommand::Year:
     case TCommand::Range: {
-      TSpanOutput Span = HolidaysInSpan(Options);
-      if (!Span.Error.empty()) return Refuse(Span.Error);
-      Text = std::move(Span.Text);
+      TSpanOutput span = HolidaysInSpan(options);
+      if (!span.Error.empty()) return refuse(span.Error);
+      text = std::move(span.Text);
       break;
     }
   }
 
-  Out << Text;
+  Out << text;
   Out.flush();
   if (!Out) {
     Err << kProgram << ": cannot write the output\n";
     return kExitWrite;
   }
-  return Status;
+  return status;
 }
 
 }  // namespace cli

@@ -116,14 +116,14 @@ Example:
 }  // namespace
 
 const TCommandInfo* FindCommand(std::string_view Word) {
-  for (const TCommandInfo& Info : kCommands)
-    if (Info.Word == Word) return &Info;
+  for (const TCommandInfo& info : kCommands)
+    if (info.Word == Word) return &info;
   return nullptr;
 }
 
 const TCommandInfo& InfoOf(TCommand Command) {
-  for (const TCommandInfo& Info : kCommands)
-    if (Info.Command == Command) return Info;
+  for (const TCommandInfo& info : kCommands)
+    if (info.Command == Command) return info;
   return kCommands[0];  // unreachable for the four commands in the table
 }
 

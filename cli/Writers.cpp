@@ -6,21 +6,21 @@ namespace cli::detail {
 void AppendJsonString(std::string& Out, std::string_view Text) {
   static constexpr char kHex[] = "0123456789abcdef";
   Out += '"';
-  for (const char C : Text) {
-    const auto B = static_cast<unsigned char>(C);
-    switch (C) {
+  for (const char c : Text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
       case '"': Out += "\\\""; break;
       case '\\': Out += "\\\\"; break;
       case '\n': Out += "\\n"; break;
       case '\r': Out += "\\r"; break;
       case '\t': Out += "\\t"; break;
       default:
-        if (B < 0x20) {
+        if (b < 0x20) {
           Out += "\\u00";
-          Out += kHex[B >> 4];
-          Out += kHex[B & 0xf];
+          Out += kHex[b >> 4];
+          Out += kHex[b & 0xf];
         } else {
-          Out += C;
+          Out += c;
         }
     }
   }
@@ -33,9 +33,9 @@ void AppendCsvField(std::string& Out, std::string_view Text) {
     return;
   }
   Out += '"';
-  for (const char C : Text) {
-    if (C == '"') Out += '"';
-    Out += C;
+  for (const char c : Text) {
+    if (c == '"') Out += '"';
+    Out += c;
   }
   Out += '"';
 }

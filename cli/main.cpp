@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
-    return cli::RunCli(Args, std::cout, std::cerr, cli::TCliEnv{});
-  } catch (const std::exception& E) {
-    std::cerr << "shunshu-cli: " << E.what() << '\n';
+    return cli::RunCli(args, std::cout, std::cerr, cli::TCliEnv{});
+  } catch (const std::exception& e) {
+    std::cerr << "shunshu-cli: " << e.what() << '\n';
     return cli::kExitUsage;
   }
 }

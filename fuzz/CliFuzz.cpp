@@ -34,50 +34,50 @@ bool OneLine(std::string_view Text) {
 // How many lines Text has, each ending in '\n'; 0 when the last does not.
 std::size_t LineCount(std::string_view Text) {
   if (Text.empty() || Text.back() != '\n') return 0;
-  std::size_t Count = 0;
-  for (const char C : Text) Count += C == '\n';
-  return Count;
+  std::size_t count = 0;
+  for (const char c : Text) count += c == '\n';
+  return count;
 }
 
 std::string Padded(unsigned Value, std::size_t Width) {
-  std::string Digits = std::to_string(Value);
-  return std::string(Width > Digits.size() ? Width - Digits.size() : 0, '0') + Digits;
+  std::string digits = std::to_string(Value);
+  return std::string(Width > digits.size() ? Width - digits.size() : 0, '0') + digits;
 }
 
 void CheckParsers(const std::string& Arg) {
-  std::string Error;
-  if (const auto Date = cli::ParseDate(Arg, Error)) {
-    FUZZ_CHECK(Date->ok() && Error.empty());
-    const int Year = static_cast<int>(Date->year());
-    FUZZ_CHECK(Year >= 1 && Year <= 9999);
+  std::string error;
+  if (const auto date = cli::ParseDate(Arg, error)) {
+    FUZZ_CHECK(date->ok() && error.empty());
+    const int year = static_cast<int>(date->year());
+    FUZZ_CHECK(year >= 1 && year <= 9999);
     // Only YYYY-MM-DD parses, so the date writes back as the same text.
-    FUZZ_CHECK(Arg == Padded(static_cast<unsigned>(Year), 4) + "-" +
-                          Padded(static_cast<unsigned>(Date->month()), 2) + "-" +
-                          Padded(static_cast<unsigned>(Date->day()), 2));
+    FUZZ_CHECK(Arg == Padded(static_cast<unsigned>(year), 4) + "-" +
+                          Padded(static_cast<unsigned>(date->month()), 2) + "-" +
+                          Padded(static_cast<unsigned>(date->day()), 2));
   } else {
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
   }
 
-  Error.clear();
-  if (const auto Year = cli::ParseYear(Arg, Error)) {
-    FUZZ_CHECK(*Year >= 1 && *Year <= 9999 && Error.empty());
-    FUZZ_CHECK(Arg.ends_with(std::to_string(*Year)));
-    FUZZ_CHECK(Arg.find_first_not_of('0') == Arg.size() - std::to_string(*Year).size());
+  error.clear();
+  if (const auto year = cli::ParseYear(Arg, error)) {
+    FUZZ_CHECK(*year >= 1 && *year <= 9999 && error.empty());
+    FUZZ_CHECK(Arg.ends_with(std::to_string(*year)));
+    FUZZ_CHECK(Arg.find_first_not_of('0') == Arg.size() - std::to_string(*year).size());
   } else {
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
   }
 
-  Error.clear();
-  if (const auto Month = cli::ParseListingMonth(Arg, Error))
-    FUZZ_CHECK((*Month == 3 || *Month == 9) && Error.empty());
+  error.clear();
+  if (const auto month = cli::ParseListingMonth(Arg, error))
+    FUZZ_CHECK((*month == 3 || *month == 9) && error.empty());
   else
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
 
-  Error.clear();
-  if (const auto Formula = cli::ParseFormula(Arg, Error))
-    FUZZ_CHECK((*Formula == calendar::efNew || *Formula == calendar::efPrevious) && Error.empty());
+  error.clear();
+  if (const auto formula = cli::ParseFormula(Arg, error))
+    FUZZ_CHECK((*formula == calendar::efNew || *formula == calendar::efPrevious) && error.empty());
   else
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
 }
 
 // Whether running the parsed command line would take long without reaching
@@ -88,62 +88,62 @@ bool Slow(const cli::TParseResult& Parsed) {
 }
 
 void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now) {
-  const cli::TParseResult Parsed = cli::ParseArgs(Args);
-  if (Parsed.Options) {
-    FUZZ_CHECK(Parsed.Error.empty());
+  const cli::TParseResult parsed = cli::ParseArgs(Args);
+  if (parsed.Options) {
+    FUZZ_CHECK(parsed.Error.empty());
   } else {
-    FUZZ_CHECK(OneLine(Parsed.Error) && OneLine(Parsed.Usage));
+    FUZZ_CHECK(OneLine(parsed.Error) && OneLine(parsed.Usage));
   }
-  if (Slow(Parsed)) return;
+  if (Slow(parsed)) return;
 
-  cli::TCliEnv Env;
-  Env.Now = [Now] { return Now; };
-  std::ostringstream Out, Err;
-  const int Status = cli::RunCli(Args, Out, Err, Env);
-  const std::string OutText = Out.str(), ErrText = Err.str();
+  cli::TCliEnv env;
+  env.Now = [Now] { return Now; };
+  std::ostringstream out, err;
+  const int status = cli::RunCli(Args, out, err, env);
+  const std::string outText = out.str(), errText = err.str();
 
-  switch (Status) {
+  switch (status) {
     case cli::kExitOk:
     case cli::kExitNoHoliday:
       // A year or range without holidays prints nothing in text form.
-      FUZZ_CHECK(Parsed.Options && ErrText.empty() && (OutText.empty() || LineCount(OutText) > 0));
-      if (Status == cli::kExitNoHoliday) FUZZ_CHECK(Parsed.Options->Command == cli::TCommand::Day);
+      FUZZ_CHECK(parsed.Options && errText.empty() && (outText.empty() || LineCount(outText) > 0));
+      if (status == cli::kExitNoHoliday) FUZZ_CHECK(parsed.Options->Command == cli::TCommand::Day);
       break;
     case cli::kExitUsage:
       // A bad command line gets its message and the usage line; a refused
       // one (an equinox the formulas cannot give) the message alone.
-      FUZZ_CHECK(OutText.empty() && ErrText.starts_with("shunshu-cli: "));
-      FUZZ_CHECK(LineCount(ErrText) == (Parsed.Options ? 1u : 2u));
+      FUZZ_CHECK(outText.empty() && errText.starts_with("shunshu-cli: "));
+      FUZZ_CHECK(LineCount(errText) == (parsed.Options ? 1u : 2u));
       break;
     default:
       // A string stream does not fail to take the output.
-      fuzz::Fail(("exit status " + std::to_string(Status)).c_str(), __FILE__, __LINE__);
+      fuzz::Fail(("exit status " + std::to_string(status)).c_str(), __FILE__, __LINE__);
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  fuzz::TReader Input(Data, Size);
+  fuzz::TReader input(Data, Size);
   // Any instant the clock can hold, up to its end in 2262.
-  const system_clock::time_point Now{system_clock::duration{Input.Take<std::int64_t>()}};
+  const system_clock::time_point now{system_clock::duration{input.Take<std::int64_t>()}};
 
-  std::vector<std::string> Args;
-  if (!Input.Empty()) Args.emplace_back();
-  while (!Input.Empty() && Args.size() <= kMostArgs) {
-    const auto C = Input.Take<char>();
-    if (C == '\0')
-      Args.emplace_back();
+  std::vector<std::string> args;
+  if (!input.Empty()) args.emplace_back();
+  while (!input.Empty() && args.size() <= kMostArgs) {
+    const auto c = input.Take<char>();
+    if (c == '\0')
+      args.emplace_back();
     else
-      Args.back() += C;
+      args.back() += c;
   }
-  if (Args.size() > kMostArgs) Args.pop_back();
+  if (args.size() > kMostArgs) args.pop_back();
 
   try {
-    for (const std::string& Arg : Args) CheckParsers(Arg);
-    CheckRun(Args, Now);
-  } catch (const std::exception& E) {
-    fuzz::Fail(E.what(), __FILE__, __LINE__);
+    for (const std::string& arg : args) CheckParsers(arg);
+    CheckRun(args, now);
+  } catch (const std::exception& e) {
+    fuzz::Fail(e.what(), __FILE__, __LINE__);
   }
   return 0;
 }

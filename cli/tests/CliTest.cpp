@@ -54,30 +54,30 @@ struct TRun {
 };
 
 TRun RunArgs(std::vector<std::string> Args, cli::TCliEnv Env = {}) {
-  std::ostringstream Out, Err;
-  const int Status = cli::RunCli(Args, Out, Err, Env);
-  return {Status, Out.str(), Err.str()};
+  std::ostringstream out, err;
+  const int status = cli::RunCli(Args, out, err, Env);
+  return {status, out.str(), err.str()};
 }
 
 cli::TCliEnv ClockAt(sys_seconds Now) {
-  cli::TCliEnv Env;
-  Env.Now = [Now] { return system_clock::time_point{Now}; };
-  return Env;
+  cli::TCliEnv env;
+  env.Now = [Now] { return system_clock::time_point{Now}; };
+  return env;
 }
 
 TEST(DayWithoutDate, AsksTheClockForTheDayInJapan) {
   // 2019-05-05 15:00 UTC is already Monday 2019-05-06 in Japan: a substitute holiday.
-  const TRun Monday = RunArgs({"day", "--lang", "en"}, ClockAt(Utc(2019y / 5 / 5, 15, 0, 0)));
-  EXPECT_EQ(Monday.Status, cli::kExitOk);
-  EXPECT_EQ(Monday.Out, "2019-05-06\tSubstitute Holiday\n");
+  const TRun monday = RunArgs({"day", "--lang", "en"}, ClockAt(Utc(2019y / 5 / 5, 15, 0, 0)));
+  EXPECT_EQ(monday.Status, cli::kExitOk);
+  EXPECT_EQ(monday.Out, "2019-05-06\tSubstitute Holiday\n");
 
-  const TRun Sunday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 5, 14, 59, 59)));
-  EXPECT_EQ(Sunday.Status, cli::kExitOk);
-  EXPECT_EQ(Sunday.Out, "2019-05-05\tこどもの日\n");
+  const TRun sunday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 5, 14, 59, 59)));
+  EXPECT_EQ(sunday.Status, cli::kExitOk);
+  EXPECT_EQ(sunday.Out, "2019-05-05\tこどもの日\n");
 
-  const TRun Weekday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
-  EXPECT_EQ(Weekday.Status, cli::kExitNoHoliday);
-  EXPECT_EQ(Weekday.Out, "2019-05-07\tno holiday\n");
+  const TRun weekday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
+  EXPECT_EQ(weekday.Status, cli::kExitNoHoliday);
+  EXPECT_EQ(weekday.Out, "2019-05-07\tno holiday\n");
 }
 
 struct TDateCase {
@@ -92,10 +92,10 @@ void PrintTo(const TDateCase& Case, std::ostream* Os) { *Os << Case.Tag; }
 class ParseDateTest : public testing::TestWithParam<TDateCase> {};
 
 TEST_P(ParseDateTest, GivesTheDateOrNamesTheProblem) {
-  std::string Error;
-  const auto Date = cli::ParseDate(GetParam().Text, Error);
-  EXPECT_EQ(Date, GetParam().Expected);
-  EXPECT_EQ(Error, GetParam().Error);
+  std::string error;
+  const auto date = cli::ParseDate(GetParam().Text, error);
+  EXPECT_EQ(date, GetParam().Expected);
+  EXPECT_EQ(error, GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TDateCase>& Info) { return std::string(Info.param.Tag); });
 
 TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
-  std::ostringstream Out, Err;
-  Out.setstate(std::ios::badbit);
-  const std::vector<std::string> Args{"year", "2019"};
-  EXPECT_EQ(cli::RunCli(Args, Out, Err, {}), cli::kExitWrite);
-  EXPECT_EQ(Err.str(), "shunshu-cli: cannot write the output\n");
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  const std::vector<std::string> args{"year", "2019"};
+  EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite);
+  EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n");
 }
 
 }  // namespace
