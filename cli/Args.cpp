@@ -1,5 +1,6 @@
 // Argument parsing: the command line into TCliOptions, and the parsers of
 // its values.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,26 +12,74 @@ namespace cli {
 using namespace std::chrono;
 using namespace detail;
 
-namespace detail {
+namespace {
 
-// Text from the command line, quoted for a one-line message: control bytes
-// are shown as \xNN so that no message spans two lines.
-std::string Quote(std::string_view Text) {
+constexpr std::size_t kMessageChars = 64;  // the most characters of a quoted text
+
+// The length of the UTF-8 sequence at the start of Text that encodes a
+// character other than a C1 control; 0 when none does (a C1 control, a bad
+// or cut sequence, an overlong form, a surrogate or a value past U+10FFFF).
+std::size_t PrintableSequence(std::string_view Text) {
+  const auto byteAt = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+  const unsigned lead = byteAt(0);
+  std::size_t length = 0;
+  char32_t value = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    value = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    value = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (Text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byteAt(i) & 0xc0) != 0x80) return 0;
+    value = (value << 6) | (byteAt(i) & 0x3f);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return 0;
+  if (value < 0xa0) return 0;  // U+0080..U+009F
+  return length;
+}
+
+}  // namespace
+
+std::string EscapeForMessage(std::string_view Text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string result = "'";
-  for (const char c : Text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7f) {
+  std::string result;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < Text.size(); ++chars) {
+    if (chars == kMessageChars) {
+      result += "...";
+      break;
+    }
+    const auto b = static_cast<unsigned char>(Text[i]);
+    if (b >= 0x20 && b < 0x7f) {
+      result += Text[i++];
+      continue;
+    }
+    const std::size_t length = b < 0x80 ? 0 : PrintableSequence(Text.substr(i));
+    if (length == 0) {
       result += "\\x";
       result += kHex[b >> 4];
       result += kHex[b & 0xf];
+      ++i;
     } else {
-      result += c;
+      result += Text.substr(i, length);
+      i += length;
     }
   }
-  result += '\'';
   return result;
 }
+
+namespace detail {
+
+std::string Quote(std::string_view Text) { return "'" + EscapeForMessage(Text) + "'"; }
 
 }  // namespace detail
 
@@ -88,7 +137,8 @@ std::optional<TFormat> ParseFormat(std::string_view Text, std::string& Error) {
   if (Text == "text") return TFormat::Text;
   if (Text == "csv") return TFormat::Csv;
   if (Text == "json") return TFormat::Json;
-  Error = "unknown format " + Quote(Text) + " for --format: expected text, csv or json";
+  if (Text == "ics") return TFormat::Ics;
+  Error = "unknown format " + Quote(Text) + " for --format: expected text, csv, json or ics";
   return std::nullopt;
 }
 
@@ -144,6 +194,10 @@ std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error
     return std::nullopt;
   }
   const unsigned yearValue = DigitsValue(Text, 9999);
+  if (Text.size() > 4 && yearValue <= 9999) {  // leading zeros past four digits
+    Error = "malformed year " + Quote(Text) + ": expected a number 1..9999";
+    return std::nullopt;
+  }
   if (yearValue < 1 || yearValue > 9999) {
     Error = "year " + Quote(Text) + " is outside 1..9999";
     return std::nullopt;
@@ -166,20 +220,141 @@ std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std
   return std::nullopt;
 }
 
+std::optional<std::int64_t> ParseCount(std::string_view Text, std::int64_t Min, std::int64_t Max,
+                                       std::string_view What, std::string& Error) {
+  const bool negative = Text.starts_with('-');
+  const std::string_view digits = Text.substr(negative || Text.starts_with('+') ? 1 : 0);
+  const auto outside = [&] {
+    Error = std::string(What) + " " + Quote(Text) + " is outside " + std::to_string(Min) + ".." +
+            std::to_string(Max);
+    return std::nullopt;
+  };
+  if (!AllDigits(digits)) {
+    Error = "malformed " + std::string(What) + " " + Quote(Text) + ": expected a whole number";
+    return std::nullopt;
+  }
+  // Past 18 digits the value may not fit; it is outside any bound we take anyway.
+  if (digits.find_first_not_of('0') != std::string_view::npos &&
+      digits.size() - digits.find_first_not_of('0') > 18)
+    return outside();
+  std::int64_t value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');  // [0, 10^18)
+  if (negative) value = -value;
+  if (value < Min || value > Max) return outside();
+  return value;
+}
+
+std::optional<std::vector<weekday>> ParseWeekend(std::string_view Text, std::string& Error) {
+  static constexpr std::array<std::string_view, 7> kDays{"sun", "mon", "tue", "wed",
+                                                         "thu", "fri", "sat"};
+  std::vector<weekday> days;
+  if (Text.empty()) return days;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = Text.find(',', start);
+    const std::string_view word = Text.substr(start, comma - start);
+    const auto found = std::find(kDays.begin(), kDays.end(), Lower(word));
+    if (found == kDays.end()) {
+      Error = "unknown day " + Quote(word) + " for --weekend: expected a comma list of mon..sun";
+      return std::nullopt;
+    }
+    days.emplace_back(static_cast<unsigned>(found - kDays.begin()));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return days;
+}
+
+std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
+                                                  std::string& Error) {
+  std::vector<TDaySpan> spans;
+  std::size_t lineNumber = 0;
+  for (std::size_t start = 0; start < Contents.size();) {
+    const std::size_t end = std::min(Contents.find('\n', start), Contents.size());
+    std::string_view line = Contents.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    line = line.substr(0, line.find('#'));
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) continue;
+    line = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    const auto fail = [&](const std::string& What) {
+      Error = EscapeForMessage(Name) + ":" + std::to_string(lineNumber) + ": " + What;
+      return std::nullopt;
+    };
+    const std::size_t dots = line.find("..");
+    std::string what;
+    const auto firstDay = ParseDate(line.substr(0, dots), what);
+    if (!firstDay) return fail(what);
+    auto lastDay = firstDay;
+    if (dots != std::string_view::npos) {
+      lastDay = ParseDate(line.substr(dots + 2), what);
+      if (!lastDay) return fail(what);
+      if (sys_days{*lastDay} < sys_days{*firstDay})
+        return fail("reversed range: " + calendar::FormatIsoDate(*firstDay) + " is after " +
+                    calendar::FormatIsoDate(*lastDay));
+    }
+    spans.push_back({*firstDay, *lastDay});
+  }
+  return spans;
+}
+
+namespace {
+
+std::optional<calendar::TRoll> ParseRoll(std::string_view Text, std::string& Error) {
+  if (Text == "following") return calendar::TRoll::Following;
+  if (Text == "preceding") return calendar::TRoll::Preceding;
+  if (Text == "modified-following") return calendar::TRoll::ModifiedFollowing;
+  if (Text == "modified-preceding") return calendar::TRoll::ModifiedPreceding;
+  Error = "unknown roll " + Quote(Text) +
+          " for --roll: expected following, preceding, modified-following or modified-preceding";
+  return std::nullopt;
+}
+
+std::optional<TBusinessAction> ParseAction(std::string_view Text) {
+  if (Text == "is") return TBusinessAction::Is;
+  if (Text == "add") return TBusinessAction::Add;
+  if (Text == "count") return TBusinessAction::Count;
+  if (Text == "list") return TBusinessAction::List;
+  return std::nullopt;
+}
+
+// Whether an argument that starts with "-" is a value, not an option: "-"
+// (standard input) and negative numbers such as "-3".
+bool LooksLikeValue(std::string_view Arg) {
+  return Arg == "-" || (Arg.size() > 1 && Arg[1] >= '0' && Arg[1] <= '9');
+}
+
+}  // namespace
+
 TParseResult ParseArgs(std::span<const std::string> Args) {
   const TCommandInfo* info = nullptr;
   std::vector<std::string_view> positional;
+  // The options that take a value; those marked Many may be given more than once.
   struct TGiven {
     std::string_view Name;
-    std::optional<std::string_view> Value;
     TOption Bit;
+    bool Many = false;
+    std::vector<std::string_view> Values{};
   };
-  std::array<TGiven, 3> given{{{"--formula", {}, opFormula},
-                               {"--lang", {}, opLang},
-                               {"--format", {}, opFormat}}};
-  const auto usageNow = [info] { return info ? info->Usage : kTopUsage; };
+  enum : std::size_t { kFormula, kLang, kFormat, kCount, kRoll, kWeekend, kClosed, kOpen };
+  std::array<TGiven, 8> given{{{"--formula", opFormula},
+                               {"--lang", opLang},
+                               {"--format", opFormat},
+                               {"--count", opCount},
+                               {"--roll", opRoll},
+                               {"--weekend", opBusiness},
+                               {"--closed-file", opBusiness, true},
+                               {"--open-file", opBusiness, true}}};
+  struct TFlag {
+    std::string_view Name;
+    TOption Bit;
+    bool Set = false;
+  };
+  enum : std::size_t { kAstro, kBanks };
+  std::array<TFlag, 2> flags{{{"--astro", opAstro}, {"--banks", opBusiness}}};
+  const auto usageNow = [&info] { return info ? info->Usage : kTopUsage; };
   bool optionsEnded = false;
-  bool astro = false;
 
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string_view arg = Args[i];
@@ -187,31 +362,32 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+    if (!optionsEnded && arg.starts_with('-') && !LooksLikeValue(arg)) {
       const std::size_t equals = arg.find('=');
       const std::string_view name = arg.substr(0, equals);
+      const bool hasValue = equals != std::string_view::npos;
       if (name == "-h" || name == "--help" || name == "--version") {
-        if (equals != std::string_view::npos)
-          return Fail("option " + std::string(name) + " takes no value", usageNow());
+        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
         TCliOptions options;
         options.Command = name == "--version" ? TCommand::Version : TCommand::Help;
         options.HelpTopic = info ? info->Command : TCommand::Help;
         return Succeed(options);
       }
-      if (name == "--astro") {
-        if (equals != std::string_view::npos)
-          return Fail("option --astro takes no value", usageNow());
-        astro = true;
+      const auto flag = std::find_if(flags.begin(), flags.end(),
+                                     [&](const TFlag& F) { return F.Name == name; });
+      if (flag != flags.end()) {
+        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
+        flag->Set = true;
         continue;
       }
-      TGiven* option = nullptr;
-      for (TGiven& g : given)
-        if (g.Name == name) option = &g;
-      if (!option) return Fail("unknown option " + Quote(name), usageNow());
-      if (equals != std::string_view::npos) {
-        option->Value = arg.substr(equals + 1);
+      const auto option = std::find_if(given.begin(), given.end(),
+                                       [&](const TGiven& G) { return G.Name == name; });
+      if (option == given.end()) return Fail("unknown option " + Quote(arg), usageNow());
+      if (!option->Many) option->Values.clear();  // the last one counts
+      if (hasValue) {
+        option->Values.push_back(arg.substr(equals + 1));
       } else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--")) {
-        option->Value = std::string_view(Args[++i]);
+        option->Values.push_back(Args[++i]);
       } else {
         return Fail("option " + std::string(name) + " needs a value", usageNow());
       }
@@ -226,33 +402,105 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
   }
 
   if (!info) return Fail("missing command", kTopUsage);
+  const auto doesNotApply = [&](std::string_view Name) {
+    return Fail("option " + std::string(Name) + " does not apply to " + std::string(info->Word),
+                info->Usage);
+  };
   for (const TGiven& g : given)
-    if (g.Value && !(info->Options & g.Bit))
-      return Fail("option " + std::string(g.Name) + " does not apply to " +
-                      std::string(info->Word),
-                  info->Usage);
-
-  if (astro && !(info->Options & opAstro))
-    return Fail("option --astro does not apply to " + std::string(info->Word), info->Usage);
+    if (!g.Values.empty() && !(info->Options & g.Bit)) return doesNotApply(g.Name);
+  for (const TFlag& f : flags)
+    if (f.Set && !(info->Options & f.Bit)) return doesNotApply(f.Name);
 
   TCliOptions options;
   options.Command = info->Command;
-  options.Astro = astro;
+  options.Astro = flags[kAstro].Set;
+  options.Banks = flags[kBanks].Set;
   std::string error;
-  if (given[0].Value) {
-    const auto formula = ParseFormula(*given[0].Value, error);
+  const auto valueOf = [&](std::size_t Index) -> std::optional<std::string_view> {
+    if (given[Index].Values.empty()) return std::nullopt;
+    return given[Index].Values.back();
+  };
+  if (const auto text = valueOf(kFormula)) {
+    const auto formula = ParseFormula(*text, error);
     if (!formula) return Fail(error, info->Usage);
     options.Formula = *formula;
   }
-  if (given[1].Value) {
-    const auto lang = ParseLang(*given[1].Value, error);
+  if (const auto text = valueOf(kLang)) {
+    const auto lang = ParseLang(*text, error);
     if (!lang) return Fail(error, info->Usage);
     options.Lang = *lang;
   }
-  if (given[2].Value) {
-    const auto format = ParseFormat(*given[2].Value, error);
+  if (const auto text = valueOf(kFormat)) {
+    const auto format = ParseFormat(*text, error);
     if (!format) return Fail(error, info->Usage);
     options.Format = *format;
+  }
+  if (const auto text = valueOf(kCount)) {
+    const auto count = ParseCount(*text, 1, kMostHolidays, "count", error);
+    if (!count) return Fail(error, info->Usage);
+    options.Count = *count;
+  }
+  if (const auto text = valueOf(kRoll)) {
+    const auto roll = ParseRoll(*text, error);
+    if (!roll) return Fail(error, info->Usage);
+    options.Roll = *roll;
+  }
+  if (const auto text = valueOf(kWeekend)) {
+    const auto weekend = ParseWeekend(*text, error);
+    if (!weekend) return Fail(error, info->Usage);
+    options.Weekend = *weekend;
+  }
+  for (const std::string_view file : given[kClosed].Values) options.ClosedFiles.emplace_back(file);
+  for (const std::string_view file : given[kOpen].Values) options.OpenFiles.emplace_back(file);
+
+  if (info->Command == TCommand::Business) {
+    if (positional.empty()) return Fail("missing ACTION for business", info->Usage);
+    const auto action = ParseAction(positional[0]);
+    if (!action)
+      return Fail("unknown action " + Quote(positional[0]) +
+                      " for business: expected is, add, count or list",
+                  info->Usage);
+    options.Action = *action;
+    if (*action != TBusinessAction::Add && !given[kRoll].Values.empty())
+      return Fail("option --roll does not apply to business " + std::string(positional[0]),
+                  info->Usage);
+    positional.erase(positional.begin());
+    static constexpr std::array<std::string_view, 2> kIsNames{"DATE"}, kAddNames{"DATE", "N"},
+        kSpanNames{"FROM", "TO"};
+    const std::array<std::string_view, 2>& names = *action == TBusinessAction::Is    ? kIsNames
+                                                   : *action == TBusinessAction::Add ? kAddNames
+                                                                                     : kSpanNames;
+    const std::size_t wanted = *action == TBusinessAction::Is ? 1 : 2;
+    const std::string actionWord =
+        *action == TBusinessAction::Is    ? "is"
+        : *action == TBusinessAction::Add ? "add"
+        : *action == TBusinessAction::Count ? "count"
+                                            : "list";
+    if (positional.size() < wanted)
+      return Fail("missing " + std::string(names[positional.size()]) + " for business " +
+                      actionWord,
+                  info->Usage);
+    if (positional.size() > wanted)
+      return Fail("unexpected argument " + Quote(positional[wanted]) + " for business " +
+                      actionWord,
+                  info->Usage);
+    const auto first = ParseDate(positional[0], error);
+    if (!first) return Fail(error, info->Usage);
+    if (*action == TBusinessAction::Is || *action == TBusinessAction::Add) {
+      options.Date = first;
+      if (*action == TBusinessAction::Add) {
+        const auto count = ParseCount(positional[1], -kMostBusinessDays, kMostBusinessDays,
+                                      "count of business days", error);
+        if (!count) return Fail(error, info->Usage);
+        options.Count = *count;
+      }
+    } else {
+      const auto last = ParseDate(positional[1], error);
+      if (!last) return Fail(error, info->Usage);
+      options.From = *first;
+      options.To = *last;
+    }
+    return Succeed(options);
   }
 
   if (positional.size() < info->MinArgs)
@@ -272,6 +520,17 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
       break;
     }
     case TCommand::Day:
+      if (positional.size() == 1 && positional[0] == "-") {
+        options.DatesFromInput = true;
+      } else if (positional.size() == 1) {
+        options.Date = ParseDate(positional[0], error);
+        if (!options.Date) return Fail(error, info->Usage);
+      } else {
+        for (const std::string_view text : positional) options.DateTexts.emplace_back(text);
+      }
+      break;
+    case TCommand::Next:
+    case TCommand::Previous:
       if (!positional.empty()) {
         options.Date = ParseDate(positional[0], error);
         if (!options.Date) return Fail(error, info->Usage);
@@ -290,12 +549,14 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
       const auto to = ParseDate(positional[1], error);
       if (!to) return Fail(error, info->Usage);
       if (sys_days{*from} > sys_days{*to})
-        return Fail("reversed range: " + calendar::FormatIsoDate(*from) + " is after " + calendar::FormatIsoDate(*to),
+        return Fail("reversed range: " + calendar::FormatIsoDate(*from) + " is after " +
+                        calendar::FormatIsoDate(*to),
                     info->Usage);
       options.From = *from;
       options.To = *to;
       break;
     }
+    case TCommand::Business:
     case TCommand::Help:
     case TCommand::Version:
       break;

@@ -8,9 +8,12 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "calendar/HolidayList.h"
 #include "cli/Cli.h"
 
 namespace cli::detail {
@@ -18,7 +21,22 @@ namespace cli::detail {
 inline constexpr std::string_view kProgram = "shunshu-cli";
 
 // The options a command takes, as bits.
-enum TOption : unsigned { opFormula = 1, opLang = 2, opFormat = 4, opAstro = 8 };
+enum TOption : unsigned {
+  opFormula = 1,
+  opLang = 2,
+  opFormat = 4,
+  opAstro = 8,
+  opCount = 16,     // --count
+  opRoll = 32,      // --roll
+  opBusiness = 64,  // --banks, --weekend, --closed-file, --open-file
+};
+
+// The largest --count: more than the calendar's holidays, so that any count
+// up to it gives every holiday there is.
+inline constexpr std::int64_t kMostHolidays = 1'000'000;
+// The largest business day count, the days from 0001-01-01 to 9999-12-31:
+// no larger count stays inside the calendar.
+inline constexpr std::int64_t kMostBusinessDays = 3'652'059;
 
 struct TCommandInfo {
   TCommand Command;
@@ -40,6 +58,19 @@ const TCommandInfo& InfoOf(TCommand Command);
 
 // Text from the command line, quoted for a one-line message.
 std::string Quote(std::string_view Text);
+
+// The holidays in Format: text (Lang's names), csv, json or ics (Lang's
+// names, DTSTAMP at Stamp seconds since 1970-01-01 UTC).
+std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
+                          std::int64_t Stamp);
+
+// One content line of an iCalendar file with its CRLF, folded (RFC 5545,
+// 3.1): no line is longer than 75 octets, and a fold never splits a UTF-8
+// character; each continuation starts with a space.
+std::string FoldIcsLine(std::string_view Line);
+
+// "Mon".."Sun".
+std::string_view WeekdayName(std::chrono::year_month_day Day);
 
 // Text as a JSON string, quotes included, appended to Out.
 void AppendJsonString(std::string& Out, std::string_view Text);

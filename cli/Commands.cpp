@@ -1,11 +1,17 @@
 // The commands, and RunCli, which parses a command line and runs its command.
+#include <algorithm>
+#include <exception>
+#include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/EquinoxComparison.h"
+#include "calendar/BusinessCalendar.h"
 #include "calendar/HolidayCalendar.h"
+#include "calendar/HolidayList.h"
 #include "calendar/HolidayNames.h"
 #include "calendar/Text.h"
 #include "cli/CliInternal.h"
@@ -23,98 +29,238 @@ namespace {
 using namespace std::chrono;
 using namespace detail;
 
-calendar::TDateTime ToDateTime(const year_month_day& Date) {
-  return calendar::EncodeDate(static_cast<std::uint16_t>(static_cast<int>(Date.year())),
-                              static_cast<std::uint16_t>(static_cast<unsigned>(Date.month())),
-                              static_cast<std::uint16_t>(static_cast<unsigned>(Date.day())));
-}
+constexpr year_month_day kFirstDay = year{1} / January / 1;
+constexpr year_month_day kLastDay = year{9999} / December / 31;
+// The latest SOURCE_DATE_EPOCH: 9999-12-31T23:59:59Z.
+constexpr std::int64_t kLastStamp = 253'402'300'799;
 
-// The message for an EConvertError raised while asking about Day: the
-// equinox the formulas could not give. A query consults Day, the day after
-// it and the days back to the Sunday that opens its week, so the failing
-// equinox lies in that span.
-std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days Day, const char* What) {
-  for (sys_days candidate = Day - days{6}; candidate <= Day + days{1}; candidate += days{1}) {
-    const year_month_day date{candidate};
-    const int year = static_cast<int>(date.year());
-    const unsigned month = static_cast<unsigned>(date.month());
-    if (year < 1 || year > 9999 || (month != 3 && month != 9)) continue;
-    try {
-      if (month == 3)
-        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(year));
-      else
-        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(year));
-    } catch (const calendar::EConvertError&) {
-      return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
-             (month == 3 ? "vernal" : "autumnal") + " equinox day for " + std::to_string(year);
-    }
-  }
-  return "cannot work out " + calendar::FormatIsoDate(year_month_day{Day}) + ": " + What;
-}
-
-std::string_view EnglishOf(std::u16string_view Name) {
-  return calendar::names::EnglishName(Name);
-}
-
-// The holidays from From to To, formatted; or, when a formula fails for a
-// year of the span, nothing but Error.
-struct TSpanOutput {
+// A command's answer: the text for stdout and the exit status; or, with
+// Error set, a message and status 2 with nothing on stdout.
+struct TAnswer {
   std::string Text;
+  int Status = kExitOk;
   std::string Error;
 };
 
-TSpanOutput HolidaysInSpan(const TCliOptions& Options) {
-  TSpanOutput result;
-  std::string& out = result.Text;
-  bool first = true;
-  if (Options.Format == TFormat::Csv) out += "date,name,name_en\n";
-  if (Options.Format == TFormat::Json) out += "[";
-
-  const sys_days last{Options.To};
-  calendar::TDateTime value = ToDateTime(Options.From);
-  std::u16string name;
-  for (sys_days day{Options.From}; day <= last; day += days{1}, value += 1) {
-    try {
-      if (!calendar::IsHoliday(Options.Formula, value, name)) continue;
-    } catch (const calendar::EConvertError& e) {
-      result.Text.clear();
-      result.Error = EquinoxFailure(Options.Formula, day, e.what());
-      return result;
-    }
-    const std::string date = calendar::FormatIsoDate(year_month_day{day});
-    const std::string japanese = calendar::ToUtf8(name);
-    const std::string_view english = EnglishOf(name);
-    switch (Options.Format) {
-      case TFormat::Text:
-        out += date;
-        out += '\t';
-        out += Options.Lang == TLang::En && !english.empty() ? std::string(english) : japanese;
-        out += '\n';
-        break;
-      case TFormat::Csv:
-        AppendCsvField(out, date);
-        out += ',';
-        AppendCsvField(out, japanese);
-        out += ',';
-        AppendCsvField(out, english);
-        out += '\n';
-        break;
-      case TFormat::Json:
-        out += first ? "\n  {\"date\": " : ",\n  {\"date\": ";
-        AppendJsonString(out, date);
-        out += ", \"name\": ";
-        AppendJsonString(out, japanese);
-        out += ", \"name_en\": ";
-        AppendJsonString(out, english);
-        out += '}';
-        break;
-    }
-    first = false;
-  }
-  if (Options.Format == TFormat::Json) out += first ? "]\n" : "\n]\n";
-  return result;
+TAnswer Refused(std::string Error) {
+  TAnswer answer;
+  answer.Error = std::move(Error);
+  answer.Status = kExitUsage;
+  return answer;
 }
 
+// The message for an EConvertError raised while asking about the days from
+// First to Last: the equinox the formulas could not give. A query about a
+// day consults the day after it and the days back to the Sunday that opens
+// its week, so the failing equinox lies between First - 6 and Last + 1; the
+// one nearest First (Backwards: nearest Last) is named.
+std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sys_days Last,
+                           const char* What, bool Backwards = false) {
+  const sys_days from = std::max(First - days{6}, sys_days{kFirstDay});
+  const sys_days to = std::min(Last + days{1}, sys_days{kLastDay});
+  const int firstYear = static_cast<int>(year_month_day{from}.year());
+  const int lastYear = static_cast<int>(year_month_day{to}.year());
+  for (int i = 0; i <= 2 * (lastYear - firstYear) + 1; ++i) {  // each year's March and September
+    const int step = Backwards ? 2 * (lastYear - firstYear) + 1 - i : i;
+    const int yearValue = firstYear + step / 2;
+    const unsigned monthValue = step % 2 == 0 ? 3 : 9;
+    const year_month ym = year{yearValue} / month{monthValue};
+    if (sys_days{ym / last} < from || sys_days{ym / 1} > to) continue;
+    try {
+      if (monthValue == 3)
+        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+      else
+        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+    } catch (const calendar::EConvertError&) {
+      return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
+             (monthValue == 3 ? "vernal" : "autumnal") + " equinox day for " +
+             std::to_string(yearValue);
+    }
+  }
+  return std::string("cannot work out the holidays: ") + What;
+}
+
+TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions& Options,
+                    const TCliEnv& Env) {
+  std::int64_t stamp = 0;
+  if (Options.Format == TFormat::Ics && Env.SourceDateEpoch) {
+    std::string error;
+    const auto value = ParseCount(*Env.SourceDateEpoch, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
+    if (!value || Env.SourceDateEpoch->starts_with('+') || Env.SourceDateEpoch->starts_with('-'))
+      return Refused(value ? "malformed SOURCE_DATE_EPOCH " + Quote(*Env.SourceDateEpoch) +
+                                 ": expected a whole number"
+                           : error);
+    stamp = *value;
+  }
+  TAnswer answer;
+  answer.Text = WriteHolidays(Holidays, Options.Format, Options.Lang, stamp);
+  return answer;
+}
+
+TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env) {
+  try {
+    return HolidayList(calendar::HolidaysBetween(Options.From, Options.To, Options.Formula), Options,
+                       Env);
+  } catch (const calendar::EConvertError& E) {
+    return Refused(EquinoxFailure(Options.Formula, sys_days{Options.From}, sys_days{Options.To},
+                                  E.what()));
+  }
+}
+
+TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env) {
+  const bool next = Options.Command == TCommand::Next;
+  std::vector<calendar::THoliday> holidays;
+  year_month_day from = Start;
+  try {
+    while (static_cast<std::int64_t>(holidays.size()) < Options.Count) {
+      const std::optional<calendar::THoliday> found =
+          next ? calendar::NextHoliday(from, Options.Formula)
+               : calendar::PreviousHoliday(from, Options.Formula);
+      if (!found) break;
+      holidays.push_back(*found);
+      from = found->Date;
+    }
+  } catch (const calendar::EConvertError& E) {
+    return Refused(next ? EquinoxFailure(Options.Formula, sys_days{from}, sys_days{kLastDay},
+                                         E.what())
+                        : EquinoxFailure(Options.Formula, sys_days{kFirstDay}, sys_days{from},
+                                         E.what(), true));
+  }
+  if (!next) std::reverse(holidays.begin(), holidays.end());
+  return HolidayList(std::move(holidays), Options, Env);
+}
+
+// One line of day's answer, and whether the day is a holiday; or Error.
+struct TDayLine {
+  std::string Text;
+  bool Holiday = false;
+  std::string Error;
+};
+
+TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
+  TDayLine line;
+  std::optional<calendar::THoliday> holiday;
+  try {
+    holiday = calendar::HolidayOn(Date, Options.Formula);
+  } catch (const calendar::EConvertError& E) {
+    line.Error = EquinoxFailure(Options.Formula, sys_days{Date}, sys_days{Date}, E.what());
+    return line;
+  }
+  line.Text = calendar::FormatIsoDate(Date) + '\t' + std::string(WeekdayName(Date)) + '\t';
+  if (holiday) {
+    line.Holiday = true;
+    line.Text += Options.Lang == TLang::En && !holiday->EnglishName.empty() ? holiday->EnglishName
+                                                                             : holiday->Name;
+  } else {
+    line.Text += "no holiday";
+  }
+  line.Text += '\n';
+  return line;
+}
+
+// day with many dates: Texts named "argument N", or the lines of In named
+// "line N". Each is answered in order, a bad one with a message on Err.
+TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Err) {
+  TAnswer answer;
+  bool anyBad = false, allHolidays = true;
+  const auto answerOne = [&](std::string_view Where, std::size_t Number, std::string_view Text) {
+    std::string error;
+    TDayLine line;
+    if (const auto date = ParseDate(Text, error))
+      line = AnswerDay(*date, Options);
+    else
+      line.Error = error;
+    if (!line.Error.empty()) {
+      Err << kProgram << ": " << Where << ' ' << Number << ": " << line.Error << '\n';
+      anyBad = true;
+      return;
+    }
+    answer.Text += line.Text;
+    allHolidays = allHolidays && line.Holiday;
+  };
+  if (Options.DatesFromInput) {
+    if (!Env.In) return Refused("no standard input to read the dates from");
+    std::string text;
+    for (std::size_t number = 1; std::getline(*Env.In, text); ++number) {
+      if (text.ends_with('\r')) text.pop_back();
+      answerOne("line", number, text);
+    }
+    if (Env.In->bad()) return Refused("cannot read the dates from standard input");
+  } else {
+    for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
+      answerOne("argument", i + 1, Options.DateTexts[i]);
+  }
+  answer.Status = anyBad ? kExitUsage : allHolidays ? kExitOk : kExitNoHoliday;
+  return answer;
+}
+
+// Adds the days of each file in Files to Calendar, as closed days or open ones.
+std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
+                                       const std::vector<std::string>& Files, bool Open,
+                                       const TCliEnv& Env) {
+  for (const std::string& file : Files) {
+    const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
+    if (!read.Contents)
+      return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
+             ": " + read.Error;
+    std::string error;
+    const auto spans = ParseDayFile(file, *read.Contents, error);
+    if (!spans) return error;
+    for (const TDaySpan& span : *spans) {
+      if (Open)
+        Calendar.AddOpen(span.First, span.Last);
+      else
+        Calendar.AddClosed(span.First, span.Last);
+    }
+  }
+  return std::nullopt;
+}
+
+TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
+  calendar::TBusinessCalendar businessDays(Options.Formula);
+  businessDays.SetWeekend(Options.Weekend).SetBankHolidays(Options.Banks);
+  if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env))
+    return Refused(std::move(*error));
+  if (auto error = AddDayFiles(businessDays, Options.OpenFiles, true, Env))
+    return Refused(std::move(*error));
+
+  TAnswer answer;
+  try {
+    switch (Options.Action) {
+      case TBusinessAction::Is: {
+        const year_month_day date = *Options.Date;
+        const bool open = businessDays.IsBusinessDay(date);
+        answer.Text = calendar::FormatIsoDate(date) + '\t' + std::string(WeekdayName(date)) +
+                      (open ? "\tbusiness day\n" : "\tno business day\n");
+        answer.Status = open ? kExitOk : kExitNoHoliday;
+        break;
+      }
+      case TBusinessAction::Add:
+        answer.Text =
+            calendar::FormatIsoDate(businessDays.Advance(*Options.Date, Options.Count, Options.Roll)) +
+            '\n';
+        break;
+      case TBusinessAction::Count:
+        answer.Text = std::to_string(businessDays.BusinessDaysBetween(Options.From, Options.To)) + '\n';
+        break;
+      case TBusinessAction::List:
+        for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
+          if (businessDays.IsBusinessDay(year_month_day{day})) {
+            answer.Text += calendar::FormatIsoDate(year_month_day{day});
+            answer.Text += '\n';
+          }
+        break;
+    }
+  } catch (const calendar::EBusinessDayError& E) {
+    return Refused(E.what());
+  } catch (const calendar::EConvertError& E) {
+    const year_month_day first = Options.Date ? *Options.Date : Options.From;
+    const year_month_day lastDay = Options.Date ? *Options.Date : Options.To;
+    return Refused(EquinoxFailure(Options.Formula, std::min(sys_days{first}, sys_days{lastDay}),
+                                  std::max(sys_days{first}, sys_days{lastDay}), E.what()));
+  }
+  return answer;
+}
 
 // The listing's lines, each followed by the astronomical reference's fields:
 // day, HH:MM, verdict, and "close" where it applies, separated by tabs.
@@ -152,96 +298,109 @@ year_month_day TodayInJapan(system_clock::time_point Now) {
   return year_month_day{floor<days>(floor<seconds>(Now) + hours{9})};
 }
 
-int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
-           const TCliEnv& Env) {
-  const TParseResult parsed = ParseArgs(Args);
-  if (!parsed.Options) {
-    Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
-    return kExitUsage;
+namespace {
+
+TAnswer RunListing(const TCliOptions& Options, std::ostream& Err) {
+  listing::TStringLines lines;
+  try {
+    listing::BuildEquinoxComparison(Options.Month,
+                                    Options.Month == 3 ? calendar::names::VernalEquinoxDay
+                                                       : calendar::names::AutumnalEquinoxDay,
+                                    lines);
+  } catch (const calendar::EConvertError& E) {
+    return Refused(std::string("cannot build the listing: ") + E.what());
   }
-  const TCliOptions& options = *parsed.Options;
+  TAnswer answer;
+  if (Options.Astro) {
+    const std::optional<std::string> annotated = AnnotateListing(Options.Month, lines, Err);
+    if (!annotated) answer.Status = kExitUsage;  // AnnotateListing wrote the message
+    else answer.Text = *annotated;
+    return answer;
+  }
+  for (const std::u16string& line : lines.Lines) {
+    answer.Text += calendar::ToUtf8(line);
+    answer.Text += '\n';
+  }
+  return answer;
+}
 
-  std::string text;
-  int status = kExitOk;
-  const auto refuse = [&](const std::string& Message) {
-    Err << kProgram << ": " << Message << '\n';
-    return kExitUsage;
+TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Err) {
+  // The day a command starts from: its DATE, or today in Japan.
+  const auto startDay = [&]() -> std::optional<year_month_day> {
+    if (Options.Date) return *Options.Date;
+    const year_month_day today = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
+    const int yearValue = static_cast<int>(today.year());
+    if (!today.ok() || yearValue < 1 || yearValue > 9999) return std::nullopt;
+    return today;
   };
-
-  switch (options.Command) {
-    case TCommand::Help:
-      text = options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(options.HelpTopic).Help;
-      break;
-    case TCommand::Version:
-      text = std::string(kProgram) + " " + SHUNSHU_VERSION + "\n";
-      break;
-    case TCommand::Listing: {
-      listing::TStringLines lines;
-      try {
-        listing::BuildEquinoxComparison(options.Month,
-                                        options.Month == 3 ? calendar::names::VernalEquinoxDay
-                                                           : calendar::names::AutumnalEquinoxDay,
-                                        lines);
-      } catch (const calendar::EConvertError& e) {
-        return refuse(std::string("cannot build the listing: ") + e.what());
-      }
-      if (options.Astro) {
-        const std::optional<std::string> annotated = AnnotateListing(options.Month, lines, Err);
-        if (!annotated) return kExitUsage;
-        text = *annotated;
-        break;
-      }
-      for (const std::u16string& line : lines.Lines) {
-        text += calendar::ToUtf8(line);
-        text += '\n';
-      }
-      break;
+  constexpr std::string_view kTodayOutside = "today's date in Japan is outside the years 1..9999";
+  switch (Options.Command) {
+    case TCommand::Help: {
+      TAnswer answer;
+      answer.Text = Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help;
+      return answer;
     }
+    case TCommand::Version: {
+      TAnswer answer;
+      answer.Text = std::string(kProgram) + " " + SHUNSHU_VERSION + "\n";
+      return answer;
+    }
+    case TCommand::Listing:
+      return RunListing(Options, Err);
     case TCommand::Day: {
-      year_month_day date;
-      if (options.Date) {
-        date = *options.Date;
-      } else {
-        date = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
-        const int year = static_cast<int>(date.year());
-        if (!date.ok() || year < 1 || year > 9999)
-          return refuse("today's date in Japan is outside the years 1..9999");
-      }
-      std::u16string name;
-      bool holiday = false;
-      try {
-        holiday = calendar::IsHoliday(options.Formula, ToDateTime(date), name);
-      } catch (const calendar::EConvertError& e) {
-        return refuse(EquinoxFailure(options.Formula, sys_days{date}, e.what()));
-      }
-      text = calendar::FormatIsoDate(date) + '\t';
-      if (holiday) {
-        const std::string_view english = EnglishOf(name);
-        text += options.Lang == TLang::En && !english.empty() ? std::string(english)
-                                                              : calendar::ToUtf8(name);
-      } else {
-        text += "no holiday";
-        status = kExitNoHoliday;
-      }
-      text += '\n';
-      break;
+      if (Options.DatesFromInput || !Options.DateTexts.empty()) return RunManyDays(Options, Env, Err);
+      const auto day = startDay();
+      if (!day) return Refused(std::string(kTodayOutside));
+      const TDayLine line = AnswerDay(*day, Options);
+      if (!line.Error.empty()) return Refused(line.Error);
+      TAnswer answer;
+      answer.Text = line.Text;
+      answer.Status = line.Holiday ? kExitOk : kExitNoHoliday;
+      return answer;
     }
     case TCommand::Year:
-    case TCommand::Range: {
-      TSpanOutput span = HolidaysInSpan(options);
-      if (!span.Error.empty()) return refuse(span.Error);
-      text = std::move(span.Text);
-      break;
+    case TCommand::Range:
+      return RunSpan(Options, Env);
+    case TCommand::Next:
+    case TCommand::Previous: {
+      const auto day = startDay();
+      if (!day) return Refused(std::string(kTodayOutside));
+      return RunNextOrPrevious(Options, *day, Env);
     }
+    case TCommand::Business:
+      return RunBusiness(Options, Env);
   }
+  return Refused("unknown command");
+}
 
-  Out << text;
+}  // namespace
+
+int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
+           const TCliEnv& Env) {
+  TAnswer answer;
+  try {
+    const TParseResult parsed = ParseArgs(Args);
+    if (!parsed.Options) {
+      Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
+      return kExitUsage;
+    }
+    answer = Run(*parsed.Options, Env, Err);
+  } catch (const std::bad_alloc&) {
+    Err << kProgram << ": out of memory\n";
+    return kExitNoMemory;
+  }
+  if (!answer.Error.empty()) {
+    Err << kProgram << ": " << answer.Error << '\n';
+    return answer.Status;
+  }
+  if (answer.Status == kExitUsage && answer.Text.empty()) return answer.Status;
+  Out << answer.Text;
   Out.flush();
   if (!Out) {
     Err << kProgram << ": cannot write the output\n";
     return kExitWrite;
   }
-  return status;
+  return answer.Status;
 }
 
 }  // namespace cli

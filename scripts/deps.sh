@@ -16,6 +16,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
+  python3-icalendar
   dpkg-dev file groff-base man-db
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
