@@ -1,8 +1,12 @@
-// Fuzz entry point for the command line: ParseArgs, the date, year, month and
-// formula parsers, and RunCli in-process with its output in string streams.
+// Fuzz entry point for the command line: ParseArgs, the date, year, month,
+// formula, count and weekend parsers, the message escaping, the parser of
+// --closed-file and --open-file texts, and RunCli in-process with its output
+// in string streams.
 //
-// The input is 8 bytes for the clock (nanoseconds since 1970, for "day"
-// without a date), then the arguments, separated by NUL bytes.
+// The input is 8 bytes for the clock (nanoseconds since 1970, for commands
+// without a date), then the arguments, separated by NUL bytes; then,
+// optionally, a byte 0x1e and the text that every file the command line
+// names holds, which is also standard input (for "day -").
 //
 // Any exception out of these functions, a crash, a sanitizer report or a
 // broken invariant below is a finding.
@@ -23,9 +27,13 @@ namespace {
 
 using namespace std::chrono;
 
-// "range" works out every day of its span; longer spans only cost time.
+// "range" and business days work out every day of their span; longer spans,
+// larger counts and longer files only cost time.
 constexpr days kLongestRange{800};
+constexpr std::int64_t kMostCount = 800;
 constexpr std::size_t kMostArgs = 16;
+constexpr std::size_t kMostFileBytes = 256;
+constexpr char kFileSeparator = '\x1e';
 
 bool OneLine(std::string_view Text) {
   return !Text.empty() && Text.find('\n') == std::string_view::npos;
@@ -42,6 +50,35 @@ std::size_t LineCount(std::string_view Text) {
 std::string Padded(unsigned Value, std::size_t Width) {
   std::string digits = std::to_string(Value);
   return std::string(Width > digits.size() ? Width - digits.size() : 0, '0') + digits;
+}
+
+// An escaped text is valid UTF-8 without controls, and at most 64 characters
+// (each at most 4 octets, or 4 for an escaped byte) and "...".
+void CheckEscaped(std::string_view Text) {
+  const std::string escaped = cli::EscapeForMessage(Text);
+  FUZZ_CHECK(escaped.size() <= 64 * 4 + 3);
+  for (std::size_t i = 0; i < escaped.size();) {
+    const auto b = static_cast<unsigned char>(escaped[i]);
+    FUZZ_CHECK(b >= 0x20 && b != 0x7f);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+    FUZZ_CHECK(b < 0x80 || (b >= 0xc2 && b <= 0xf4 && i + length <= escaped.size()));
+    if (b == 0xc2) FUZZ_CHECK(static_cast<unsigned char>(escaped[i + 1]) >= 0xa0);  // no C1
+    for (std::size_t k = 1; k < length; ++k)
+      FUZZ_CHECK((static_cast<unsigned char>(escaped[i + k]) & 0xc0) == 0x80);
+    i += length;
+  }
+}
+
+// The parser of --closed-file texts: spans in order, or one line naming the bad line.
+void CheckDayFile(std::string_view Contents) {
+  std::string error;
+  if (const auto spans = cli::ParseDayFile("f", Contents, error)) {
+    FUZZ_CHECK(error.empty());
+    for (const cli::TDaySpan& span : *spans)
+      FUZZ_CHECK(span.First.ok() && span.Last.ok() && sys_days{span.First} <= sys_days{span.Last});
+  } else {
+    FUZZ_CHECK(OneLine(error) && error.starts_with("f:"));
+  }
 }
 
 void CheckParsers(const std::string& Arg) {
@@ -63,9 +100,26 @@ void CheckParsers(const std::string& Arg) {
     FUZZ_CHECK(*year >= 1 && *year <= 9999 && error.empty());
     FUZZ_CHECK(Arg.ends_with(std::to_string(*year)));
     FUZZ_CHECK(Arg.find_first_not_of('0') == Arg.size() - std::to_string(*year).size());
+    FUZZ_CHECK(Arg.size() <= 4);
   } else {
     FUZZ_CHECK(OneLine(error));
   }
+
+  error.clear();
+  if (const auto count = cli::ParseCount(Arg, -1000, 1000, "count", error)) {
+    FUZZ_CHECK(*count >= -1000 && *count <= 1000 && error.empty());
+  } else {
+    FUZZ_CHECK(OneLine(error));
+  }
+
+  error.clear();
+  if (const auto weekend = cli::ParseWeekend(Arg, error))
+    FUZZ_CHECK(weekend->size() ==
+               (Arg.empty() ? 0 : static_cast<std::size_t>(std::count(Arg.begin(), Arg.end(), ',')) + 1));
+  else
+    FUZZ_CHECK(OneLine(error));
+
+  CheckEscaped(Arg);
 
   error.clear();
   if (const auto month = cli::ParseListingMonth(Arg, error))
@@ -81,13 +135,34 @@ void CheckParsers(const std::string& Arg) {
 }
 
 // Whether running the parsed command line would take long without reaching
-// more code: a range of many years.
+// more code: a range of many years, many business days, many holidays.
 bool Slow(const cli::TParseResult& Parsed) {
-  return Parsed.Options && Parsed.Options->Command == cli::TCommand::Range &&
-         sys_days{Parsed.Options->To} - sys_days{Parsed.Options->From} > kLongestRange;
+  if (!Parsed.Options) return false;
+  const cli::TCliOptions& options = *Parsed.Options;
+  const days span = sys_days{options.To} - sys_days{options.From};
+  switch (options.Command) {
+    case cli::TCommand::Range:
+      return span > kLongestRange;
+    case cli::TCommand::Next:
+    case cli::TCommand::Previous:
+      return options.Count > kMostCount;
+    case cli::TCommand::Business:
+      return span > kLongestRange || span < -kLongestRange || options.Count > kMostCount ||
+             options.Count < -kMostCount;
+    default:
+      return false;
+  }
 }
 
-void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now) {
+// Whether the command answers many dates, each on its own: then a bad one
+// leaves the others' answers on stdout.
+bool ManyDays(const cli::TParseResult& Parsed) {
+  return Parsed.Options && Parsed.Options->Command == cli::TCommand::Day &&
+         (Parsed.Options->DatesFromInput || !Parsed.Options->DateTexts.empty());
+}
+
+void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now,
+              const std::string& File) {
   const cli::TParseResult parsed = cli::ParseArgs(Args);
   if (parsed.Options) {
     FUZZ_CHECK(parsed.Error.empty());
@@ -98,6 +173,9 @@ void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now
 
   cli::TCliEnv env;
   env.Now = [Now] { return Now; };
+  env.ReadFile = [&File](const std::string&) { return cli::TFileText{File, ""}; };
+  std::istringstream in(File);
+  env.In = &in;
   std::ostringstream out, err;
   const int status = cli::RunCli(Args, out, err, env);
   const std::string outText = out.str(), errText = err.str();
@@ -107,9 +185,18 @@ void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now
     case cli::kExitNoHoliday:
       // A year or range without holidays prints nothing in text form.
       FUZZ_CHECK(parsed.Options && errText.empty() && (outText.empty() || LineCount(outText) > 0));
-      if (status == cli::kExitNoHoliday) FUZZ_CHECK(parsed.Options->Command == cli::TCommand::Day);
+      if (status == cli::kExitNoHoliday)
+        FUZZ_CHECK(parsed.Options->Command == cli::TCommand::Day ||
+                   (parsed.Options->Command == cli::TCommand::Business &&
+                    parsed.Options->Action == cli::TBusinessAction::Is));
       break;
     case cli::kExitUsage:
+      if (ManyDays(parsed)) {
+        // A message per bad date, each on a line of its own.
+        FUZZ_CHECK(errText.starts_with("shunshu-cli: ") && LineCount(errText) > 0);
+        FUZZ_CHECK(outText.empty() || LineCount(outText) > 0);
+        break;
+      }
       // A bad command line gets its message and the usage line; a refused
       // one (an equinox the formulas cannot give) the message alone.
       FUZZ_CHECK(outText.empty() && errText.starts_with("shunshu-cli: "));
@@ -129,19 +216,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const system_clock::time_point now{system_clock::duration{input.Take<std::int64_t>()}};
 
   std::vector<std::string> args;
+  std::string file;
   if (!input.Empty()) args.emplace_back();
   while (!input.Empty() && args.size() <= kMostArgs) {
     const auto c = input.Take<char>();
+    if (c == kFileSeparator) break;
     if (c == '\0')
       args.emplace_back();
     else
       args.back() += c;
   }
   if (args.size() > kMostArgs) args.pop_back();
+  while (!input.Empty() && file.size() < kMostFileBytes) file += input.Take<char>();
 
   try {
     for (const std::string& arg : args) CheckParsers(arg);
-    CheckRun(args, now);
+    CheckDayFile(file);
+    CheckRun(args, now, file);
   } catch (const std::exception& e) {
     fuzz::Fail(e.what(), __FILE__, __LINE__);
   }
