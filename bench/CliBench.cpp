@@ -8,11 +8,11 @@
 #include "cli/Cli.h"
 
 static void BM_RangeCsv1949To2150(benchmark::State& State) {
-  const std::vector<std::string> Args{"range", "1949-01-01", "2150-12-31", "--format", "csv"};
+  const std::vector<std::string> args{"range", "1949-01-01", "2150-12-31", "--format", "csv"};
   for (auto _ : State) {
-    std::ostringstream Out, Err;
-    benchmark::DoNotOptimize(cli::RunCli(Args, Out, Err, {}));
-    benchmark::DoNotOptimize(Out.str().size());
+    std::ostringstream out, err;
+    benchmark::DoNotOptimize(cli::RunCli(args, out, err, {}));
+    benchmark::DoNotOptimize(out.str().size());
   }
 }
 BENCHMARK(BM_RangeCsv1949To2150)->Unit(benchmark::kMillisecond);
