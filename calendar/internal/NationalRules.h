@@ -71,4 +71,12 @@ inline std::u16string_view NationalHolidayName(TEquinoxFormula Formula, const TC
   return MatchNationalRules(Formula, Date, Equinox);
 }
 
+// The national holiday on Date by the rules (IsNationalHoliday without the
+// table); empty when there is none.
+std::u16string_view NationalNameByRules(TEquinoxFormula Formula, TDateTime Date);
+
+// The holiday on Date by the rules (IsHoliday without the table); empty when
+// there is none.
+std::u16string_view HolidayNameByRules(TEquinoxFormula Formula, TDateTime Date);
+
 }  // namespace calendar
