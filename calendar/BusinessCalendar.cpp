@@ -89,8 +89,17 @@ bool IsBankDay(chr::year_month_day Date) {
 // National holidays begin on this day; no day before it needs the rules.
 constexpr TDayNumber kNoHolidayBefore = DayNumber(chr::sys_days{chr::year{1948} / chr::January / 1});
 
-[[noreturn]] void ThrowNoBusinessDay(const std::string& What) {
-  throw EBusinessDayError(What + " finds no business day within 0001-01-01..9999-12-31");
+// What a search that fails was doing, for its message; built only when it fails.
+struct TSearch {
+  chr::year_month_day From;
+  std::int64_t Count;  // 0: a roll
+};
+
+[[noreturn]] void ThrowNoBusinessDay(const TSearch& What) {
+  const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
+                                           : "advancing " + std::to_string(What.Count) +
+                                                 " business days from " + FormatIsoDate(What.From);
+  throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
 }
 
 }  // namespace
@@ -187,7 +196,7 @@ struct TBusinessDays {
   }
 
   // The N-th business day after Day (N >= 1); throws past 9999-12-31.
-  TDayNumber After(TDayNumber Day, std::int64_t N, const std::string& What) const {
+  TDayNumber After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
     const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day + 1;;) {
       if (day > kLastDay) ThrowNoBusinessDay(What);
@@ -215,7 +224,7 @@ struct TBusinessDays {
   }
 
   // The N-th business day before Day (N >= 1); throws before 0001-01-01.
-  TDayNumber Before(TDayNumber Day, std::int64_t N, const std::string& What) const {
+  TDayNumber Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
     const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day - 1;;) {
       if (day < kFirstDay) ThrowNoBusinessDay(What);
@@ -335,7 +344,7 @@ chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Rol
     throw EBusinessDayError("the calendar has no business days: every day of the week is closed");
   }
   if (Days->IsBusiness(day)) return Day;
-  const std::string what = "rolling " + FormatIsoDate(Day);
+  const TSearch what{Day, 0};
   const auto inMonth = [&](TDayNumber D) {
     const chr::year_month_day date = CivilDay(D);
     return date.year() == Day.year() && date.month() == Day.month();
@@ -363,7 +372,7 @@ chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Rol
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
                                                 TRoll Roll) const {
   const TDayNumber day = CheckedDay(Adjust(Day, Roll));
-  const std::string what = "advancing " + std::to_string(Count) + " business days from " + FormatIsoDate(Day);
+  const TSearch what{Day, Count};
   // More business days than days left: no need to look.
   if (Count > kLastDay - day || Count < kFirstDay - day) ThrowNoBusinessDay(what);
   if (Count > 0) return CivilDay(Days->After(day, Count, what));

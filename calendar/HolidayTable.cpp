@@ -16,7 +16,7 @@ THolidayCode CodeOf(std::u16string_view Name) {
   return Name.empty() ? 0 : static_cast<THolidayCode>(NameNumber(Name) + 1);
 }
 
-std::unique_ptr<const THolidayTable> BuildTable() {
+const THolidayTable* BuildTable() {
   auto table = std::make_unique<THolidayTable>();
   for (std::size_t f = 0; f < kFormulaCount; ++f) {
     const auto formula = static_cast<TEquinoxFormula>(f);
@@ -38,7 +38,7 @@ std::unique_ptr<const THolidayTable> BuildTable() {
       byDate[at] = code;
     }
   }
-  return table;
+  return table.release();
 }
 
 }  // namespace
@@ -47,10 +47,7 @@ THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
 }
 
-const THolidayTable& HolidayTable() {
-  static const std::unique_ptr<const THolidayTable> kTable = BuildTable();
-  return *kTable;
-}
+const THolidayTable* BuildHolidayTable() { return BuildTable(); }
 
 bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();

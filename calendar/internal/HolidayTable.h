@@ -46,8 +46,15 @@ struct THolidayTable {
   std::array<std::array<std::uint64_t, kTableWords>, kFormulaCount> HolidayBits;
 };
 
-// The table, built on the first call.
-const THolidayTable& HolidayTable();
+// A new table, from the rules.
+const THolidayTable* BuildHolidayTable();
+
+// The table, built on the first call. Inline: the queries that read it cost
+// a few nanoseconds, and a call would be a good part of that.
+inline const THolidayTable& HolidayTable() {
+  static const THolidayTable* const kTable = BuildHolidayTable();  // never freed
+  return *kTable;
+}
 
 // The code of the holiday on Day by the rules, for any day and formula.
 // Throws as IsHoliday.
