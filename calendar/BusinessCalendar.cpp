@@ -86,8 +86,8 @@ bool IsBankDay(chr::year_month_day Date) {
          (Date.month() == chr::January && (Date.day() == chr::day{2} || Date.day() == chr::day{3}));
 }
 
-// National holidays begin on this day; no day before it needs the rules.
-constexpr TDayNumber kNoHolidayBefore = DayNumber(chr::sys_days{chr::year{1948} / chr::January / 1});
+// No day before the law's start needs the rules.
+constexpr TDayNumber kNoHolidayBefore = static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
 
 // What a search that fails was doing, for its message; built only when it fails.
 struct TSearch {
