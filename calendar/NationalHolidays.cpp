@@ -46,9 +46,48 @@ constexpr Rule Computed(std::uint16_t Month, Kind What, std::uint16_t First, std
   return {Month, What, 0, First, Last, Except, Name};
 }
 
-constexpr Rule OneOff(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day,
-                      std::u16string_view Name) {
-  return Fixed(Month, Day, Year, Year, Name);
+// A day made a holiday once, by its own law, or a holiday moved for one year.
+struct OneOffDay {
+  std::uint16_t Year, Month, Day;
+  std::u16string_view Name;
+};
+
+// The one-off days by date. None shares its date with a rule of kRules.
+constexpr OneOffDay kOneOffDays[] = {
+    {1959, 4, 10, n::AkihitoWedding},
+    {1989, 2, 24, n::ShowaStateFuneral},
+    {1990, 11, 12, n::EnthronementCeremony},
+    {1993, 6, 9, n::NaruhitoWedding},
+    {2019, 5, 1, n::EnthronementDay},
+    {2019, 10, 22, n::EnthronementCeremony},
+    // The Tokyo Olympics moved three holidays in 2020, and again in 2021.
+    {2020, 7, 23, n::MarineDay},
+    {2020, 7, 24, n::SportsDay},
+    {2020, 8, 10, n::MountainDay},
+    {2021, 7, 22, n::MarineDay},
+    {2021, 7, 23, n::SportsDay},
+    {2021, 8, 8, n::MountainDay},
+};
+
+constexpr bool SortedByDate(const auto& Days) {
+  for (std::size_t i = 1; i < std::size(Days); ++i) {
+    const auto& a = Days[i - 1];
+    const auto& b = Days[i];
+    if (a.Year * 10000 + a.Month * 100 + a.Day >= b.Year * 10000 + b.Month * 100 + b.Day) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SortedByDate(kOneOffDays), "kOneOffDays must be sorted by date");
+
+// The one-off day on the date; empty when there is none.
+std::u16string_view OneOffName(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day) {
+  for (const OneOffDay& d : kOneOffDays) {
+    if (d.Year == Year && d.Month == Month && d.Day == Day) return d.Name;
+    if (d.Year > Year) break;
+  }
+  return {};
 }
 
 // The rules of each month, in the order they are tried; the first that
@@ -56,8 +95,9 @@ constexpr Rule OneOff(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day
 // before it did not match, so a year whose equinox formula fails throws only
 // for the days that reach the equinox rule.
 //
-// The 2019 and 2021 rows follow the laws passed after the rest of the table:
-// the enthronement of 2019 and the days moved for the Tokyo Olympics of 2021.
+// The one-off days are in kOneOffDays. The 2019 and 2021 ones follow the laws
+// passed after the rest of the tables: the enthronement of 2019 and the days
+// moved for the Tokyo Olympics of 2021.
 constexpr Rule kRules[] = {
     Fixed(1, 1, 1948, kForever, n::NewYearsDay),
     Fixed(1, 15, 1948, 1999, n::ComingOfAgeDay),
@@ -65,32 +105,21 @@ constexpr Rule kRules[] = {
 
     Fixed(2, 11, 1967, kForever, n::NationalFoundationDay),
     Fixed(2, 23, 2020, kForever, n::EmperorsBirthday),
-    OneOff(1989, 2, 24, n::ShowaStateFuneral),
 
     Computed(3, Kind::VernalEquinox, 1949, kForever, n::VernalEquinoxDay),
 
     Fixed(4, 29, 1948, 1988, n::EmperorsBirthday),
     Fixed(4, 29, 1989, 2006, n::GreeneryDay),
     Fixed(4, 29, 2007, kForever, n::ShowaDay),
-    OneOff(1959, 4, 10, n::AkihitoWedding),
 
     Fixed(5, 3, 1948, kForever, n::ConstitutionDay),
     Fixed(5, 4, 2007, kForever, n::GreeneryDay),
     Fixed(5, 5, 1948, kForever, n::ChildrensDay),
-    OneOff(2019, 5, 1, n::EnthronementDay),
-
-    OneOff(1993, 6, 9, n::NaruhitoWedding),
 
     Fixed(7, 20, 1996, 2002, n::MarineDay),
-    OneOff(2020, 7, 23, n::MarineDay),
-    OneOff(2021, 7, 22, n::MarineDay),
     Computed(7, Kind::ThirdMonday, 2003, kForever, n::MarineDay, {2020, 2021}),
-    OneOff(2020, 7, 24, n::SportsDay),
-    OneOff(2021, 7, 23, n::SportsDay),
 
     Fixed(8, 11, 2016, kForever, n::MountainDay, {2020, 2021}),
-    OneOff(2020, 8, 10, n::MountainDay),
-    OneOff(2021, 8, 8, n::MountainDay),
 
     Fixed(9, 15, 1966, 2002, n::RespectForTheAgedDay),
     Computed(9, Kind::ThirdMonday, 2003, kForever, n::RespectForTheAgedDay),
@@ -99,11 +128,9 @@ constexpr Rule kRules[] = {
     Fixed(10, 10, 1966, 1999, n::HealthAndSportsDay),
     Computed(10, Kind::SecondMonday, 2000, 2019, n::HealthAndSportsDay),
     Computed(10, Kind::SecondMonday, 2022, kForever, n::SportsDay),
-    OneOff(2019, 10, 22, n::EnthronementCeremony),
 
     Fixed(11, 3, 1948, kForever, n::CultureDay),
     Fixed(11, 23, 1948, kForever, n::LabourThanksgivingDay),
-    OneOff(1990, 11, 12, n::EnthronementCeremony),
 
     Fixed(12, 23, 1989, 2018, n::EmperorsBirthday),
 };
@@ -133,6 +160,15 @@ constexpr std::uint32_t DaysRuleCanMatch(const Rule& R) {
   return 0;
 }
 
+constexpr bool SortedByMonth(const auto& Rules) {
+  for (std::size_t i = 1; i < std::size(Rules); ++i) {
+    if (Rules[i - 1].Month > Rules[i].Month) return false;
+  }
+  return true;
+}
+// Each month's rules are one slice of kRules.
+static_assert(SortedByMonth(kRules), "kRules must be sorted by month");
+
 constexpr std::array<MonthRules, 13> RulesByMonth() {
   std::array<MonthRules, 13> months{};
   std::uint8_t i = 0;
@@ -141,10 +177,11 @@ constexpr std::array<MonthRules, 13> RulesByMonth() {
     for (; i < std::size(kRules) && kRules[i].Month == m; ++i) {
       months[m].Days |= DaysRuleCanMatch(kRules[i]);
     }
+    for (const OneOffDay& d : kOneOffDays) {
+      if (d.Month == m) months[m].Days |= std::uint32_t{1} << d.Day;
+    }
     months[m].End = i;
   }
-  // Every rule belongs to exactly one slice only when kRules is sorted by month.
-  if (i != std::size(kRules)) throw "kRules must be sorted by month";
   return months;
 }
 
@@ -204,6 +241,8 @@ constinit const std::array<std::uint32_t, 13> kHolidayDays = [] {
 
 std::u16string_view MatchNationalRules(TEquinoxFormula Formula, const TCivilDay& Date,
                                        TEquinoxMemo& Equinox) {
+  const std::u16string_view oneOff = OneOffName(Date.Year, Date.Month, Date.Day);
+  if (!oneOff.empty()) return oneOff;
   const MonthRules rules = kMonths[Date.Month];
   for (std::size_t i = rules.Begin; i < rules.End; ++i) {
     // A rule for another day is skipped before its date is worked out.
