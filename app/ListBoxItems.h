@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 
 class QListWidget;
 

@@ -7,9 +7,9 @@
 #include <QStyle>
 
 #include "app/Application.h"
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 #endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
@@ -49,7 +49,7 @@ const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Mo
   QStringList& Tips = AstronomicalTips[Month == 3 ? 0 : 1];
 #ifdef SHUNSHU_HAVE_ASTRONOMY
   if (Tips.isEmpty()) {
-    for (const astronomy::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
+    for (const listing::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
       Tips.append(QString::fromStdString(Note.Tooltip));
   }
 #endif

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astronomy/EquinoxReference.h"
+#include "listing/EquinoxAnnotations.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ BENCHMARK(BM_FindEquinox);
 void BM_AnnotateListing(benchmark::State& State) {
   for (auto _ : State) {
     for (std::uint16_t Year = 1949; Year <= 2150; ++Year) {
-      benchmark::DoNotOptimize(astronomy::AnnotateEquinox(Year, 3, 20, 20));
+      benchmark::DoNotOptimize(listing::AnnotateEquinox(Year, 3, 20, 20));
     }
   }
 }

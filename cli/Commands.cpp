@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/EquinoxComparison.h"
 #include "calendar/BusinessCalendar.h"
 #include "calendar/HolidayCalendar.h"
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayNames.h"
 #include "calendar/Text.h"
 #include "cli/CliInternal.h"
+#include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "app/EquinoxAnnotations.h"
+#include "listing/EquinoxAnnotations.h"
 #endif
 
 #ifndef SHUNSHU_VERSION
@@ -262,19 +262,18 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   return answer;
 }
 
-// The listing's lines, each followed by the astronomical reference's fields:
-// day, HH:MM, verdict, and "close" where it applies, separated by tabs.
+// The listing's lines, each followed by a tab and the astronomical
+// reference's fields (listing::AstroFields).
 std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::TStringLines& Lines,
                                            std::ostream& Err) {
 #ifdef SHUNSHU_HAVE_ASTRONOMY
   std::string text;
   try {
-    const std::vector<astronomy::TEquinoxAnnotation> notes = listing::AnnotateComparison(Month);
+    const std::vector<listing::TEquinoxAnnotation> notes = listing::AnnotateComparison(Month);
     for (std::size_t i = 0; i < Lines.Lines.size(); ++i) {
-      const astronomy::TEquinoxAnnotation& a = notes.at(i);
+      const listing::TEquinoxAnnotation& a = notes.at(i);
       text += calendar::ToUtf8(Lines.Lines[i]);
-      text += '\t' + std::to_string(a.Day) + '\t' + a.Time + '\t' + astronomy::VerdictName(a.Verdict);
-      if (a.Close) text += "\tclose";
+      text += '\t' + listing::AstroFields(a);
       text += '\n';
     }
   } catch (const std::exception& e) {

@@ -71,7 +71,7 @@ run() {
 
 # The library's tests, the command line's in-process tests, and the replay of
 # the fuzz seeds and kept crash inputs.
-tests=(calendar/tests/calendar_tests.exe app/tests/listing_tests.exe cli/tests/cli_tests.exe)
+tests=(calendar/tests/calendar_tests.exe listing/tests/listing_tests.exe cli/tests/cli_tests.exe)
 for exe in "${tests[@]}"; do
   log="$out/$(basename "$exe" .exe).log"
   start=$(now)

@@ -21,7 +21,7 @@
 #include <QTimer>
 
 #include "app/Application.h"
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "app/Unit1.h"
 
 namespace {
@@ -231,17 +231,17 @@ class TWindowTest : public QObject {
     QTest::addColumn<QString>("Tooltip");
     QTest::newRow("March 2055: the new formulas' day")
         << 1 << 2055
-        << "Astronomical vernal equinox: 2055-03-21 00:28 JST.\n"
+        << "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
            "Only the new formulas give this day.";
     QTest::newRow("September 2074: close to midnight")
         << 2 << 2074
-        << "Astronomical autumnal equinox: 2074-09-23 00:03 JST.\n"
+        << "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
            "Only the new formulas give this day.\n"
            "The instant is within 10 minutes of midnight JST, so the day is uncertain "
            "under this model.";
     QTest::newRow("September 2107: the previous formulas' day")
         << 2 << 2107
-        << "Astronomical autumnal equinox: 2107-09-23 23:36 JST.\n"
+        << "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
            "Only the previous formulas give this day.";
   }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/HolidayNames.h"
 #include "calendar/Text.h"
 

@@ -4,24 +4,24 @@
 #include <sstream>
 #include <string>
 
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 #include "calendar/Text.h"
 
 namespace listing {
 namespace {
 
-std::string Listing(std::uint16_t month, std::u16string_view name) {
+std::string Listing(std::uint16_t Month, std::u16string_view Name) {
   TStringLines lines;
   lines.Add(u"left over from an earlier listing");
-  BuildEquinoxComparison(month, name, lines);
+  BuildEquinoxComparison(Month, Name, lines);
   std::string text;
   for (const std::u16string& line : lines.Lines) text += calendar::ToUtf8(line) + '\n';
   return text;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
+std::string ReadFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  EXPECT_TRUE(in) << Path;
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -54,27 +54,27 @@ TEST(EquinoxComparison, FindEquinoxDay) {
 }
 
 // Records the calls a listing makes on its lines.
-class RecordingLines final : public TLines {
+class TRecordingLines final : public TLines {
  public:
-  void Clear() override { calls += 'C'; }
-  void BeginUpdate() override { calls += 'B'; }
-  void Add(std::u16string_view) override { calls += 'A'; }
-  void EndUpdate() override { calls += 'E'; }
-  std::string calls;
+  void Clear() override { Calls += 'C'; }
+  void BeginUpdate() override { Calls += 'B'; }
+  void Add(std::u16string_view) override { Calls += 'A'; }
+  void EndUpdate() override { Calls += 'E'; }
+  std::string Calls;
 };
 
 TEST(EquinoxComparison, AddsBetweenBeginAndEndUpdate) {
-  RecordingLines lines;
+  TRecordingLines lines;
   BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, lines);
-  EXPECT_EQ(lines.calls, "CB" + std::string(202, 'A') + "E");
+  EXPECT_EQ(lines.Calls, "CB" + std::string(202, 'A') + "E");
 }
 
 // A month with no 10th..28th (13) throws on the first year; repainting resumes all the same.
 TEST(EquinoxComparison, EndsUpdateWhenTheCalendarThrows) {
-  RecordingLines lines;
+  TRecordingLines lines;
   EXPECT_THROW(BuildEquinoxComparison(13, calendar::names::VernalEquinoxDay, lines),
                calendar::EConvertError);
-  EXPECT_EQ(lines.calls, "CBE");
+  EXPECT_EQ(lines.Calls, "CBE");
 }
 
 }  // namespace

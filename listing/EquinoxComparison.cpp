@@ -1,18 +1,18 @@
-#include "app/EquinoxComparison.h"
+#include "listing/EquinoxComparison.h"
 
 namespace listing {
 namespace {
 
 // Resumes repainting when the listing ends, also when a calendar call throws.
-class UpdateGuard {
+class TUpdateGuard {
  public:
-  explicit UpdateGuard(TLines& Lines) : lines_(Lines) { lines_.BeginUpdate(); }
-  ~UpdateGuard() { lines_.EndUpdate(); }
-  UpdateGuard(const UpdateGuard&) = delete;
-  UpdateGuard& operator=(const UpdateGuard&) = delete;
+  explicit TUpdateGuard(TLines& Target) : Lines(Target) { Lines.BeginUpdate(); }
+  ~TUpdateGuard() { Lines.EndUpdate(); }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
 
  private:
-  TLines& lines_;
+  TLines& Lines;
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ std::u16string ComparisonLine(std::uint16_t Year, int PrevDay, int NewDay) {
 
 void BuildEquinoxComparison(std::uint16_t Month, std::u16string_view HolidayName, TLines& Lines) {
   Lines.Clear();
-  const UpdateGuard guard(Lines);
+  const TUpdateGuard guard(Lines);
   for (std::uint16_t year = kFirstYear; year <= kLastYear; ++year) {
     const int prevDay = FindEquinoxDay(calendar::efPrevious, year, Month, HolidayName);
     const int newDay = FindEquinoxDay(calendar::efNew, year, Month, HolidayName);
