@@ -159,8 +159,11 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
 }
 
 // day with many dates: Texts named "argument N", or the lines of In named
-// "line N". Each is answered in order, a bad one with a message on Err.
-TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Err) {
+// "line N". Each is answered in order on Out as it comes, a bad one with a
+// message on Err (after what Out has so far, so that a terminal shows them
+// in order).
+TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out,
+                    std::ostream& Err) {
   TAnswer answer;
   bool anyBad = false, allHolidays = true;
   const auto answerOne = [&](std::string_view Where, std::size_t Number, std::string_view Text) {
@@ -171,11 +174,12 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
     else
       line.Error = error;
     if (!line.Error.empty()) {
+      Out.flush();
       Err << kProgram << ": " << Where << ' ' << Number << ": " << line.Error << '\n';
       anyBad = true;
       return;
     }
-    answer.Text += line.Text;
+    Out << line.Text;
     allHolidays = allHolidays && line.Holiday;
   };
   if (Options.DatesFromInput) {
@@ -323,7 +327,9 @@ TAnswer RunListing(const TCliOptions& Options, std::ostream& Err) {
   return answer;
 }
 
-TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Err) {
+// Runs the command; its answer, or for day with many dates the status alone,
+// the answers having gone to Out already.
+TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, std::ostream& Err) {
   // The day a command starts from: its DATE, or today in Japan.
   const auto startDay = [&]() -> std::optional<year_month_day> {
     if (Options.Date) return *Options.Date;
@@ -347,7 +353,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Err) {
     case TCommand::Listing:
       return RunListing(Options, Err);
     case TCommand::Day: {
-      if (Options.DatesFromInput || !Options.DateTexts.empty()) return RunManyDays(Options, Env, Err);
+      if (Options.DatesFromInput || !Options.DateTexts.empty()) return RunManyDays(Options, Env, Out, Err);
       const auto day = startDay();
       if (!day) return Refused(std::string(kTodayOutside));
       const TDayLine line = AnswerDay(*day, Options);
@@ -383,7 +389,7 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
       Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
       return kExitUsage;
     }
-    answer = Run(*parsed.Options, Env, Err);
+    answer = Run(*parsed.Options, Env, Out, Err);
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";
     return kExitNoMemory;
@@ -392,7 +398,6 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
     Err << kProgram << ": " << answer.Error << '\n';
     return answer.Status;
   }
-  if (answer.Status == kExitUsage && answer.Text.empty()) return answer.Status;
   Out << answer.Text;
   Out.flush();
   if (!Out) {
