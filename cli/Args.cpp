@@ -311,12 +311,24 @@ std::optional<calendar::TRoll> ParseRoll(std::string_view Text, std::string& Err
   return std::nullopt;
 }
 
-std::optional<TBusinessAction> ParseAction(std::string_view Text) {
-  if (Text == "is") return TBusinessAction::Is;
-  if (Text == "add") return TBusinessAction::Add;
-  if (Text == "count") return TBusinessAction::Count;
-  if (Text == "list") return TBusinessAction::List;
-  return std::nullopt;
+// The actions of business, with the names of their arguments.
+struct TActionInfo {
+  TBusinessAction Action;
+  std::string_view Word;
+  std::span<const std::string_view> ArgNames;
+};
+
+constexpr std::array<std::string_view, 1> kIsArgs{"DATE"};
+constexpr std::array<std::string_view, 2> kAddArgs{"DATE", "N"}, kSpanArgs{"FROM", "TO"};
+constexpr std::array<TActionInfo, 4> kActions{{{TBusinessAction::Is, "is", kIsArgs},
+                                               {TBusinessAction::Add, "add", kAddArgs},
+                                               {TBusinessAction::Count, "count", kSpanArgs},
+                                               {TBusinessAction::List, "list", kSpanArgs}}};
+
+const TActionInfo* FindAction(std::string_view Word) {
+  for (const TActionInfo& action : kActions)
+    if (action.Word == Word) return &action;
+  return nullptr;
 }
 
 // Whether an argument that starts with "-" is a value, not an option: "-"
@@ -455,40 +467,28 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
 
   if (info->Command == TCommand::Business) {
     if (positional.empty()) return Fail("missing ACTION for business", info->Usage);
-    const auto action = ParseAction(positional[0]);
+    const TActionInfo* action = FindAction(positional[0]);
     if (!action)
       return Fail("unknown action " + Quote(positional[0]) +
                       " for business: expected is, add, count or list",
                   info->Usage);
-    options.Action = *action;
-    if (*action != TBusinessAction::Add && !given[kRoll].Values.empty())
-      return Fail("option --roll does not apply to business " + std::string(positional[0]),
+    options.Action = action->Action;
+    const std::string forAction = " for business " + std::string(action->Word);
+    if (action->Action != TBusinessAction::Add && !given[kRoll].Values.empty())
+      return Fail("option --roll does not apply to business " + std::string(action->Word),
                   info->Usage);
     positional.erase(positional.begin());
-    static constexpr std::array<std::string_view, 2> kIsNames{"DATE"}, kAddNames{"DATE", "N"},
-        kSpanNames{"FROM", "TO"};
-    const std::array<std::string_view, 2>& names = *action == TBusinessAction::Is    ? kIsNames
-                                                   : *action == TBusinessAction::Add ? kAddNames
-                                                                                     : kSpanNames;
-    const std::size_t wanted = *action == TBusinessAction::Is ? 1 : 2;
-    const std::string actionWord =
-        *action == TBusinessAction::Is    ? "is"
-        : *action == TBusinessAction::Add ? "add"
-        : *action == TBusinessAction::Count ? "count"
-                                            : "list";
-    if (positional.size() < wanted)
-      return Fail("missing " + std::string(names[positional.size()]) + " for business " +
-                      actionWord,
+    if (positional.size() < action->ArgNames.size())
+      return Fail("missing " + std::string(action->ArgNames[positional.size()]) + forAction,
                   info->Usage);
-    if (positional.size() > wanted)
-      return Fail("unexpected argument " + Quote(positional[wanted]) + " for business " +
-                      actionWord,
+    if (positional.size() > action->ArgNames.size())
+      return Fail("unexpected argument " + Quote(positional[action->ArgNames.size()]) + forAction,
                   info->Usage);
     const auto first = ParseDate(positional[0], error);
     if (!first) return Fail(error, info->Usage);
-    if (*action == TBusinessAction::Is || *action == TBusinessAction::Add) {
+    if (action->Action == TBusinessAction::Is || action->Action == TBusinessAction::Add) {
       options.Date = first;
-      if (*action == TBusinessAction::Add) {
+      if (action->Action == TBusinessAction::Add) {
         const auto count = ParseCount(positional[1], -kMostBusinessDays, kMostBusinessDays,
                                       "count of business days", error);
         if (!count) return Fail(error, info->Usage);

@@ -84,12 +84,12 @@ TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions&
                     const TCliEnv& Env) {
   std::int64_t stamp = 0;
   if (Options.Format == TFormat::Ics && Env.SourceDateEpoch) {
+    const std::string& text = *Env.SourceDateEpoch;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+      return Refused("malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number");
     std::string error;
-    const auto value = ParseCount(*Env.SourceDateEpoch, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
-    if (!value || Env.SourceDateEpoch->starts_with('+') || Env.SourceDateEpoch->starts_with('-'))
-      return Refused(value ? "malformed SOURCE_DATE_EPOCH " + Quote(*Env.SourceDateEpoch) +
-                                 ": expected a whole number"
-                           : error);
+    const auto value = ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
+    if (!value) return Refused(error);
     stamp = *value;
   }
   TAnswer answer;
