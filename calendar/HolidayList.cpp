@@ -110,14 +110,17 @@ std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formu
   if (InTable(Formula) && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
       day < 31) {
     const THolidayCode code =
-        HolidayTable().ByDate[Formula][(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
+        HolidayTable()
+            .ByDate[Formula]
+                   [(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
     if (code == 0) return std::nullopt;
     if (code != kNoSuchDate) {
       THoliday holiday;
       holiday.Date = Day;
       holiday.Name = kUtf8Names[code - 1].View();
       holiday.EnglishName = kNameMeanings[code - 1].English;
-      if (code - 1 == kSubstituteNumber) return MakeHoliday(DayNumber(chr::sys_days{Day}), code - 1);
+      if (code - 1 == kSubstituteNumber)
+        return MakeHoliday(DayNumber(chr::sys_days{Day}), code - 1);
       if (code - 1 == kCitizensNumber) holiday.Kind = THolidayKind::Citizens;
       return holiday;
     }
