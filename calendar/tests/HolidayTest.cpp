@@ -248,7 +248,7 @@ TEST(HolidayNames, EnglishMeanings) {
   EXPECT_EQ(n::EnglishName(n::NewYearsDay), "New Year's Day");
   EXPECT_EQ(n::EnglishName(n::EnthronementDay), "Enthronement Day");
   EXPECT_EQ(n::EnglishName(u"not a holiday"), "");
-  for (const n::NameMeaning& entry : n::AllNames()) {
+  for (const n::TNameMeaning& entry : n::AllNames()) {
     EXPECT_FALSE(entry.English.empty()) << ToUtf8(entry.Name);
     EXPECT_EQ(entry.English.find('('), std::string_view::npos) << entry.English;
   }
