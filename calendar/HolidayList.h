@@ -56,7 +56,8 @@ std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
 std::vector<THoliday> HolidaysIn(std::chrono::year Year, TEquinoxFormula Formula = efNew);
 
 // The first holiday strictly after Day; none when there is none up to 9999-12-31.
-std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day, TEquinoxFormula Formula = efNew);
+std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
+                                    TEquinoxFormula Formula = efNew);
 
 // The last holiday strictly before Day; none when there is none from 0001-01-01.
 std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day,

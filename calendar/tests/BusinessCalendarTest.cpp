@@ -14,8 +14,8 @@ using namespace std::chrono;
 TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
   const TBusinessCalendar plain;
   EXPECT_TRUE(plain.IsBusinessDay(2026y / May / 7));
-  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 6));   // substitute holiday
-  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 9));   // Saturday
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 6));  // substitute holiday
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 9));  // Saturday
   EXPECT_TRUE(plain.IsBusinessDay(2026y / January / 2));
   // The formula set decides the equinox days: Sunday 2055-03-21 is one under efNew only.
   EXPECT_FALSE(TBusinessCalendar(efNew).IsBusinessDay(2055y / March / 22));
@@ -31,9 +31,9 @@ TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
 TEST(BusinessCalendar, OpenDaysWin) {
   TBusinessCalendar company;
   company.AddClosed(2026y / August / 10, 2026y / August / 14).AddOpen(2026y / August / 12);
-  company.AddOpen(2026y / May / 9);           // a working Saturday
-  company.AddOpen(2026y / May / 6);           // open on a holiday
-  company.AddClosed(2026y / May / 9);         // added later, still open
+  company.AddOpen(2026y / May / 9);    // a working Saturday
+  company.AddOpen(2026y / May / 6);    // open on a holiday
+  company.AddClosed(2026y / May / 9);  // added later, still open
   EXPECT_FALSE(company.IsBusinessDay(2026y / August / 10));
   EXPECT_TRUE(company.IsBusinessDay(2026y / August / 12));
   EXPECT_TRUE(company.IsBusinessDay(2026y / May / 9));
@@ -64,10 +64,12 @@ TEST(BusinessCalendar, RollConventions) {
     year_month_day expected;
   } cases[] = {
       {"a business day stays", 2026y / May / 7, TRoll::ModifiedPreceding, 2026y / May / 7},
-      {"Saturday 2026-01-31 following", 2026y / January / 31, TRoll::Following, 2026y / February / 2},
+      {"Saturday 2026-01-31 following", 2026y / January / 31, TRoll::Following,
+       2026y / February / 2},
       {"Saturday 2026-01-31 modified following", 2026y / January / 31, TRoll::ModifiedFollowing,
        2026y / January / 30},
-      {"Saturday 2026-01-31 preceding", 2026y / January / 31, TRoll::Preceding, 2026y / January / 30},
+      {"Saturday 2026-01-31 preceding", 2026y / January / 31, TRoll::Preceding,
+       2026y / January / 30},
       {"Sunday 2026-03-01 preceding", 2026y / March / 1, TRoll::Preceding, 2026y / February / 27},
       {"Sunday 2026-03-01 modified preceding", 2026y / March / 1, TRoll::ModifiedPreceding,
        2026y / March / 2},
@@ -131,7 +133,8 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_EQ(message([&] { calendar.BusinessDaysBetween(2026y / May / 7, 2026y / June / 31); }),
             "invalid date 2026-06-31");
 
-  const std::array<weekday, 7> everyDay{Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday};
+  const std::array<weekday, 7> everyDay{Sunday,   Monday, Tuesday, Wednesday,
+                                        Thursday, Friday, Saturday};
   TBusinessCalendar closed;
   closed.SetWeekend(everyDay);
   EXPECT_FALSE(closed.IsBusinessDay(2026y / May / 7));

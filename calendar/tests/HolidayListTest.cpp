@@ -67,7 +67,8 @@ TEST(HolidayOn, BadDatesThrow) {
       HolidayOn(c.day);
       ADD_FAILURE() << c.tag << ": no exception";
     } catch (const EConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.tag << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.tag << ": " << e.what();
     }
   }
   // A year whose formula fails throws as IsHoliday does.

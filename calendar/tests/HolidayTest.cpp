@@ -12,40 +12,40 @@ namespace {
 
 namespace n = names;
 
-enum Sets { Both, PreviousOnly, NewOnly };
+enum TSets { Both, PreviousOnly, NewOnly };
 
-struct Case {
-  const char* tag;
-  std::uint16_t y, m, d;
-  std::u16string_view name;  // empty: no holiday
-  Sets sets = Both;          // under which formula sets the name holds
+struct TCase {
+  const char* Tag;
+  std::uint16_t Year, Month, Day;
+  std::u16string_view Name;  // empty: no holiday
+  TSets Sets = Both;         // under which formula sets the name holds
 };
 
-std::u16string Holiday(TEquinoxFormula f, TDateTime date) {
+std::u16string Holiday(TEquinoxFormula F, TDateTime Date) {
   std::u16string name = u"stale";
-  const bool result = IsHoliday(f, date, name);
+  const bool result = IsHoliday(F, Date, name);
   EXPECT_EQ(result, !name.empty());
   return name;
 }
 
-std::u16string National(TEquinoxFormula f, TDateTime date) {
+std::u16string National(TEquinoxFormula F, TDateTime Date) {
   std::u16string name = u"stale";
-  const bool result = IsNationalHoliday(f, date, name);
+  const bool result = IsNationalHoliday(F, Date, name);
   EXPECT_EQ(result, !name.empty());
   return name;
 }
 
-void Check(const Case& c, std::u16string (*query)(TEquinoxFormula, TDateTime)) {
-  const TDateTime date = EncodeDate(c.y, c.m, c.d);
+void Check(const TCase& Case, std::u16string (*Query)(TEquinoxFormula, TDateTime)) {
+  const TDateTime date = EncodeDate(Case.Year, Case.Month, Case.Day);
   for (TEquinoxFormula f : {efPrevious, efNew}) {
-    const bool holds = c.sets == Both || (c.sets == PreviousOnly) == (f == efPrevious);
-    const std::u16string expected = holds ? std::u16string(c.name) : u"";
-    EXPECT_EQ(ToUtf8(query(f, date)), ToUtf8(expected)) << c.tag << " under " << FormulaName(f);
+    const bool holds = Case.Sets == Both || (Case.Sets == PreviousOnly) == (f == efPrevious);
+    const std::u16string expected = holds ? std::u16string(Case.Name) : u"";
+    EXPECT_EQ(ToUtf8(Query(f, date)), ToUtf8(expected)) << Case.Tag << " under " << FormulaName(f);
   }
 }
 
 TEST(NationalHoliday, Rules) {
-  const Case cases[] = {
+  const TCase cases[] = {
       {"1947: before the law", 1947, 1, 1, {}},
       {"1948-01-01: before the law of July 20", 1948, 1, 1, {}},
       {"1948-01-15: before the law", 1948, 1, 15, {}},
@@ -138,11 +138,11 @@ TEST(NationalHoliday, Rules) {
        PreviousOnly},
       {"2055: vernal equinox day, new formulas", 2055, 3, 21, n::VernalEquinoxDay, NewOnly},
   };
-  for (const Case& c : cases) Check(c, National);
+  for (const TCase& c : cases) Check(c, National);
 }
 
 TEST(Holiday, SubstituteAndCitizensHolidays) {
-  const Case cases[] = {
+  const TCase cases[] = {
       {"1973: Monday after a Sunday Emperor's Birthday", 1973, 4, 30, n::SubstituteHoliday},
       {"1973: before substitute holidays", 1973, 2, 12, {}},
       {"1987: Monday after Sunday May 3", 1987, 5, 4, n::SubstituteHoliday},
@@ -174,7 +174,7 @@ TEST(Holiday, SubstituteAndCitizensHolidays) {
       {"2055: substitute for a Sunday equinox, new formulas", 2055, 3, 22,
        n::SubstituteHoliday, NewOnly},
   };
-  for (const Case& c : cases) Check(c, Holiday);
+  for (const TCase& c : cases) Check(c, Holiday);
 }
 
 // A time of day counts as the day it falls in, also for computed dates.
@@ -248,7 +248,7 @@ TEST(HolidayNames, EnglishMeanings) {
   EXPECT_EQ(n::EnglishName(n::NewYearsDay), "New Year's Day");
   EXPECT_EQ(n::EnglishName(n::EnthronementDay), "Enthronement Day");
   EXPECT_EQ(n::EnglishName(u"not a holiday"), "");
-  for (const n::NameMeaning& entry : n::AllNames()) {
+  for (const n::TNameMeaning& entry : n::AllNames()) {
     EXPECT_FALSE(entry.English.empty()) << ToUtf8(entry.Name);
     EXPECT_EQ(entry.English.find('('), std::string_view::npos) << entry.English;
   }

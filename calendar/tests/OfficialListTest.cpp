@@ -60,8 +60,8 @@ TEST(OfficialList, EveryDayOf1955To2026) {
       if (!ours) {
         ADD_FAILURE() << tag << ": the list has " << it->second << ", ours none";
       } else {
-        EXPECT_TRUE(SameName(*ours, it->second)) << tag << ": ours " << ours->Name << ", the list "
-                                                 << it->second;
+        EXPECT_TRUE(SameName(*ours, it->second))
+            << tag << ": ours " << ours->Name << ", the list " << it->second;
       }
     }
     EXPECT_EQ(listed, static_cast<int>(list.size()));
