@@ -31,11 +31,13 @@
 namespace cli {
 
 // Exit statuses of RunCli.
-inline constexpr int kExitOk = 0;         // success; day: a holiday; business is: a business day
-inline constexpr int kExitNoHoliday = 1;  // day: no holiday (some date of many); business is: closed
-inline constexpr int kExitUsage = 2;      // bad usage or bad input; nothing on stdout
-inline constexpr int kExitWrite = 3;      // the output could not be written
-inline constexpr int kExitNoMemory = 4;   // memory ran out; nothing on stdout
+inline constexpr int kExitOk = 0;             // success; day: a holiday; business is: a business day
+inline constexpr int kExitNoHoliday = 1;      // day: no holiday (with many dates: some date)
+inline constexpr int kExitNoBusinessDay = 1;  // business is: no business day
+inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on stdout but the good
+                                              // answers of day with many dates
+inline constexpr int kExitWrite = 3;          // the output could not be written
+inline constexpr int kExitNoMemory = 4;       // memory ran out; nothing on stdout
 
 // A file read whole: its Contents, or Error (one line, e.g. "no such file").
 struct TFileText {

@@ -236,7 +236,7 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
         const bool open = businessDays.IsBusinessDay(date);
         answer.Text = calendar::FormatIsoDate(date) + '\t' + std::string(WeekdayName(date)) +
                       (open ? "\tbusiness day\n" : "\tno business day\n");
-        answer.Status = open ? kExitOk : kExitNoHoliday;
+        answer.Status = open ? kExitOk : kExitNoBusinessDay;
         break;
       }
       case TBusinessAction::Add:
