@@ -2,46 +2,78 @@
 // the command line.
 //
 //   shunshu-cli listing MONTH
-//   shunshu-cli day [DATE]
+//   shunshu-cli day [DATE...|-]
 //   shunshu-cli year YEAR
 //   shunshu-cli range FROM TO
+//   shunshu-cli next|previous [DATE] [--count N]
+//   shunshu-cli business is|add|count|list ...
 //
 // Everything here runs in-process: no function exits, reads the environment
-// or touches a global stream. The clock is passed in through CliEnv, so the
-// same code serves main(), the tests and fuzzing.
+// or touches a global stream. The clock, standard input, the files that
+// options name and SOURCE_DATE_EPOCH come in through TCliEnv, so the same
+// code serves main(), the tests and fuzzing.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <istream>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calendar/BusinessCalendar.h"
 #include "calendar/Equinox.h"
 
 namespace cli {
 
 // Exit statuses of RunCli.
-inline constexpr int kExitOk = 0;         // success; for day: the day is a holiday
-inline constexpr int kExitNoHoliday = 1;  // day: the day is no holiday
-inline constexpr int kExitUsage = 2;      // bad usage or bad input; nothing on stdout
-inline constexpr int kExitWrite = 3;      // the output could not be written
+inline constexpr int kExitOk = 0;             // success; day: a holiday; business is: a business day
+inline constexpr int kExitNoHoliday = 1;      // day: no holiday (with many dates: some date)
+inline constexpr int kExitNoBusinessDay = 1;  // business is: no business day
+inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on stdout but the good
+                                              // answers of day with many dates
+inline constexpr int kExitWrite = 3;          // the output could not be written
+inline constexpr int kExitNoMemory = 4;       // memory ran out; nothing on stdout
 
-// What RunCli needs from the outside world.
-struct CliEnv {
-  // The current time; "today" is the calendar day in Japan (UTC+9) at this instant.
-  std::function<std::chrono::system_clock::time_point()> Now = std::chrono::system_clock::now;
+// A file read whole: its Contents, or Error (one line, e.g. "no such file").
+struct TFileText {
+  std::optional<std::string> Contents;
+  std::string Error;
 };
 
-enum class TCommand : std::uint8_t { Help, Version, Listing, Day, Year, Range };
+// Reads the file at Path from the file system. A missing file, a directory
+// or a file that cannot be read gives Error.
+TFileText ReadFileText(const std::string& Path);
+
+// What RunCli needs from the outside world.
+struct TCliEnv {
+  // The current time; "today" is the calendar day in Japan (UTC+9) at this instant.
+  std::function<std::chrono::system_clock::time_point()> Now = std::chrono::system_clock::now;
+  // Reads the files that --closed-file and --open-file name.
+  std::function<TFileText(const std::string& Path)> ReadFile = ReadFileText;
+  // Standard input, for "day -"; null reads nothing.
+  std::istream* In = nullptr;
+  // The value of SOURCE_DATE_EPOCH, when it is set: the DTSTAMP of ics output.
+  std::optional<std::string> SourceDateEpoch;
+};
+
+enum class TCommand : std::uint8_t { Help, Version, Listing, Day, Year, Range, Next, Previous, Business };
 enum class TLang : std::uint8_t { Ja, En };
-enum class TFormat : std::uint8_t { Text, Csv, Json };
+enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
+enum class TBusinessAction : std::uint8_t { Is, Add, Count, List };
+
+// A day or an inclusive span of days, from a --closed-file or --open-file line.
+struct TDaySpan {
+  std::chrono::year_month_day First, Last;
+  friend bool operator==(const TDaySpan&, const TDaySpan&) = default;
+};
 
 // A command line that parsed: the command with its arguments and options.
-struct CliOptions {
+struct TCliOptions {
   TCommand Command = TCommand::Help;
   // The command whose help to show, for TCommand::Help; Help itself for the top-level help.
   TCommand HelpTopic = TCommand::Help;
@@ -50,14 +82,25 @@ struct CliOptions {
   TFormat Format = TFormat::Text;
   std::uint16_t Month = 0;                             // listing: 3 or 9
   bool Astro = false;                                  // listing: add the astronomical reference
-  std::optional<std::chrono::year_month_day> Date;     // day; empty means today in Japan
-  std::chrono::year_month_day From{}, To{};            // year and range, inclusive
+  // day, next, previous, business is and add; empty means today in Japan
+  std::optional<std::chrono::year_month_day> Date;
+  // day with more than one date: the texts, each checked when it is answered
+  std::vector<std::string> DateTexts;
+  bool DatesFromInput = false;                         // day -
+  // year and range (inclusive); business count and list ([From, To))
+  std::chrono::year_month_day From{}, To{};
+  std::int64_t Count = 1;                              // next, previous: --count; business add: N
+  TBusinessAction Action = TBusinessAction::Is;        // business
+  calendar::TRoll Roll = calendar::TRoll::Following;   // business add: --roll
+  bool Banks = false;                                  // business: --banks
+  std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
+  std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
 };
 
 // The result of ParseArgs: Options when the command line is good, otherwise
 // Error (one line naming the problem) and Usage (the usage line to show).
-struct ParseResult {
-  std::optional<CliOptions> Options;
+struct TParseResult {
+  std::optional<TCliOptions> Options;
   std::string Error;
   std::string Usage;
 };
@@ -66,7 +109,7 @@ struct ParseResult {
 // after the command's arguments, as "--opt value" or "--opt=value"; "--"
 // ends the options. ParseArgs({"range", "2019-01-01", "2019-12-31",
 // "--format", "csv"}) gives Command Range with Format Csv.
-ParseResult ParseArgs(std::span<const std::string> Args);
+TParseResult ParseArgs(std::span<const std::string> Args);
 
 // Parses a date written YYYY-MM-DD, e.g. "2019-05-06". Returns nothing, with
 // Error naming the problem, for malformed text, a year outside 1..9999 or a
@@ -80,6 +123,27 @@ std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error
 // gives 9 (names in any case). Returns nothing, with Error set, otherwise.
 std::optional<std::uint16_t> ParseListingMonth(std::string_view Text, std::string& Error);
 
+// Parses a whole number with an optional sign, e.g. "-3". Returns nothing,
+// with Error naming What, for other text or a number outside Min..Max.
+std::optional<std::int64_t> ParseCount(std::string_view Text, std::int64_t Min, std::int64_t Max,
+                                       std::string_view What, std::string& Error);
+
+// Parses a comma list of mon, tue, wed, thu, fri, sat and sun, e.g.
+// "fri,sat"; "" is the empty list. Returns nothing, with Error set, otherwise.
+std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view Text,
+                                                              std::string& Error);
+
+// Parses the text of a --closed-file or --open-file: one YYYY-MM-DD or
+// YYYY-MM-DD..YYYY-MM-DD per line; "#" starts a comment, blanks around a
+// line and blank lines are allowed. Returns nothing, with Error set to
+// "FILE:LINE: what is wrong" (FILE being Name), for a bad line.
+std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
+                                                  std::string& Error);
+
+// Text for a one-line message: C0 and C1 controls, DEL and bytes that are
+// no UTF-8 are written \xNN, and text past 64 characters is cut, with "...".
+std::string EscapeForMessage(std::string_view Text);
+
 // Parses "new" or "previous". Returns nothing, with Error set, otherwise.
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error);
 
@@ -89,6 +153,6 @@ std::chrono::year_month_day TodayInJapan(std::chrono::system_clock::time_point N
 // Runs one command line (the arguments after the program name), writing the
 // answer to Out and any message to Err; returns the exit status (kExit...).
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
-           const CliEnv& Env);
+           const TCliEnv& Env);
 
 }  // namespace cli

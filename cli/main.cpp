@@ -1,5 +1,9 @@
 // shunshu-cli: see cli/Cli.h.
+#include <cstdlib>
+#include <cstdlib>
 #include <exception>
+#include <new>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,11 +24,17 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
-    return cli::RunCli(Args, std::cout, std::cerr, cli::CliEnv{});
-  } catch (const std::exception& E) {
-    std::cerr << "shunshu-cli: " << E.what() << '\n';
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    cli::TCliEnv env;
+    env.In = &std::cin;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) env.SourceDateEpoch = epoch;
+    return cli::RunCli(args, std::cout, std::cerr, env);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "shunshu-cli: out of memory\n";
+    return cli::kExitNoMemory;
+  } catch (const std::exception& e) {
+    std::cerr << "shunshu-cli: " << e.what() << '\n';
     return cli::kExitUsage;
   }
 }

@@ -1,8 +1,12 @@
-// Fuzz entry point for the command line: ParseArgs, the date, year, month and
-// formula parsers, and RunCli in-process with its output in string streams.
+// Fuzz entry point for the command line: ParseArgs, the date, year, month,
+// formula, count and weekend parsers, the message escaping, the parser of
+// --closed-file and --open-file texts, and RunCli in-process with its output
+// in string streams.
 //
-// The input is 8 bytes for the clock (nanoseconds since 1970, for "day"
-// without a date), then the arguments, separated by NUL bytes.
+// The input is 8 bytes for the clock (nanoseconds since 1970, for commands
+// without a date), then the arguments, separated by NUL bytes; then,
+// optionally, a byte 0x1e and the text that every file the command line
+// names holds, which is also standard input (for "day -").
 //
 // Any exception out of these functions, a crash, a sanitizer report or a
 // broken invariant below is a finding.
@@ -23,9 +27,13 @@ namespace {
 
 using namespace std::chrono;
 
-// "range" works out every day of its span; longer spans only cost time.
+// "range" and business days work out every day of their span; longer spans,
+// larger counts and longer files only cost time.
 constexpr days kLongestRange{800};
+constexpr std::int64_t kMostCount = 800;
 constexpr std::size_t kMostArgs = 16;
+constexpr std::size_t kMostFileBytes = 256;
+constexpr char kFileSeparator = '\x1e';
 
 bool OneLine(std::string_view Text) {
   return !Text.empty() && Text.find('\n') == std::string_view::npos;
@@ -34,116 +42,199 @@ bool OneLine(std::string_view Text) {
 // How many lines Text has, each ending in '\n'; 0 when the last does not.
 std::size_t LineCount(std::string_view Text) {
   if (Text.empty() || Text.back() != '\n') return 0;
-  std::size_t Count = 0;
-  for (const char C : Text) Count += C == '\n';
-  return Count;
+  std::size_t count = 0;
+  for (const char c : Text) count += c == '\n';
+  return count;
 }
 
 std::string Padded(unsigned Value, std::size_t Width) {
-  std::string Digits = std::to_string(Value);
-  return std::string(Width > Digits.size() ? Width - Digits.size() : 0, '0') + Digits;
+  std::string digits = std::to_string(Value);
+  return std::string(Width > digits.size() ? Width - digits.size() : 0, '0') + digits;
+}
+
+// An escaped text is valid UTF-8 without controls, and at most 64 characters
+// (each at most 4 octets, or 4 for an escaped byte) and "...".
+void CheckEscaped(std::string_view Text) {
+  const std::string escaped = cli::EscapeForMessage(Text);
+  FUZZ_CHECK(escaped.size() <= 64 * 4 + 3);
+  for (std::size_t i = 0; i < escaped.size();) {
+    const auto b = static_cast<unsigned char>(escaped[i]);
+    FUZZ_CHECK(b >= 0x20 && b != 0x7f);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+    FUZZ_CHECK(b < 0x80 || (b >= 0xc2 && b <= 0xf4 && i + length <= escaped.size()));
+    if (b == 0xc2) FUZZ_CHECK(static_cast<unsigned char>(escaped[i + 1]) >= 0xa0);  // no C1
+    for (std::size_t k = 1; k < length; ++k)
+      FUZZ_CHECK((static_cast<unsigned char>(escaped[i + k]) & 0xc0) == 0x80);
+    i += length;
+  }
+}
+
+// The parser of --closed-file texts: spans in order, or one line naming the bad line.
+void CheckDayFile(std::string_view Contents) {
+  std::string error;
+  if (const auto spans = cli::ParseDayFile("f", Contents, error)) {
+    FUZZ_CHECK(error.empty());
+    for (const cli::TDaySpan& span : *spans)
+      FUZZ_CHECK(span.First.ok() && span.Last.ok() && sys_days{span.First} <= sys_days{span.Last});
+  } else {
+    FUZZ_CHECK(OneLine(error) && error.starts_with("f:"));
+  }
 }
 
 void CheckParsers(const std::string& Arg) {
-  std::string Error;
-  if (const auto Date = cli::ParseDate(Arg, Error)) {
-    FUZZ_CHECK(Date->ok() && Error.empty());
-    const int Year = static_cast<int>(Date->year());
-    FUZZ_CHECK(Year >= 1 && Year <= 9999);
+  std::string error;
+  if (const auto date = cli::ParseDate(Arg, error)) {
+    FUZZ_CHECK(date->ok() && error.empty());
+    const int year = static_cast<int>(date->year());
+    FUZZ_CHECK(year >= 1 && year <= 9999);
     // Only YYYY-MM-DD parses, so the date writes back as the same text.
-    FUZZ_CHECK(Arg == Padded(static_cast<unsigned>(Year), 4) + "-" +
-                          Padded(static_cast<unsigned>(Date->month()), 2) + "-" +
-                          Padded(static_cast<unsigned>(Date->day()), 2));
+    FUZZ_CHECK(Arg == Padded(static_cast<unsigned>(year), 4) + "-" +
+                          Padded(static_cast<unsigned>(date->month()), 2) + "-" +
+                          Padded(static_cast<unsigned>(date->day()), 2));
   } else {
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
   }
 
-  Error.clear();
-  if (const auto Year = cli::ParseYear(Arg, Error)) {
-    FUZZ_CHECK(*Year >= 1 && *Year <= 9999 && Error.empty());
-    FUZZ_CHECK(Arg.ends_with(std::to_string(*Year)));
-    FUZZ_CHECK(Arg.find_first_not_of('0') == Arg.size() - std::to_string(*Year).size());
+  error.clear();
+  if (const auto year = cli::ParseYear(Arg, error)) {
+    FUZZ_CHECK(*year >= 1 && *year <= 9999 && error.empty());
+    FUZZ_CHECK(Arg.ends_with(std::to_string(*year)));
+    FUZZ_CHECK(Arg.find_first_not_of('0') == Arg.size() - std::to_string(*year).size());
+    FUZZ_CHECK(Arg.size() <= 4);
   } else {
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
   }
 
-  Error.clear();
-  if (const auto Month = cli::ParseListingMonth(Arg, Error))
-    FUZZ_CHECK((*Month == 3 || *Month == 9) && Error.empty());
-  else
-    FUZZ_CHECK(OneLine(Error));
+  error.clear();
+  if (const auto count = cli::ParseCount(Arg, -1000, 1000, "count", error)) {
+    FUZZ_CHECK(*count >= -1000 && *count <= 1000 && error.empty());
+  } else {
+    FUZZ_CHECK(OneLine(error));
+  }
 
-  Error.clear();
-  if (const auto Formula = cli::ParseFormula(Arg, Error))
-    FUZZ_CHECK((*Formula == calendar::efNew || *Formula == calendar::efPrevious) && Error.empty());
+  error.clear();
+  if (const auto weekend = cli::ParseWeekend(Arg, error))
+    FUZZ_CHECK(weekend->size() ==
+               (Arg.empty() ? 0 : static_cast<std::size_t>(std::count(Arg.begin(), Arg.end(), ',')) + 1));
   else
-    FUZZ_CHECK(OneLine(Error));
+    FUZZ_CHECK(OneLine(error));
+
+  CheckEscaped(Arg);
+
+  error.clear();
+  if (const auto month = cli::ParseListingMonth(Arg, error))
+    FUZZ_CHECK((*month == 3 || *month == 9) && error.empty());
+  else
+    FUZZ_CHECK(OneLine(error));
+
+  error.clear();
+  if (const auto formula = cli::ParseFormula(Arg, error))
+    FUZZ_CHECK((*formula == calendar::efNew || *formula == calendar::efPrevious) && error.empty());
+  else
+    FUZZ_CHECK(OneLine(error));
 }
 
 // Whether running the parsed command line would take long without reaching
-// more code: a range of many years.
-bool Slow(const cli::ParseResult& Parsed) {
-  return Parsed.Options && Parsed.Options->Command == cli::TCommand::Range &&
-         sys_days{Parsed.Options->To} - sys_days{Parsed.Options->From} > kLongestRange;
+// more code: a range of many years, many business days, many holidays.
+bool Slow(const cli::TParseResult& Parsed) {
+  if (!Parsed.Options) return false;
+  const cli::TCliOptions& options = *Parsed.Options;
+  const days span = sys_days{options.To} - sys_days{options.From};
+  switch (options.Command) {
+    case cli::TCommand::Range:
+      return span > kLongestRange;
+    case cli::TCommand::Next:
+    case cli::TCommand::Previous:
+      return options.Count > kMostCount;
+    case cli::TCommand::Business:
+      return span > kLongestRange || span < -kLongestRange || options.Count > kMostCount ||
+             options.Count < -kMostCount;
+    default:
+      return false;
+  }
 }
 
-void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now) {
-  const cli::ParseResult Parsed = cli::ParseArgs(Args);
-  if (Parsed.Options) {
-    FUZZ_CHECK(Parsed.Error.empty());
+// Whether the command answers many dates, each on its own: then a bad one
+// leaves the others' answers on stdout.
+bool ManyDays(const cli::TParseResult& Parsed) {
+  return Parsed.Options && Parsed.Options->Command == cli::TCommand::Day &&
+         (Parsed.Options->DatesFromInput || !Parsed.Options->DateTexts.empty());
+}
+
+void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now,
+              const std::string& File) {
+  const cli::TParseResult parsed = cli::ParseArgs(Args);
+  if (parsed.Options) {
+    FUZZ_CHECK(parsed.Error.empty());
   } else {
-    FUZZ_CHECK(OneLine(Parsed.Error) && OneLine(Parsed.Usage));
+    FUZZ_CHECK(OneLine(parsed.Error) && OneLine(parsed.Usage));
   }
-  if (Slow(Parsed)) return;
+  if (Slow(parsed)) return;
 
-  cli::CliEnv Env;
-  Env.Now = [Now] { return Now; };
-  std::ostringstream Out, Err;
-  const int Status = cli::RunCli(Args, Out, Err, Env);
-  const std::string OutText = Out.str(), ErrText = Err.str();
+  cli::TCliEnv env;
+  env.Now = [Now] { return Now; };
+  env.ReadFile = [&File](const std::string&) { return cli::TFileText{File, ""}; };
+  std::istringstream in(File);
+  env.In = &in;
+  std::ostringstream out, err;
+  const int status = cli::RunCli(Args, out, err, env);
+  const std::string outText = out.str(), errText = err.str();
 
-  switch (Status) {
+  switch (status) {
     case cli::kExitOk:
     case cli::kExitNoHoliday:
       // A year or range without holidays prints nothing in text form.
-      FUZZ_CHECK(Parsed.Options && ErrText.empty() && (OutText.empty() || LineCount(OutText) > 0));
-      if (Status == cli::kExitNoHoliday) FUZZ_CHECK(Parsed.Options->Command == cli::TCommand::Day);
+      FUZZ_CHECK(parsed.Options && errText.empty() && (outText.empty() || LineCount(outText) > 0));
+      if (status == cli::kExitNoHoliday)
+        FUZZ_CHECK(parsed.Options->Command == cli::TCommand::Day ||
+                   (parsed.Options->Command == cli::TCommand::Business &&
+                    parsed.Options->Action == cli::TBusinessAction::Is));
       break;
     case cli::kExitUsage:
+      if (ManyDays(parsed)) {
+        // A message per bad date, each on a line of its own.
+        FUZZ_CHECK(errText.starts_with("shunshu-cli: ") && LineCount(errText) > 0);
+        FUZZ_CHECK(outText.empty() || LineCount(outText) > 0);
+        break;
+      }
       // A bad command line gets its message and the usage line; a refused
       // one (an equinox the formulas cannot give) the message alone.
-      FUZZ_CHECK(OutText.empty() && ErrText.starts_with("shunshu-cli: "));
-      FUZZ_CHECK(LineCount(ErrText) == (Parsed.Options ? 1u : 2u));
+      FUZZ_CHECK(outText.empty() && errText.starts_with("shunshu-cli: "));
+      FUZZ_CHECK(LineCount(errText) == (parsed.Options ? 1u : 2u));
       break;
     default:
       // A string stream does not fail to take the output.
-      fuzz::Fail(("exit status " + std::to_string(Status)).c_str(), __FILE__, __LINE__);
+      fuzz::Fail(("exit status " + std::to_string(status)).c_str(), __FILE__, __LINE__);
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  fuzz::TReader Input(Data, Size);
+  fuzz::TReader input(Data, Size);
   // Any instant the clock can hold, up to its end in 2262.
-  const system_clock::time_point Now{system_clock::duration{Input.Take<std::int64_t>()}};
+  const system_clock::time_point now{system_clock::duration{input.Take<std::int64_t>()}};
 
-  std::vector<std::string> Args;
-  if (!Input.Empty()) Args.emplace_back();
-  while (!Input.Empty() && Args.size() <= kMostArgs) {
-    const auto C = Input.Take<char>();
-    if (C == '\0')
-      Args.emplace_back();
+  std::vector<std::string> args;
+  std::string file;
+  if (!input.Empty()) args.emplace_back();
+  while (!input.Empty() && args.size() <= kMostArgs) {
+    const auto c = input.Take<char>();
+    if (c == kFileSeparator) break;
+    if (c == '\0')
+      args.emplace_back();
     else
-      Args.back() += C;
+      args.back() += c;
   }
-  if (Args.size() > kMostArgs) Args.pop_back();
+  if (args.size() > kMostArgs) args.pop_back();
+  while (!input.Empty() && file.size() < kMostFileBytes) file += input.Take<char>();
 
   try {
-    for (const std::string& Arg : Args) CheckParsers(Arg);
-    CheckRun(Args, Now);
-  } catch (const std::exception& E) {
-    fuzz::Fail(E.what(), __FILE__, __LINE__);
+    for (const std::string& arg : args) CheckParsers(arg);
+    CheckDayFile(file);
+    CheckRun(args, now, file);
+  } catch (const std::exception& e) {
+    fuzz::Fail(e.what(), __FILE__, __LINE__);
   }
   return 0;
 }

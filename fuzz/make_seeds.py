@@ -6,7 +6,9 @@ calendar_fuzz: one file per group of days. Each record is a mode byte and 8
 payload bytes (see CalendarFuzz.cpp); the seeds use mode 0, the raw bits of
 a double.
 cli_fuzz: one file per command line: 8 bytes of clock (nanoseconds since
-1970), then the arguments separated by NUL bytes (see CliFuzz.cpp).
+1970), then the arguments separated by NUL bytes, then optionally a byte
+0x1e and the text of every file the command line names, also standard input
+(see CliFuzz.cpp).
 """
 import datetime
 import math
@@ -65,6 +67,29 @@ COMMAND_LINES = {
     "version": ["--version"],
     "end-of-options": ["day", "--", "-5"],
     "unknown": ["bogus", "--lang"],
+    "day-many": ["day", "2019-05-06", "2019-02-30", "2019-05-07"],
+    "year-ics": ["year", "1993", "--format", "ics", "--lang", "en"],
+    "next-count": ["next", "2019-12-31", "--count", "3", "--format", "json"],
+    "previous-today": ["previous", "--count=2", "--format", "csv"],
+    "next-huge-count": ["next", "--count", "1000000000"],
+    "business-is": ["business", "is", "2019-01-02", "--banks", "--weekend", "fri,sat"],
+    "business-add": ["business", "add", "2019-08-31", "-2", "--roll", "modified-following"],
+    "business-count": ["business", "count", "2019-06-01", "2019-05-01", "--weekend="],
+    "business-list": ["business", "list", "2019-04-26", "2019-05-10", "--formula", "previous"],
+    "message-escapes": ["day", "\u009b" + "x" * 70 + "\udcff"],
+}
+
+# Command lines with the text of the files they name (and of standard input).
+FILE_LINES = {
+    "day-stdin": (["day", "-"], "2019-05-06\n2019-13-01\n\n2019-05-07\r\n"),
+    "closed-file": (["business", "list", "2019-05-01", "2019-05-15", "--closed-file", "c"],
+                    "# moving\n2019-05-07..2019-05-08\n\n 2019-05-10 # one day\n"),
+    "open-file": (["business", "is", "2019-05-06", "--open-file", "o", "--closed-file", "c"],
+                  "2019-05-06\n"),
+    "closed-file-bad-line": (["business", "is", "2019-05-07", "--closed-file", "c"],
+                             "2019-05-07\n0000-00-00\n2019-05-09..2019-05-07\n"),
+    "closed-file-everything": (["business", "add", "2019-05-07", "1", "--closed-file", "c"],
+                               "0001-01-01..9999-12-31\n"),
 }
 
 corpus = pathlib.Path(__file__).resolve().parent / "corpus"
@@ -78,5 +103,8 @@ for name, values in GROUPS.items():
 out = corpus / "cli_fuzz"
 out.mkdir(parents=True, exist_ok=True)
 for name, args in COMMAND_LINES.items():
-    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args)
+    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode("utf-8", "surrogateescape") for a in args)
+    (out / name).write_bytes(data)
+for name, (args, text) in FILE_LINES.items():
+    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args) + b"\x1e" + text.encode()
     (out / name).write_bytes(data)

@@ -13,9 +13,10 @@ build_pkgs=(
 )
 test_pkgs=(
   "${build_pkgs[@]}"
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev python3-numpy
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
+  python3-icalendar
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64

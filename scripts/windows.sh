@@ -95,7 +95,8 @@ done
 
 # The command line on both systems: stdout, stderr and exit status must be
 # the same bytes. The last case is refused with a message on stderr.
-cases=("listing 3" "listing 9" "year 2019 --format csv" "day 2019-05-06 --lang en" "listing 5")
+cases=("listing 3" "listing 9" "year 2019 --format csv" "day 2019-05-06 --lang en" "year 2027 --format ics"
+       "business count 2019-01-01 2020-01-01 --banks" "listing 5")
 for i in "${!cases[@]}"; do
   read -ra args <<<"${cases[$i]}"
   base="$out/compare-$i"

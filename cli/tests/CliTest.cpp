@@ -1,12 +1,16 @@
-// In-process tests of what the end-to-end table cannot reach: the clock
-// seam, the date parsing at its limits, and a failing output stream.
+// In-process tests of what the end-to-end table cannot reach: the clock,
+// standard input and file seams, the parsers at their limits, the message
+// escaping, the ics folding, running out of memory and a failing output.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/CliInternal.h"
 
 namespace {
 
@@ -53,31 +57,31 @@ struct TRun {
   std::string Out, Err;
 };
 
-TRun RunArgs(std::vector<std::string> Args, cli::CliEnv Env = {}) {
-  std::ostringstream Out, Err;
-  const int Status = cli::RunCli(Args, Out, Err, Env);
-  return {Status, Out.str(), Err.str()};
+TRun RunArgs(std::vector<std::string> Args, cli::TCliEnv Env = {}) {
+  std::ostringstream out, err;
+  const int status = cli::RunCli(Args, out, err, Env);
+  return {status, out.str(), err.str()};
 }
 
-cli::CliEnv ClockAt(sys_seconds Now) {
-  cli::CliEnv Env;
-  Env.Now = [Now] { return system_clock::time_point{Now}; };
-  return Env;
+cli::TCliEnv ClockAt(sys_seconds Now) {
+  cli::TCliEnv env;
+  env.Now = [Now] { return system_clock::time_point{Now}; };
+  return env;
 }
 
 TEST(DayWithoutDate, AsksTheClockForTheDayInJapan) {
   // 2019-05-05 15:00 UTC is already Monday 2019-05-06 in Japan: a substitute holiday.
-  const TRun Monday = RunArgs({"day", "--lang", "en"}, ClockAt(Utc(2019y / 5 / 5, 15, 0, 0)));
-  EXPECT_EQ(Monday.Status, cli::kExitOk);
-  EXPECT_EQ(Monday.Out, "2019-05-06\tSubstitute Holiday\n");
+  const TRun monday = RunArgs({"day", "--lang", "en"}, ClockAt(Utc(2019y / 5 / 5, 15, 0, 0)));
+  EXPECT_EQ(monday.Status, cli::kExitOk);
+  EXPECT_EQ(monday.Out, "2019-05-06\tMon\tSubstitute Holiday\n");
 
-  const TRun Sunday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 5, 14, 59, 59)));
-  EXPECT_EQ(Sunday.Status, cli::kExitOk);
-  EXPECT_EQ(Sunday.Out, "2019-05-05\tこどもの日\n");
+  const TRun sunday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 5, 14, 59, 59)));
+  EXPECT_EQ(sunday.Status, cli::kExitOk);
+  EXPECT_EQ(sunday.Out, "2019-05-05\tSun\tこどもの日\n");
 
-  const TRun Weekday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
-  EXPECT_EQ(Weekday.Status, cli::kExitNoHoliday);
-  EXPECT_EQ(Weekday.Out, "2019-05-07\tno holiday\n");
+  const TRun weekday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
+  EXPECT_EQ(weekday.Status, cli::kExitNoHoliday);
+  EXPECT_EQ(weekday.Out, "2019-05-07\tTue\tno holiday\n");
 }
 
 struct TDateCase {
@@ -92,10 +96,10 @@ void PrintTo(const TDateCase& Case, std::ostream* Os) { *Os << Case.Tag; }
 class ParseDateTest : public testing::TestWithParam<TDateCase> {};
 
 TEST_P(ParseDateTest, GivesTheDateOrNamesTheProblem) {
-  std::string Error;
-  const auto Date = cli::ParseDate(GetParam().Text, Error);
-  EXPECT_EQ(Date, GetParam().Expected);
-  EXPECT_EQ(Error, GetParam().Error);
+  std::string error;
+  const auto date = cli::ParseDate(GetParam().Text, error);
+  EXPECT_EQ(date, GetParam().Expected);
+  EXPECT_EQ(error, GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,11 +136,201 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TDateCase>& Info) { return std::string(Info.param.Tag); });
 
 TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
-  std::ostringstream Out, Err;
-  Out.setstate(std::ios::badbit);
-  const std::vector<std::string> Args{"year", "2019"};
-  EXPECT_EQ(cli::RunCli(Args, Out, Err, {}), cli::kExitWrite);
-  EXPECT_EQ(Err.str(), "shunshu-cli: cannot write the output\n");
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  const std::vector<std::string> args{"year", "2019"};
+  EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite);
+  EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n");
+}
+
+struct TEscapeCase {
+  const char* Tag;
+  std::string Text;
+  std::string Expected;
+};
+
+void PrintTo(const TEscapeCase& Case, std::ostream* Os) { *Os << Case.Tag; }
+
+class EscapeForMessageTest : public testing::TestWithParam<TEscapeCase> {};
+
+TEST_P(EscapeForMessageTest, KeepsAMessageOnOneReadableLine) {
+  EXPECT_EQ(cli::EscapeForMessage(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EscapeForMessageTest,
+    testing::Values(
+        TEscapeCase{"ascii_as_it_is", "2019-05-06", "2019-05-06"},
+        TEscapeCase{"japanese_as_it_is", "令和元年", "令和元年"},
+        TEscapeCase{"c0_and_del", "a\tb\x7f", "a\\x09b\\x7f"},
+        TEscapeCase{"c1_csi", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        TEscapeCase{"nbsp_after_c1_is_printable", "\xc2\xa0", "\xc2\xa0"},
+        TEscapeCase{"stray_continuation_byte", "\x80x", "\\x80x"},
+        TEscapeCase{"cut_sequence", "\xe4\xbb", "\\xe4\\xbb"},
+        TEscapeCase{"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
+        TEscapeCase{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        TEscapeCase{"past_u10ffff", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        TEscapeCase{"64_characters_stay_whole", std::string(64, 'x'), std::string(64, 'x')},
+        TEscapeCase{"65_characters_are_cut", std::string(65, 'x'), std::string(64, 'x') + "..."},
+        // 63 ASCII, then a three-byte character: it is the 64th and stays whole.
+        TEscapeCase{"cut_never_splits_a_character", std::string(63, 'x') + "令和",
+                    std::string(63, 'x') + "令..."}),
+    [](const testing::TestParamInfo<TEscapeCase>& Info) { return std::string(Info.param.Tag); });
+
+TEST(RunCli, ShortensAHugeArgumentInItsMessage) {
+  const TRun run = RunArgs({"day", std::string(131'000, '7')});
+  EXPECT_EQ(run.Status, cli::kExitUsage);
+  EXPECT_LT(run.Err.size(), 300u);
+  EXPECT_NE(run.Err.find("'" + std::string(64, '7') + "...'"), std::string::npos) << run.Err;
+}
+
+struct TDayFileCase {
+  const char* Tag;
+  const char* Contents;
+  std::vector<cli::TDaySpan> Expected;
+  const char* Error;
+};
+
+void PrintTo(const TDayFileCase& Case, std::ostream* Os) { *Os << Case.Tag; }
+
+class ParseDayFileTest : public testing::TestWithParam<TDayFileCase> {};
+
+TEST_P(ParseDayFileTest, GivesTheSpansOrNamesTheLine) {
+  std::string error;
+  const auto spans = cli::ParseDayFile("closed.txt", GetParam().Contents, error);
+  EXPECT_EQ(error, GetParam().Error);
+  if (*GetParam().Error == '\0') {
+    ASSERT_TRUE(spans);
+    EXPECT_EQ(*spans, GetParam().Expected);
+  } else {
+    EXPECT_FALSE(spans);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParseDayFileTest,
+    testing::Values(
+        TDayFileCase{"empty_file", "", {}, ""},
+        TDayFileCase{"comments_blanks_and_crlf",
+                     "# office\r\n\r\n  2019-05-07 \t# moving\r\n2019-12-30..2020-01-03\r\n",
+                     {{2019y / 5 / 7, 2019y / 5 / 7}, {2019y / 12 / 30, 2020y / 1 / 3}}, ""},
+        TDayFileCase{"no_newline_at_the_end", "2019-05-07", {{2019y / 5 / 7, 2019y / 5 / 7}}, ""},
+        TDayFileCase{"one_day_range", "2019-05-07..2019-05-07", {{2019y / 5 / 7, 2019y / 5 / 7}}, ""},
+        TDayFileCase{"whole_calendar", "0001-01-01..9999-12-31", {{1y / 1 / 1, 9999y / 12 / 31}}, ""},
+        TDayFileCase{"year_zero_names_its_line", "2019-05-07\n0000-00-00\n", {},
+                     "closed.txt:2: invalid date '0000-00-00': the year is outside 1..9999"},
+        TDayFileCase{"reversed_range", "\n2019-05-09..2019-05-07", {},
+                     "closed.txt:2: reversed range: 2019-05-09 is after 2019-05-07"},
+        TDayFileCase{"open_range", "2019-05-07..", {}, "closed.txt:1: empty date: expected YYYY-MM-DD"},
+        TDayFileCase{"three_dots", "2019-05-07...2019-05-08", {},
+                     "closed.txt:1: malformed date '.2019-05-08': expected YYYY-MM-DD"},
+        TDayFileCase{"nul_byte_is_escaped", "2019-05-07\n2019\x01", {},
+                     "closed.txt:2: malformed date '2019\\x01': expected YYYY-MM-DD"}),
+    [](const testing::TestParamInfo<TDayFileCase>& Info) { return std::string(Info.param.Tag); });
+
+// The files a business command reads come through the environment.
+cli::TCliEnv FilesOf(std::map<std::string, cli::TFileText> Files) {
+  cli::TCliEnv env;
+  env.ReadFile = [Files](const std::string& Path) {
+    const auto found = Files.find(Path);
+    return found == Files.end() ? cli::TFileText{std::nullopt, "no such file"} : found->second;
+  };
+  return env;
+}
+
+TEST(Business, ReadsItsFilesThroughTheEnvironment) {
+  const cli::TCliEnv env =
+      FilesOf({{"closed", {"2019-05-07..2019-05-08\n", ""}}, {"open", {"2019-05-08\n", ""}}});
+  const TRun run = RunArgs({"business", "list", "2019-05-06", "2019-05-11", "--closed-file",
+                            "closed", "--open-file", "open"},
+                           env);
+  EXPECT_EQ(run.Status, cli::kExitOk);
+  EXPECT_EQ(run.Out, "2019-05-08\n2019-05-09\n2019-05-10\n");
+
+  const TRun unreadable = RunArgs(
+      {"business", "is", "2019-05-07", "--closed-file", "secret"},
+      FilesOf({{"secret", {std::nullopt, "Permission denied"}}}));
+  EXPECT_EQ(unreadable.Status, cli::kExitUsage);
+  EXPECT_EQ(unreadable.Err, "shunshu-cli: cannot read the closed file 'secret': Permission denied\n");
+  EXPECT_EQ(unreadable.Out, "");
+}
+
+TEST(Business, ReportsAFileTheFileSystemCannotGive) {
+  const cli::TFileText missing = cli::ReadFileText("/nonexistent/closed.txt");
+  EXPECT_FALSE(missing.Contents);
+  EXPECT_EQ(missing.Error, "no such file");
+  const cli::TFileText directory = cli::ReadFileText("/");
+  EXPECT_FALSE(directory.Contents);
+  EXPECT_EQ(directory.Error, "it is a directory");
+}
+
+TEST(DayFromInput, AnswersEachLineInOrderAndNamesTheBadOnes) {
+  std::istringstream in("2019-05-06\n2019-13-01\n\n2019-05-07\r\n2019-01-01");
+  cli::TCliEnv env;
+  env.In = &in;
+  const TRun run = RunArgs({"day", "-", "--lang", "en"}, env);
+  EXPECT_EQ(run.Status, cli::kExitUsage);
+  EXPECT_EQ(run.Out,
+            "2019-05-06\tMon\tSubstitute Holiday\n2019-05-07\tTue\tno holiday\n"
+            "2019-01-01\tTue\tNew Year's Day\n");
+  EXPECT_EQ(run.Err,
+            "shunshu-cli: line 2: invalid date '2019-13-01': there is no month 13\n"
+            "shunshu-cli: line 3: empty date: expected YYYY-MM-DD\n");
+}
+
+TEST(DayFromInput, ExitStatusSaysWhetherEveryDateIsAHoliday) {
+  std::istringstream holidays("2019-05-06\n2019-01-01\n"), mixed("2019-05-06\n2019-05-07\n"),
+      empty("");
+  for (auto [in, status] : {std::pair{&holidays, cli::kExitOk}, std::pair{&mixed, cli::kExitNoHoliday},
+                            std::pair{&empty, cli::kExitOk}}) {
+    cli::TCliEnv env;
+    env.In = in;
+    EXPECT_EQ(RunArgs({"day", "-"}, env).Status, status);
+  }
+}
+
+TEST(RunCli, RunningOutOfMemoryHasAStatusOfItsOwn) {
+  cli::TCliEnv clock;
+  clock.Now = []() -> system_clock::time_point { throw std::bad_alloc(); };
+  const TRun day = RunArgs({"next"}, clock);
+  EXPECT_EQ(day.Status, cli::kExitNoMemory);
+  EXPECT_EQ(day.Out, "");
+  EXPECT_EQ(day.Err, "shunshu-cli: out of memory\n");
+
+  cli::TCliEnv files;
+  files.ReadFile = [](const std::string&) -> cli::TFileText { throw std::bad_alloc(); };
+  const TRun business = RunArgs({"business", "is", "2019-05-07", "--closed-file", "x"}, files);
+  EXPECT_EQ(business.Status, cli::kExitNoMemory);
+  EXPECT_EQ(business.Err, "shunshu-cli: out of memory\n");
+}
+
+TEST(Ics, FoldsAt75OctetsWithoutSplittingACharacter) {
+  // "SUMMARY:" and 30 three-byte characters: 98 octets.
+  std::string summary = "SUMMARY:";
+  for (int i = 0; i < 30; ++i) summary += "祝";
+  const std::string folded = cli::detail::FoldIcsLine(summary);
+  // 8 + 22 * 3 = 74 octets fit the first line, 24 * 3 = 72 the second (after its space).
+  std::string first = "SUMMARY:", second = " ";
+  for (int i = 0; i < 22; ++i) first += "祝";
+  for (int i = 0; i < 8; ++i) second += "祝";
+  EXPECT_EQ(folded, first + "\r\n" + second + "\r\n");
+
+  EXPECT_EQ(cli::detail::FoldIcsLine(std::string(75, 'a')), std::string(75, 'a') + "\r\n");
+  EXPECT_EQ(cli::detail::FoldIcsLine(std::string(150, 'a')),
+            std::string(75, 'a') + "\r\n " + std::string(74, 'a') + "\r\n a\r\n");
+}
+
+TEST(Ics, DtstampComesFromSourceDateEpoch) {
+  cli::TCliEnv env;
+  env.SourceDateEpoch = "1700000000";
+  const TRun run = RunArgs({"range", "2019-05-06", "2019-05-06", "--format", "ics"}, env);
+  EXPECT_EQ(run.Status, cli::kExitOk);
+  EXPECT_NE(run.Out.find("\r\nDTSTAMP:20231114T221320Z\r\n"), std::string::npos) << run.Out;
+  const TRun unset = RunArgs({"range", "2019-05-06", "2019-05-06", "--format", "ics"});
+  EXPECT_NE(unset.Out.find("\r\nDTSTAMP:19700101T000000Z\r\n"), std::string::npos) << unset.Out;
+  env.SourceDateEpoch = "253402300800";  // 10000-01-01
+  EXPECT_EQ(RunArgs({"year", "2019", "--format", "ics"}, env).Err,
+            "shunshu-cli: SOURCE_DATE_EPOCH '253402300800' is outside 0..253402300799\n");
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #   = TEXT       stdout is exactly TEXT and a newline
 #   ~ TEXT       stdout holds a line that is exactly TEXT
 #   ! TEXT       stderr's first line is "shunshu-cli: TEXT"
+#   ~~ TEXT      stderr's first line holds TEXT
 #   lines N      stdout has N lines
 #   empty        stdout is empty
 #   listing M    stdout is, byte for byte, the listing library's lines for month M
 #   today        the answer is that of "day <today's date in Japan>" with the same options
 # TEXT takes printf %b escapes (\t, \n, \x20); @VERSION@ stands for VERSION.
-# Whatever the check, a status of 2 needs an empty stdout and a one-line
+# In ARGS, @DATA@ stands for the directory data/ beside TABLE.
+# Whatever the check, a status of 2 needs an empty stdout (but for rows
+# tagged many/, where day answers its good dates) and a one-line
 # message (plus at most a "usage:" line), and statuses 0 and 1 an empty stderr.
 set -uo pipefail
 
@@ -31,6 +34,8 @@ while IFS= read -r line; do
 done <"$table"
 [[ -n $row ]] || fail "no row tagged '$tag' in $table"
 
+data=$(cd "$(dirname "$table")" && pwd)/data
+args=${args//@DATA@/$data}
 eval "words=($args)"
 envs=()
 while [[ ${#words[@]} -gt 0 && ${words[0]} =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
@@ -80,7 +85,7 @@ run "$tmp/out" "$tmp/err" ${words[@]+"${words[@]}"}
 [[ $status == "$want_status" ]] || { show; fail "exit status $status, expected $want_status"; }
 
 if [[ $status == 2 ]]; then
-  [[ ! -s $tmp/out ]] || { show; fail "status 2 with output on stdout"; }
+  [[ $tag == many/* || ! -s $tmp/out ]] || { show; fail "status 2 with output on stdout"; }
   err_lines=$(wc -l <"$tmp/err")
   [[ $err_lines -ge 1 && $err_lines -le 2 ]] || { show; fail "stderr has $err_lines lines"; }
   [[ $err_lines -eq 1 ]] || [[ $(sed -n 2p "$tmp/err") == usage:* ]] || { show; fail "the second line of stderr is no usage line"; }
@@ -96,6 +101,9 @@ case $kind in
   '!')
     first=$(head -n 1 "$tmp/err")
     [[ $first == "shunshu-cli: $(printf '%b' "$text")" ]] || { show; fail "expected message 'shunshu-cli: $(printf '%b' "$text")'"; } ;;
+  '~~')
+    first=$(head -n 1 "$tmp/err")
+    [[ $first == *"$(printf '%b' "$text")"* ]] || { show; fail "expected a message holding '$(printf '%b' "$text")'"; } ;;
   lines)
     n=$(wc -l <"$tmp/out")
     [[ $n == "$text" ]] || { show; fail "$n lines on stdout, expected $text"; } ;;

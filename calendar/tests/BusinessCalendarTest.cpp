@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "calendar/HolidayCalendar.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
+  const TBusinessCalendar plain;
+  EXPECT_TRUE(plain.IsBusinessDay(2026y / May / 7));
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 6));  // substitute holiday
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 9));  // Saturday
+  EXPECT_TRUE(plain.IsBusinessDay(2026y / January / 2));
+  // The formula set decides the equinox days: Sunday 2055-03-21 is one under efNew only.
+  EXPECT_FALSE(TBusinessCalendar(efNew).IsBusinessDay(2055y / March / 22));
+  EXPECT_TRUE(TBusinessCalendar(efPrevious).IsBusinessDay(2055y / March / 22));
+
+  TBusinessCalendar banks;
+  banks.SetBankHolidays(true);
+  EXPECT_FALSE(banks.IsBusinessDay(2026y / January / 2));
+  EXPECT_FALSE(banks.IsBusinessDay(2025y / December / 31));
+  EXPECT_TRUE(banks.IsBusinessDay(2025y / December / 30));
+}
+
+TEST(BusinessCalendar, OpenDaysWin) {
+  TBusinessCalendar company;
+  company.AddClosed(2026y / August / 10, 2026y / August / 14).AddOpen(2026y / August / 12);
+  company.AddOpen(2026y / May / 9);    // a working Saturday
+  company.AddOpen(2026y / May / 6);    // open on a holiday
+  company.AddClosed(2026y / May / 9);  // added later, still open
+  EXPECT_FALSE(company.IsBusinessDay(2026y / August / 10));
+  EXPECT_TRUE(company.IsBusinessDay(2026y / August / 12));
+  EXPECT_TRUE(company.IsBusinessDay(2026y / May / 9));
+  EXPECT_TRUE(company.IsBusinessDay(2026y / May / 6));
+}
+
+TEST(BusinessCalendar, AdjustAdvanceCount) {
+  const TBusinessCalendar plain;
+  EXPECT_EQ(plain.Adjust(2026y / May / 2, TRoll::Following), 2026y / May / 7);
+  EXPECT_EQ(plain.Adjust(2026y / May / 2, TRoll::Preceding), 2026y / May / 1);
+  EXPECT_EQ(plain.Advance(2026y / April / 30, 1), 2026y / May / 1);
+  EXPECT_EQ(plain.Advance(2026y / April / 30, 2), 2026y / May / 7);
+  EXPECT_EQ(plain.Advance(2026y / May / 7, -2), 2026y / April / 30);
+  EXPECT_EQ(plain.Advance(2026y / May / 3, 0), 2026y / May / 7);
+  EXPECT_EQ(plain.BusinessDaysBetween(2026y / May / 1, 2026y / May / 8), 2);
+  EXPECT_EQ(plain.BusinessDaysBetween(2026y / May / 8, 2026y / May / 1), -2);
+  EXPECT_EQ(plain.BusinessDaysBetween(2026y / May / 1, 2026y / May / 1), 0);
+}
+
+// The roll conventions where they differ: at a month's ends.
+TEST(BusinessCalendar, RollConventions) {
+  TBusinessCalendar banks;
+  banks.SetBankHolidays(true);
+  const struct {
+    const char* tag;
+    year_month_day day;
+    TRoll roll;
+    year_month_day expected;
+  } cases[] = {
+      {"a business day stays", 2026y / May / 7, TRoll::ModifiedPreceding, 2026y / May / 7},
+      {"Saturday 2026-01-31 following", 2026y / January / 31, TRoll::Following,
+       2026y / February / 2},
+      {"Saturday 2026-01-31 modified following", 2026y / January / 31, TRoll::ModifiedFollowing,
+       2026y / January / 30},
+      {"Saturday 2026-01-31 preceding", 2026y / January / 31, TRoll::Preceding,
+       2026y / January / 30},
+      {"Sunday 2026-03-01 preceding", 2026y / March / 1, TRoll::Preceding, 2026y / February / 27},
+      {"Sunday 2026-03-01 modified preceding", 2026y / March / 1, TRoll::ModifiedPreceding,
+       2026y / March / 2},
+      {"New Year's Day, banks, modified preceding", 2027y / January / 1, TRoll::ModifiedPreceding,
+       2027y / January / 4},
+      {"New Year's Day, banks, preceding", 2027y / January / 1, TRoll::Preceding,
+       2026y / December / 30},
+      {"bank day 12-31 modified following", 2026y / December / 31, TRoll::ModifiedFollowing,
+       2026y / December / 30},
+      {"Sunday 2026-05-03 modified following inside the month", 2026y / May / 3,
+       TRoll::ModifiedFollowing, 2026y / May / 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(banks.Adjust(c.day, c.roll), c.expected) << c.tag;
+
+  // A month with no business day at all: a modified roll leaves it the other way.
+  TBusinessCalendar august;
+  august.AddClosed(2026y / August / 1, 2026y / August / 31);
+  EXPECT_EQ(august.Adjust(2026y / August / 10, TRoll::ModifiedFollowing), 2026y / July / 31);
+  EXPECT_EQ(august.Adjust(2026y / August / 10, TRoll::ModifiedPreceding), 2026y / September / 1);
+  // Advance rolls first, then moves.
+  EXPECT_EQ(august.Advance(2026y / August / 10, 1, TRoll::Preceding), 2026y / September / 1);
+  EXPECT_EQ(august.Advance(2026y / August / 10, -1, TRoll::Following), 2026y / July / 31);
+}
+
+TEST(BusinessCalendar, EmptyWeekend) {
+  TBusinessCalendar everyDay;
+  everyDay.SetWeekend({});
+  EXPECT_TRUE(everyDay.IsBusinessDay(2026y / May / 9));
+  EXPECT_FALSE(everyDay.IsBusinessDay(2026y / May / 5));
+  EXPECT_EQ(everyDay.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 365 - 18);
+  EXPECT_EQ(everyDay.Advance(2026y / May / 2, 1), 2026y / May / 7);
+}
+
+TEST(BusinessCalendar, CopiesAreIndependent) {
+  TBusinessCalendar base;
+  TBusinessCalendar company = base;
+  company.AddClosed(2026y / August / 12);
+  EXPECT_TRUE(base.IsBusinessDay(2026y / August / 12));
+  EXPECT_FALSE(company.IsBusinessDay(2026y / August / 12));
+}
+
+TEST(BusinessCalendar, Errors) {
+  TBusinessCalendar calendar;
+  EXPECT_THROW(calendar.IsBusinessDay(2026y / February / 29), EConvertError);
+  EXPECT_THROW(calendar.AddClosed(2026y / August / 14, 2026y / August / 10), std::invalid_argument);
+  EXPECT_THROW(calendar.Advance(9999y / December / 30, 5), EBusinessDayError);
+  EXPECT_THROW(calendar.Advance(2026y / May / 7, 1'000'000'000), EBusinessDayError);
+  const auto message = [&](auto Call) {
+    try {
+      Call();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(message([&] { calendar.AddOpen(2026y / August / 14, 2026y / August / 10); }),
+            "open range 2026-08-14..2026-08-10 ends before it begins");
+  EXPECT_EQ(message([&] { calendar.Advance(year{1} / January / 3, -3); }),
+            "advancing -3 business days from 0001-01-03 finds no business day within "
+            "0001-01-01..9999-12-31");
+  EXPECT_EQ(message([&] { calendar.BusinessDaysBetween(2026y / May / 7, 2026y / June / 31); }),
+            "invalid date 2026-06-31");
+
+  const std::array<weekday, 7> everyDay{Sunday,   Monday, Tuesday, Wednesday,
+                                        Thursday, Friday, Saturday};
+  TBusinessCalendar closed;
+  closed.SetWeekend(everyDay);
+  EXPECT_FALSE(closed.IsBusinessDay(2026y / May / 7));
+  EXPECT_THROW(closed.Adjust(2026y / May / 7, TRoll::Following), EBusinessDayError);
+  EXPECT_EQ(closed.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 0);
+}
+
+// Counts and offsets over the whole calendar answer or throw without a long walk.
+TEST(BusinessCalendar, WholeRangeIsBounded) {
+  constexpr year_month_day kFirst = year{1} / January / 1, kLast = 9999y / December / 31;
+  TBusinessCalendar shut(efPrevious);
+  shut.AddClosed(kFirst, kLast);
+  EXPECT_EQ(shut.BusinessDaysBetween(kFirst, kLast), 0);
+  EXPECT_FALSE(shut.IsBusinessDay(2026y / May / 7));
+  EXPECT_THROW(shut.Adjust(2026y / May / 7, TRoll::ModifiedFollowing), EBusinessDayError);
+  shut.AddOpen(5000y / March / 3);
+  EXPECT_EQ(shut.Adjust(2026y / May / 7, TRoll::Following), 5000y / March / 3);
+  EXPECT_EQ(shut.Advance(year{1} / January / 1, 0), 5000y / March / 3);  // rolled
+  EXPECT_THROW(shut.Advance(year{1} / January / 1, 1), EBusinessDayError);
+  EXPECT_EQ(shut.BusinessDaysBetween(kFirst, kLast), 1);
+
+  const TBusinessCalendar previous(efPrevious);
+  const std::int64_t all = previous.BusinessDaysBetween(kFirst, kLast);
+  EXPECT_GT(all, 2'400'000);
+  EXPECT_EQ(previous.BusinessDaysBetween(kLast, kFirst), -all);
+  EXPECT_EQ(previous.Advance(kFirst, all), kLast);  // 9999-12-31 is a Friday
+  EXPECT_THROW(previous.Advance(kFirst, all + 1), EBusinessDayError);
+  EXPECT_THROW(previous.Advance(kLast, -1'000'000'000), EBusinessDayError);
+  // The new formulas fail in 4652: a count across it throws as IsHoliday does.
+  EXPECT_THROW(TBusinessCalendar(efNew).BusinessDaysBetween(kFirst, kLast), EConvertError);
+}
+
+}  // namespace
+}  // namespace calendar

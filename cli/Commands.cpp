@@ -1,0 +1,410 @@
+// The commands, and RunCli, which parses a command line and runs its command.
+#include <algorithm>
+#include <exception>
+#include <istream>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calendar/BusinessCalendar.h"
+#include "calendar/HolidayCalendar.h"
+#include "calendar/HolidayList.h"
+#include "calendar/HolidayNames.h"
+#include "calendar/Text.h"
+#include "cli/CliInternal.h"
+#include "listing/EquinoxComparison.h"
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "listing/EquinoxAnnotations.h"
+#endif
+
+#ifndef SHUNSHU_VERSION
+#error "SHUNSHU_VERSION must be defined by the build"
+#endif
+
+namespace cli {
+namespace {
+
+using namespace std::chrono;
+using namespace detail;
+
+constexpr year_month_day kFirstDay = year{1} / January / 1;
+constexpr year_month_day kLastDay = year{9999} / December / 31;
+// The latest SOURCE_DATE_EPOCH: 9999-12-31T23:59:59Z.
+constexpr std::int64_t kLastStamp = 253'402'300'799;
+
+// A command's answer: the text for stdout and the exit status; or, with
+// Error set, a message and status 2 with nothing on stdout.
+struct TAnswer {
+  std::string Text;
+  int Status = kExitOk;
+  std::string Error;
+};
+
+TAnswer Refused(std::string Error) {
+  TAnswer answer;
+  answer.Error = std::move(Error);
+  answer.Status = kExitUsage;
+  return answer;
+}
+
+// The message for an EConvertError raised while asking about the days from
+// First to Last: the equinox the formulas could not give. A query about a
+// day consults the day after it and the days back to the Sunday that opens
+// its week, so the failing equinox lies between First - 6 and Last + 1; the
+// one nearest First (Backwards: nearest Last) is named.
+std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sys_days Last,
+                           const char* What, bool Backwards = false) {
+  const sys_days from = std::max(First - days{6}, sys_days{kFirstDay});
+  const sys_days to = std::min(Last + days{1}, sys_days{kLastDay});
+  const int firstYear = static_cast<int>(year_month_day{from}.year());
+  const int lastYear = static_cast<int>(year_month_day{to}.year());
+  for (int i = 0; i <= 2 * (lastYear - firstYear) + 1; ++i) {  // each year's March and September
+    const int step = Backwards ? 2 * (lastYear - firstYear) + 1 - i : i;
+    const int yearValue = firstYear + step / 2;
+    const unsigned monthValue = step % 2 == 0 ? 3 : 9;
+    const year_month ym = year{yearValue} / month{monthValue};
+    if (sys_days{ym / last} < from || sys_days{ym / 1} > to) continue;
+    try {
+      if (monthValue == 3)
+        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+      else
+        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+    } catch (const calendar::EConvertError&) {
+      return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
+             (monthValue == 3 ? "vernal" : "autumnal") + " equinox day for " +
+             std::to_string(yearValue);
+    }
+  }
+  return std::string("cannot work out the holidays: ") + What;
+}
+
+TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions& Options,
+                    const TCliEnv& Env) {
+  std::int64_t stamp = 0;
+  if (Options.Format == TFormat::Ics && Env.SourceDateEpoch) {
+    const std::string& text = *Env.SourceDateEpoch;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+      return Refused("malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number");
+    std::string error;
+    const auto value = ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
+    if (!value) return Refused(error);
+    stamp = *value;
+  }
+  TAnswer answer;
+  answer.Text = WriteHolidays(Holidays, Options.Format, Options.Lang, stamp);
+  return answer;
+}
+
+TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env) {
+  try {
+    return HolidayList(calendar::HolidaysBetween(Options.From, Options.To, Options.Formula), Options,
+                       Env);
+  } catch (const calendar::EConvertError& E) {
+    return Refused(EquinoxFailure(Options.Formula, sys_days{Options.From}, sys_days{Options.To},
+                                  E.what()));
+  }
+}
+
+TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env) {
+  const bool next = Options.Command == TCommand::Next;
+  std::vector<calendar::THoliday> holidays;
+  year_month_day from = Start;
+  try {
+    while (static_cast<std::int64_t>(holidays.size()) < Options.Count) {
+      const std::optional<calendar::THoliday> found =
+          next ? calendar::NextHoliday(from, Options.Formula)
+               : calendar::PreviousHoliday(from, Options.Formula);
+      if (!found) break;
+      holidays.push_back(*found);
+      from = found->Date;
+    }
+  } catch (const calendar::EConvertError& E) {
+    return Refused(next ? EquinoxFailure(Options.Formula, sys_days{from}, sys_days{kLastDay},
+                                         E.what())
+                        : EquinoxFailure(Options.Formula, sys_days{kFirstDay}, sys_days{from},
+                                         E.what(), true));
+  }
+  if (!next) std::reverse(holidays.begin(), holidays.end());
+  return HolidayList(std::move(holidays), Options, Env);
+}
+
+// One line of day's answer, and whether the day is a holiday; or Error.
+struct TDayLine {
+  std::string Text;
+  bool Holiday = false;
+  std::string Error;
+};
+
+TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
+  TDayLine line;
+  std::optional<calendar::THoliday> holiday;
+  try {
+    holiday = calendar::HolidayOn(Date, Options.Formula);
+  } catch (const calendar::EConvertError& E) {
+    line.Error = EquinoxFailure(Options.Formula, sys_days{Date}, sys_days{Date}, E.what());
+    return line;
+  }
+  line.Text = calendar::FormatIsoDate(Date) + '\t' + std::string(WeekdayName(Date)) + '\t';
+  if (holiday) {
+    line.Holiday = true;
+    line.Text += Options.Lang == TLang::En && !holiday->EnglishName.empty() ? holiday->EnglishName
+                                                                             : holiday->Name;
+  } else {
+    line.Text += "no holiday";
+  }
+  line.Text += '\n';
+  return line;
+}
+
+// day with many dates: Texts named "argument N", or the lines of In named
+// "line N". Each is answered in order on Out as it comes, a bad one with a
+// message on Err (after what Out has so far, so that a terminal shows them
+// in order).
+TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out,
+                    std::ostream& Err) {
+  TAnswer answer;
+  bool anyBad = false, allHolidays = true;
+  const auto answerOne = [&](std::string_view Where, std::size_t Number, std::string_view Text) {
+    std::string error;
+    TDayLine line;
+    if (const auto date = ParseDate(Text, error))
+      line = AnswerDay(*date, Options);
+    else
+      line.Error = error;
+    if (!line.Error.empty()) {
+      Out.flush();
+      Err << kProgram << ": " << Where << ' ' << Number << ": " << line.Error << '\n';
+      anyBad = true;
+      return;
+    }
+    Out << line.Text;
+    allHolidays = allHolidays && line.Holiday;
+  };
+  if (Options.DatesFromInput) {
+    if (!Env.In) return Refused("no standard input to read the dates from");
+    std::string text;
+    for (std::size_t number = 1; std::getline(*Env.In, text); ++number) {
+      if (text.ends_with('\r')) text.pop_back();
+      answerOne("line", number, text);
+    }
+    if (Env.In->bad()) return Refused("cannot read the dates from standard input");
+  } else {
+    for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
+      answerOne("argument", i + 1, Options.DateTexts[i]);
+  }
+  answer.Status = anyBad ? kExitUsage : allHolidays ? kExitOk : kExitNoHoliday;
+  return answer;
+}
+
+// Adds the days of each file in Files to Calendar, as closed days or open ones.
+std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
+                                       const std::vector<std::string>& Files, bool Open,
+                                       const TCliEnv& Env) {
+  for (const std::string& file : Files) {
+    const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
+    if (!read.Contents)
+      return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
+             ": " + read.Error;
+    std::string error;
+    const auto spans = ParseDayFile(file, *read.Contents, error);
+    if (!spans) return error;
+    for (const TDaySpan& span : *spans) {
+      if (Open)
+        Calendar.AddOpen(span.First, span.Last);
+      else
+        Calendar.AddClosed(span.First, span.Last);
+    }
+  }
+  return std::nullopt;
+}
+
+TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
+  calendar::TBusinessCalendar businessDays(Options.Formula);
+  businessDays.SetWeekend(Options.Weekend).SetBankHolidays(Options.Banks);
+  if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env))
+    return Refused(std::move(*error));
+  if (auto error = AddDayFiles(businessDays, Options.OpenFiles, true, Env))
+    return Refused(std::move(*error));
+
+  TAnswer answer;
+  try {
+    switch (Options.Action) {
+      case TBusinessAction::Is: {
+        const year_month_day date = *Options.Date;
+        const bool open = businessDays.IsBusinessDay(date);
+        answer.Text = calendar::FormatIsoDate(date) + '\t' + std::string(WeekdayName(date)) +
+                      (open ? "\tbusiness day\n" : "\tno business day\n");
+        answer.Status = open ? kExitOk : kExitNoBusinessDay;
+        break;
+      }
+      case TBusinessAction::Add:
+        answer.Text =
+            calendar::FormatIsoDate(businessDays.Advance(*Options.Date, Options.Count, Options.Roll)) +
+            '\n';
+        break;
+      case TBusinessAction::Count:
+        answer.Text = std::to_string(businessDays.BusinessDaysBetween(Options.From, Options.To)) + '\n';
+        break;
+      case TBusinessAction::List:
+        for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
+          if (businessDays.IsBusinessDay(year_month_day{day})) {
+            answer.Text += calendar::FormatIsoDate(year_month_day{day});
+            answer.Text += '\n';
+          }
+        break;
+    }
+  } catch (const calendar::EBusinessDayError& E) {
+    return Refused(E.what());
+  } catch (const calendar::EConvertError& E) {
+    const year_month_day first = Options.Date ? *Options.Date : Options.From;
+    const year_month_day lastDay = Options.Date ? *Options.Date : Options.To;
+    return Refused(EquinoxFailure(Options.Formula, std::min(sys_days{first}, sys_days{lastDay}),
+                                  std::max(sys_days{first}, sys_days{lastDay}), E.what()));
+  }
+  return answer;
+}
+
+// The listing's lines, each followed by a tab and the astronomical
+// reference's fields (listing::AstroFields).
+std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::TStringLines& Lines,
+                                           std::ostream& Err) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  std::string text;
+  try {
+    const std::vector<listing::TEquinoxAnnotation> notes = listing::AnnotateComparison(Month);
+    for (std::size_t i = 0; i < Lines.Lines.size(); ++i) {
+      const listing::TEquinoxAnnotation& a = notes.at(i);
+      text += calendar::ToUtf8(Lines.Lines[i]);
+      text += '\t' + listing::AstroFields(a);
+      text += '\n';
+    }
+  } catch (const std::exception& e) {
+    Err << kProgram << ": cannot compute the astronomical reference: " << e.what() << '\n';
+    return std::nullopt;
+  }
+  return text;
+#else
+  (void)Month;
+  (void)Lines;
+  Err << kProgram << ": --astro is not available: this build has no astronomical reference\n";
+  return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+year_month_day TodayInJapan(system_clock::time_point Now) {
+  // In whole seconds first: nine hours more fit a count of seconds at any
+  // instant, where they would overflow the clock's count of nanoseconds.
+  return year_month_day{floor<days>(floor<seconds>(Now) + hours{9})};
+}
+
+namespace {
+
+TAnswer RunListing(const TCliOptions& Options, std::ostream& Err) {
+  listing::TStringLines lines;
+  try {
+    listing::BuildEquinoxComparison(Options.Month,
+                                    Options.Month == 3 ? calendar::names::VernalEquinoxDay
+                                                       : calendar::names::AutumnalEquinoxDay,
+                                    lines);
+  } catch (const calendar::EConvertError& E) {
+    return Refused(std::string("cannot build the listing: ") + E.what());
+  }
+  TAnswer answer;
+  if (Options.Astro) {
+    const std::optional<std::string> annotated = AnnotateListing(Options.Month, lines, Err);
+    if (!annotated) answer.Status = kExitUsage;  // AnnotateListing wrote the message
+    else answer.Text = *annotated;
+    return answer;
+  }
+  for (const std::u16string& line : lines.Lines) {
+    answer.Text += calendar::ToUtf8(line);
+    answer.Text += '\n';
+  }
+  return answer;
+}
+
+// Runs the command; its answer, or for day with many dates the status alone,
+// the answers having gone to Out already.
+TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, std::ostream& Err) {
+  // The day a command starts from: its DATE, or today in Japan.
+  const auto startDay = [&]() -> std::optional<year_month_day> {
+    if (Options.Date) return *Options.Date;
+    const year_month_day today = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
+    const int yearValue = static_cast<int>(today.year());
+    if (!today.ok() || yearValue < 1 || yearValue > 9999) return std::nullopt;
+    return today;
+  };
+  constexpr std::string_view kTodayOutside = "today's date in Japan is outside the years 1..9999";
+  switch (Options.Command) {
+    case TCommand::Help: {
+      TAnswer answer;
+      answer.Text = Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help;
+      return answer;
+    }
+    case TCommand::Version: {
+      TAnswer answer;
+      answer.Text = std::string(kProgram) + " " + SHUNSHU_VERSION + "\n";
+      return answer;
+    }
+    case TCommand::Listing:
+      return RunListing(Options, Err);
+    case TCommand::Day: {
+      if (Options.DatesFromInput || !Options.DateTexts.empty()) return RunManyDays(Options, Env, Out, Err);
+      const auto day = startDay();
+      if (!day) return Refused(std::string(kTodayOutside));
+      const TDayLine line = AnswerDay(*day, Options);
+      if (!line.Error.empty()) return Refused(line.Error);
+      TAnswer answer;
+      answer.Text = line.Text;
+      answer.Status = line.Holiday ? kExitOk : kExitNoHoliday;
+      return answer;
+    }
+    case TCommand::Year:
+    case TCommand::Range:
+      return RunSpan(Options, Env);
+    case TCommand::Next:
+    case TCommand::Previous: {
+      const auto day = startDay();
+      if (!day) return Refused(std::string(kTodayOutside));
+      return RunNextOrPrevious(Options, *day, Env);
+    }
+    case TCommand::Business:
+      return RunBusiness(Options, Env);
+  }
+  return Refused("unknown command");
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
+           const TCliEnv& Env) {
+  TAnswer answer;
+  try {
+    const TParseResult parsed = ParseArgs(Args);
+    if (!parsed.Options) {
+      Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
+      return kExitUsage;
+    }
+    answer = Run(*parsed.Options, Env, Out, Err);
+  } catch (const std::bad_alloc&) {
+    Err << kProgram << ": out of memory\n";
+    return kExitNoMemory;
+  }
+  if (!answer.Error.empty()) {
+    Err << kProgram << ": " << answer.Error << '\n';
+    return answer.Status;
+  }
+  Out << answer.Text;
+  Out.flush();
+  if (!Out) {
+    Err << kProgram << ": cannot write the output\n";
+    return kExitWrite;
+  }
+  return answer.Status;
+}
+
+}  // namespace cli

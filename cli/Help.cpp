@@ -1,0 +1,233 @@
+// The help texts and the command table.
+#include "cli/CliInternal.h"
+
+namespace cli::detail {
+
+const std::string_view kTopUsage =
+    "usage: shunshu-cli listing|day|year|range|next|previous|business [ARGS] [OPTIONS]  "
+    "(shunshu-cli --help for more)";
+
+const std::string_view kTopHelp =
+    R"(usage: shunshu-cli COMMAND [ARGS] [OPTIONS]
+
+Japan's national holidays, business days, and the two sets of equinox
+formulas side by side.
+
+Commands:
+  listing MONTH        the 202 lines of the equinox comparison for 1949..2150
+                       (MONTH: 3, 9, march or september)
+  day [DATE...|-]      the holiday on each DATE (YYYY-MM-DD), or on each date
+                       that standard input gives with "-"; no DATE means today
+                       in Japan
+  year YEAR            every holiday of YEAR (1..9999)
+  range FROM TO        every holiday from FROM to TO, both included
+  next [DATE]          the holidays after DATE (default: today in Japan)
+  previous [DATE]      the holidays before DATE (default: today in Japan)
+  business ACTION ...  business days: is DATE, add DATE N, count FROM TO,
+                       list FROM TO (shunshu-cli business --help for more)
+
+Options (where they apply):
+  --formula new|previous       the set of equinox formulas (default: new)
+  --lang ja|en                 the language of the names (default: ja)
+  --format text|csv|json|ics   the output of year, range, next and previous
+                               (default: text)
+  --count N                    next and previous: how many holidays (default: 1)
+  -h, --help                   show this help; after a command, that command's help
+  --version                    show the version
+
+Exit status: 0 success (day: a holiday, each date a holiday; business is: a
+business day), 1 day: no holiday (some date no holiday), business is: no
+business day, 2 bad usage or input (nothing is printed on stdout, except
+the answers to the good dates of a day with many), 3 the output could not
+be written, 4 memory ran out.
+)";
+
+namespace {
+
+constexpr std::array<TCommandInfo, 7> kCommands{{
+    {TCommand::Listing, "listing", opAstro, 1, 1, {"MONTH"},
+     "usage: shunshu-cli listing MONTH [--astro]",
+     R"(usage: shunshu-cli listing MONTH [--astro]
+
+Prints the equinox comparison for every year 1949..2150, one line per year:
+the day of MONTH on which the previous formulas place the equinox holiday,
+then the day under the new formulas, and "Not" where they disagree.
+MONTH is 3 or march (春分の日), 9 or september (秋分の日).
+The 202 lines are those the window shows, in UTF-8.
+
+--astro adds to each line, after a tab each, the day of the month on which
+the astronomical equinox falls in Japan Standard Time, its time as HH:MM,
+which formula sets give that day (both, previous, new or neither), and
+"close" where the instant lies within 10 minutes of midnight, so that the
+day is uncertain under the model.
+
+Example:
+  shunshu-cli listing march | grep Not
+)"},
+    {TCommand::Day, "day", opFormula | opLang, 0, static_cast<std::size_t>(-1), {"DATE"},
+     "usage: shunshu-cli day [DATE...|-] [--formula new|previous] [--lang ja|en]",
+     R"(usage: shunshu-cli day [DATE...|-] [--formula new|previous] [--lang ja|en]
+
+Prints one line per date: the date, a tab, its weekday (Mon..Sun), a tab,
+and the holiday's name, or "no holiday".
+DATE is YYYY-MM-DD, years 1..9999; without it, today's date in Japan (UTC+9),
+whatever the machine's time zone. "-" reads the dates from standard input,
+one per line.
+
+With many dates (several DATEs, or "-"), each is answered on a line of its
+own, in order. A bad date gets a message on stderr that names its argument
+or line ("shunshu-cli: line 3: malformed date ..."), and the others are
+still answered.
+
+Options:
+  --formula new|previous   the set of equinox formulas (default: new)
+  --lang ja|en             the language of the name (default: ja)
+
+Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
+Many dates: 0 every date is a holiday, 1 some date is not, 2 some date or
+line was bad (the good ones are still answered). 4 memory ran out.
+
+Examples:
+  shunshu-cli day 2019-05-06 --lang en
+  printf '2019-05-06\n2019-05-07\n' | shunshu-cli day -
+)"},
+    {TCommand::Year, "year", opFormula | opLang | opFormat, 1, 1, {"YEAR"},
+     "usage: shunshu-cli year YEAR [--formula new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics]",
+     R"(usage: shunshu-cli year YEAR [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+
+Prints every holiday of YEAR (1..9999, at most four digits) in date order,
+with substitute and citizens' holidays.
+
+Options:
+  --formula new|previous       the set of equinox formulas (default: new)
+  --lang ja|en                 the language of the names in text and ics (default: ja)
+  --format text|csv|json|ics   see below (default: text)
+
+Formats:
+  text  date TAB weekday TAB name, one holiday per line
+  csv   header "date,name,name_en,weekday,kind,substitute_for", then a row each
+  json  an array of objects with date, name, name_en, weekday, kind and
+        substitute_for
+  ics   an iCalendar file (RFC 5545) with an all-day event per holiday
+csv and json always carry both names. weekday is Mon..Sun; kind is national,
+substitute or citizens; substitute_for is, for a substitute holiday, the date
+of the holiday it stands in for (empty in csv, null in json otherwise).
+The ics file has CRLF line ends and lines folded at 75 octets; its UIDs
+depend only on the dates, and its DTSTAMP is SOURCE_DATE_EPOCH (seconds
+since 1970-01-01 UTC) when that is set, else 1970-01-01T00:00:00Z, so the
+same command line gives the same bytes.
+
+If the formulas give no equinox day for YEAR, nothing is printed: the error
+goes to stderr and the exit status is 2.
+
+Examples:
+  shunshu-cli year 2019 --format csv
+  shunshu-cli year 2027 --format ics > holidays-2027.ics
+)"},
+    {TCommand::Range, "range", opFormula | opLang | opFormat, 2, 2, {"FROM", "TO"},
+     "usage: shunshu-cli range FROM TO [--formula new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics]",
+     R"(usage: shunshu-cli range FROM TO [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+
+Prints every holiday from FROM to TO (YYYY-MM-DD, both included) in date
+order, with substitute and citizens' holidays.
+
+Options:
+  --formula new|previous       the set of equinox formulas (default: new)
+  --lang ja|en                 the language of the names in text and ics (default: ja)
+  --format text|csv|json|ics   as for year (shunshu-cli year --help)
+
+The whole range is worked out before anything is printed: if the formulas
+give no equinox day for some year of it, nothing is printed, the error goes
+to stderr and the exit status is 2.
+
+Example:
+  shunshu-cli range 2019-04-27 2019-05-06 --lang en
+)"},
+    {TCommand::Next, "next", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
+     "usage: shunshu-cli next [DATE] [--count N] [--formula new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics]",
+     R"(usage: shunshu-cli next [DATE] [--count N] [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+
+Prints the N holidays strictly after DATE (YYYY-MM-DD), in date order, in
+the formats of year (shunshu-cli year --help). DATE defaults to today in
+Japan (UTC+9), N to 1. N is 1..1000000; where the calendar ends first
+(9999-12-31) there are fewer lines.
+
+If the formulas give no equinox day for a year on the way, nothing is
+printed: the error goes to stderr and the exit status is 2.
+
+Example:
+  shunshu-cli next --count 3 --lang en
+)"},
+    {TCommand::Previous, "previous", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
+     "usage: shunshu-cli previous [DATE] [--count N] [--formula new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics]",
+     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+
+Prints the N holidays strictly before DATE (YYYY-MM-DD), latest last, in
+the formats of year (shunshu-cli year --help). DATE defaults to today in
+Japan (UTC+9), N to 1. N is 1..1000000; where the holidays run out first
+(there are none before 1948) there are fewer lines.
+
+Example:
+  shunshu-cli previous 2020-01-01 --count 2
+)"},
+    {TCommand::Business, "business", opFormula | opBusiness | opRoll, 1, 3, {"ACTION"},
+     "usage: shunshu-cli business is DATE | add DATE N [--roll ROLL] | count FROM TO | "
+     "list FROM TO  [--banks] [--weekend DAYS] [--closed-file FILE] [--open-file FILE] "
+     "[--formula new|previous]",
+     R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
+
+Business days: every day that is no holiday, no weekend day and not closed.
+  business is DATE       prints "DATE TAB weekday TAB business day" and exits
+                         0, or "... TAB no business day" and exits 1
+  business add DATE N    rolls DATE to a business day (--roll), then moves N
+                         business days (N may be negative); prints the date
+  business count FROM TO prints the number of business days in [FROM, TO):
+                         FROM included, TO not; negative when TO is before FROM
+  business list FROM TO  prints the business days in [FROM, TO), one per
+                         line (nothing when TO is not after FROM)
+Dates are YYYY-MM-DD; N is -3652059..3652059.
+
+Options:
+  --banks                also close 12-31, 01-02 and 01-03 (banks, the exchange)
+  --weekend DAYS         the weekend, a comma list of mon, tue, wed, thu, fri,
+                         sat and sun (default: sat,sun); --weekend '' or
+                         --weekend= has none
+  --closed-file FILE     also close the days FILE lists
+  --open-file FILE       open the days FILE lists, whatever else says
+  --roll following|preceding|modified-following|modified-preceding
+                         add: how DATE becomes a business day first (default:
+                         following; the modified rolls stay in DATE's month)
+  --formula new|previous the set of equinox formulas (default: new)
+The files have one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD (both included) per
+line; "#" starts a comment, and blank lines are allowed. Each option may be
+given more than once. A bad line is reported as FILE:LINE.
+
+Exit status: 0 success (is: a business day), 1 is: no business day, 2 bad
+usage or input (a bad file, or no business day to reach), 3 the output
+could not be written, 4 memory ran out.
+
+Examples:
+  shunshu-cli business add 2019-04-26 1 --banks
+  shunshu-cli business count 2019-01-01 2020-01-01 --closed-file closed.txt
+)"},
+}};
+
+}  // namespace
+
+const TCommandInfo* FindCommand(std::string_view Word) {
+  for (const TCommandInfo& info : kCommands)
+    if (info.Word == Word) return &info;
+  return nullptr;
+}
+
+const TCommandInfo& InfoOf(TCommand Command) {
+  for (const TCommandInfo& info : kCommands)
+    if (info.Command == Command) return info;
+  return kCommands[0];  // unreachable for the commands in the table
+}
+
+}  // namespace cli::detail

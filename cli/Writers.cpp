@@ -1,0 +1,215 @@
+// The output writers: text, csv, json and ics.
+#include <array>
+
+#include "calendar/DateUtils.h"
+#include "cli/CliInternal.h"
+
+namespace cli::detail {
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr std::string_view kCsvHeader = "date,name,name_en,weekday,kind,substitute_for\n";
+
+std::string_view KindName(calendar::THolidayKind Kind) {
+  switch (Kind) {
+    case calendar::THolidayKind::National: return "national";
+    case calendar::THolidayKind::Substitute: return "substitute";
+    case calendar::THolidayKind::Citizens: return "citizens";
+  }
+  return "national";
+}
+
+std::string_view NameIn(const calendar::THoliday& Holiday, TLang Lang) {
+  return Lang == TLang::En && !Holiday.EnglishName.empty() ? Holiday.EnglishName : Holiday.Name;
+}
+
+// YYYYMMDD, the form of an iCalendar DATE.
+std::string IcsDate(year_month_day Day) {
+  std::string iso = calendar::FormatIsoDate(Day);
+  iso.erase(7, 1);
+  iso.erase(4, 1);
+  return iso;
+}
+
+// An iCalendar TEXT value: backslash, semicolon, comma and newline escaped.
+std::string IcsText(std::string_view Text) {
+  std::string result;
+  for (const char c : Text) {
+    if (c == '\\' || c == ';' || c == ',') result += '\\';
+    if (c == '\n') {
+      result += "\\n";
+      continue;
+    }
+    result += c;
+  }
+  return result;
+}
+
+// Stamp (seconds since 1970-01-01 UTC) as an iCalendar UTC DATE-TIME.
+std::string IcsStamp(std::int64_t Stamp) {
+  const sys_seconds instant{seconds{Stamp}};
+  const sys_days day = floor<days>(instant);
+  const hh_mm_ss<seconds> time{instant - day};
+  const auto two = [](long Value) {
+    return std::string(1, static_cast<char>('0' + Value / 10)) +
+           static_cast<char>('0' + Value % 10);
+  };
+  return IcsDate(year_month_day{day}) + "T" + two(time.hours().count()) +
+         two(time.minutes().count()) + two(time.seconds().count()) + "Z";
+}
+
+void AppendText(std::string& Out, std::span<const calendar::THoliday> Holidays, TLang Lang) {
+  for (const calendar::THoliday& h : Holidays) {
+    Out += calendar::FormatIsoDate(h.Date);
+    Out += '\t';
+    Out += WeekdayName(h.Date);
+    Out += '\t';
+    Out += NameIn(h, Lang);
+    Out += '\n';
+  }
+}
+
+void AppendCsv(std::string& Out, std::span<const calendar::THoliday> Holidays) {
+  Out += kCsvHeader;
+  for (const calendar::THoliday& h : Holidays) {
+    AppendCsvField(Out, calendar::FormatIsoDate(h.Date));
+    Out += ',';
+    AppendCsvField(Out, h.Name);
+    Out += ',';
+    AppendCsvField(Out, h.EnglishName);
+    Out += ',';
+    Out += WeekdayName(h.Date);
+    Out += ',';
+    Out += KindName(h.Kind);
+    Out += ',';
+    if (h.SubstituteFor) Out += calendar::FormatIsoDate(*h.SubstituteFor);
+    Out += '\n';
+  }
+}
+
+void AppendJson(std::string& Out, std::span<const calendar::THoliday> Holidays) {
+  Out += '[';
+  for (std::size_t i = 0; i < Holidays.size(); ++i) {
+    const calendar::THoliday& h = Holidays[i];
+    Out += i == 0 ? "\n  {\"date\": " : ",\n  {\"date\": ";
+    AppendJsonString(Out, calendar::FormatIsoDate(h.Date));
+    Out += ", \"name\": ";
+    AppendJsonString(Out, h.Name);
+    Out += ", \"name_en\": ";
+    AppendJsonString(Out, h.EnglishName);
+    Out += ", \"weekday\": ";
+    AppendJsonString(Out, WeekdayName(h.Date));
+    Out += ", \"kind\": ";
+    AppendJsonString(Out, KindName(h.Kind));
+    Out += ", \"substitute_for\": ";
+    if (h.SubstituteFor)
+      AppendJsonString(Out, calendar::FormatIsoDate(*h.SubstituteFor));
+    else
+      Out += "null";
+    Out += '}';
+  }
+  Out += Holidays.empty() ? "]\n" : "\n]\n";
+}
+
+void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, TLang Lang,
+               std::int64_t Stamp) {
+  const std::string stamp = "DTSTAMP:" + IcsStamp(Stamp);
+  Out += FoldIcsLine("BEGIN:VCALENDAR");
+  Out += FoldIcsLine("VERSION:2.0");
+  Out += FoldIcsLine("PRODID:-//Shunshu//shunshu-cli//EN");
+  Out += FoldIcsLine("CALSCALE:GREGORIAN");
+  for (const calendar::THoliday& h : Holidays) {
+    const std::string date = IcsDate(h.Date);
+    Out += FoldIcsLine("BEGIN:VEVENT");
+    Out += FoldIcsLine("UID:" + date + "-holiday@shunshu");
+    Out += FoldIcsLine(stamp);
+    Out += FoldIcsLine("DTSTART;VALUE=DATE:" + date);
+    Out += FoldIcsLine("DTEND;VALUE=DATE:" + IcsDate(year_month_day{sys_days{h.Date} + days{1}}));
+    Out += FoldIcsLine("SUMMARY:" + IcsText(NameIn(h, Lang)));
+    // Both names, English first, and the day a substitute holiday stands in for.
+    std::string description = std::string(h.EnglishName) + " / " + std::string(h.Name);
+    if (h.SubstituteFor) description += " (for " + calendar::FormatIsoDate(*h.SubstituteFor) + ")";
+    Out += FoldIcsLine("DESCRIPTION:" + IcsText(description));
+    Out += FoldIcsLine("TRANSP:TRANSPARENT");
+    Out += FoldIcsLine("END:VEVENT");
+  }
+  Out += FoldIcsLine("END:VCALENDAR");
+}
+
+}  // namespace
+
+std::string_view WeekdayName(year_month_day Day) {
+  static constexpr std::array<std::string_view, 7> kNames{"Sun", "Mon", "Tue", "Wed",
+                                                          "Thu", "Fri", "Sat"};
+  return kNames[weekday{sys_days{Day}}.c_encoding()];
+}
+
+std::string FoldIcsLine(std::string_view Line) {
+  constexpr std::size_t kMostOctets = 75;
+  std::string result;
+  std::size_t room = kMostOctets;  // the first line; each continuation has a space already
+  while (Line.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(Line[cut]) & 0xc0) == 0x80) --cut;
+    result += Line.substr(0, cut);
+    result += "\r\n ";
+    Line.remove_prefix(cut);
+    room = kMostOctets - 1;
+  }
+  result += Line;
+  result += "\r\n";
+  return result;
+}
+
+std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
+                          std::int64_t Stamp) {
+  std::string out;
+  switch (Format) {
+    case TFormat::Text: AppendText(out, Holidays, Lang); break;
+    case TFormat::Csv: AppendCsv(out, Holidays); break;
+    case TFormat::Json: AppendJson(out, Holidays); break;
+    case TFormat::Ics: AppendIcs(out, Holidays, Lang, Stamp); break;
+  }
+  return out;
+}
+
+void AppendJsonString(std::string& Out, std::string_view Text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  Out += '"';
+  for (const char c : Text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': Out += "\\\""; break;
+      case '\\': Out += "\\\\"; break;
+      case '\n': Out += "\\n"; break;
+      case '\r': Out += "\\r"; break;
+      case '\t': Out += "\\t"; break;
+      default:
+        if (b < 0x20) {
+          Out += "\\u00";
+          Out += kHex[b >> 4];
+          Out += kHex[b & 0xf];
+        } else {
+          Out += c;
+        }
+    }
+  }
+  Out += '"';
+}
+
+void AppendCsvField(std::string& Out, std::string_view Text) {
+  if (Text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    Out += Text;
+    return;
+  }
+  Out += '"';
+  for (const char c : Text) {
+    if (c == '"') Out += '"';
+    Out += c;
+  }
+  Out += '"';
+}
+
+}  // namespace cli::detail
