@@ -14,7 +14,29 @@
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
 
+namespace {
+
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+// The tooltips of the listing for Month, one per line.
+QStringList WorkOutTips(std::uint16_t Month) {
+  QStringList tips;
+  for (const astronomy::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
+    tips.append(QString::fromStdString(note.Tooltip));
+  return tips;
+}
+#endif
+
+}  // namespace
+
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  // A first press would spend more than a frame on the tooltips. With both
+  // policies the work runs on a thread of its own, or on the first press
+  // where no thread can be had.
+  for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}})
+    PendingTips[month == 3 ? 0 : 1] =
+        std::async(std::launch::async | std::launch::deferred, WorkOutTips, month);
+#endif
   setupUi(this);
   const QRect List = ListBox1->geometry();
   ListBox1Anchors = QMargins(List.left(), List.top(), width() - 1 - List.right(),
@@ -45,15 +67,11 @@ void TForm1::Button2Click() {
   });
 }
 
-const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Month) {
-  QStringList& Tips = AstronomicalTips[Month == 3 ? 0 : 1];
-#ifdef SHUNSHU_HAVE_ASTRONOMY
-  if (Tips.isEmpty()) {
-    for (const astronomy::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
-      Tips.append(QString::fromStdString(Note.Tooltip));
-  }
-#endif
-  return Tips;
+const QStringList& TForm1::AstronomicalTipsFor(std::uint16_t Month) {
+  const std::size_t index = Month == 3 ? 0 : 1;
+  // get() hands over the tips, or rethrows what stopped them, once.
+  if (PendingTips[index].valid()) AstronomicalTips[index] = PendingTips[index].get();
+  return AstronomicalTips[index];
 }
 
 void TForm1::CopyActionExecute() {
