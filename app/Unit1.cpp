@@ -38,12 +38,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
         std::async(std::launch::async | std::launch::deferred, WorkOutTips, month);
 #endif
   setupUi(this);
-  const QRect List = ListBox1->geometry();
-  ListBox1Anchors = QMargins(List.left(), List.top(), width() - 1 - List.right(),
-                             height() - 1 - List.bottom());
-  if (const QScreen* Screen = screen())
+  const QRect list = ListBox1->geometry();
+  ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
+                             height() - 1 - list.bottom());
+  if (const QScreen* display = screen())
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                    Screen->availableGeometry()));
+                                    display->availableGeometry()));
   FormCreate();
 }
 
@@ -55,15 +55,15 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(3));
-    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(3));
+    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, items);
   });
 }
 
 void TForm1::Button2Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(9));
-    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(9));
+    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, items);
   });
 }
 
@@ -76,8 +76,8 @@ const QStringList& TForm1::AstronomicalTipsFor(std::uint16_t Month) {
 
 void TForm1::CopyActionExecute() {
   TApplication::RunHandler([this] {
-    const QString Text = SelectedText(*ListBox1);
-    if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
+    const QString text = SelectedText(*ListBox1);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
   });
 }
 
