@@ -7,17 +7,39 @@
 #include <QStyle>
 
 #include "app/Application.h"
-#include "listing/EquinoxComparison.h"
-#ifdef SHUNSHU_HAVE_ASTRONOMY
-#include "listing/EquinoxAnnotations.h"
-#endif
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
 #endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
+#include "listing/EquinoxComparison.h"
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "listing/EquinoxAnnotations.h"
+#endif
+
+namespace {
+
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+// The tooltips of the listing for Month, one per line.
+QStringList WorkOutTips(std::uint16_t Month) {
+  QStringList tips;
+  for (const listing::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
+    tips.append(QString::fromStdString(note.Tooltip));
+  return tips;
+}
+#endif
+
+}  // namespace
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  // A first press would spend more than a frame on the tooltips. With both
+  // policies the work runs on a thread of its own, or on the first press
+  // where no thread can be had.
+  for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}})
+    PendingTips[month == 3 ? 0 : 1] =
+        std::async(std::launch::async | std::launch::deferred, WorkOutTips, month);
+#endif
   setupUi(this);
   const QRect list = ListBox1->geometry();
   ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
@@ -55,15 +77,11 @@ void TForm1::Button2Click() {
   });
 }
 
-const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Month) {
-  QStringList& tips = AstronomicalTips[Month == 3 ? 0 : 1];
-#ifdef SHUNSHU_HAVE_ASTRONOMY
-  if (tips.isEmpty()) {
-    for (const listing::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
-      tips.append(QString::fromStdString(note.Tooltip));
-  }
-#endif
-  return tips;
+const QStringList& TForm1::AstronomicalTipsFor(std::uint16_t Month) {
+  const std::size_t index = Month == 3 ? 0 : 1;
+  // get() hands over the tips, or rethrows what stopped them, once.
+  if (PendingTips[index].valid()) AstronomicalTips[index] = PendingTips[index].get();
+  return AstronomicalTips[index];
 }
 
 void TForm1::CopyActionExecute() {
