@@ -353,12 +353,12 @@ TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) {
 
 TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day First,
                                                 chr::year_month_day Last) {
-  const TDayNumber first = CheckedDay(First), last = CheckedDay(Last);
-  if (last < first) {
-    throw std::invalid_argument("closed range " + RangeText(First, Last) +
-                                " ends before it begins");
-  }
-  Closed.push_back({first, last});
+  const TDateRange range{First, Last};
+  return AddClosed(std::span(&range, 1));
+}
+
+TBusinessCalendar& TBusinessCalendar::AddClosed(std::span<const TDateRange> Ranges) {
+  Append(Closed, Ranges, "closed");
   Rebuild();
   return *this;
 }
@@ -366,13 +366,29 @@ TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day First,
 TBusinessCalendar& TBusinessCalendar::AddOpen(chr::year_month_day Day) { return AddOpen(Day, Day); }
 
 TBusinessCalendar& TBusinessCalendar::AddOpen(chr::year_month_day First, chr::year_month_day Last) {
-  const TDayNumber first = CheckedDay(First), last = CheckedDay(Last);
-  if (last < first) {
-    throw std::invalid_argument("open range " + RangeText(First, Last) + " ends before it begins");
-  }
-  Open.push_back({first, last});
+  const TDateRange range{First, Last};
+  return AddOpen(std::span(&range, 1));
+}
+
+TBusinessCalendar& TBusinessCalendar::AddOpen(std::span<const TDateRange> Ranges) {
+  Append(Open, Ranges, "open");
   Rebuild();
   return *this;
+}
+
+void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateRange> Ranges,
+                               const char* What) {
+  std::vector<TRange> checked;
+  checked.reserve(Ranges.size());
+  for (const TDateRange& range : Ranges) {
+    const TDayNumber first = CheckedDay(range.First), last = CheckedDay(range.Last);
+    if (last < first) {
+      throw std::invalid_argument(std::string(What) + " range " +
+                                  RangeText(range.First, range.Last) + " ends before it begins");
+    }
+    checked.push_back({first, last});
+  }
+  Into.insert(Into.end(), checked.begin(), checked.end());
 }
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {

@@ -51,6 +51,12 @@ class EBusinessDayError : public std::runtime_error {
 
 struct TBusinessDays;  // the calendar's closed and open days as bits
 
+// An inclusive span of days, First..Last; one day when they are equal.
+struct TDateRange {
+  std::chrono::year_month_day First, Last;
+  friend bool operator==(const TDateRange&, const TDateRange&) = default;
+};
+
 // A calendar of business days: a small value type, cheap to copy; its const
 // operations are thread-safe.
 class TBusinessCalendar {
@@ -65,9 +71,14 @@ class TBusinessCalendar {
   // Close Day, or First..Last (inclusive).
   TBusinessCalendar& AddClosed(std::chrono::year_month_day Day);
   TBusinessCalendar& AddClosed(std::chrono::year_month_day First, std::chrono::year_month_day Last);
+  // Close every range of Ranges at once: a company's file of closing days.
+  // Each call that adds days rebuilds the calendar's bits, so many ranges go
+  // in one call. When one range is bad, none is added.
+  TBusinessCalendar& AddClosed(std::span<const TDateRange> Ranges);
   // Open Day, or First..Last (inclusive), whatever else says.
   TBusinessCalendar& AddOpen(std::chrono::year_month_day Day);
   TBusinessCalendar& AddOpen(std::chrono::year_month_day First, std::chrono::year_month_day Last);
+  TBusinessCalendar& AddOpen(std::span<const TDateRange> Ranges);
 
   bool IsBusinessDay(std::chrono::year_month_day Day) const;
 
@@ -94,6 +105,10 @@ class TBusinessCalendar {
   };
 
   void Rebuild();
+  // Appends Ranges to Into, checked first so that a bad one adds nothing;
+  // What ("closed" or "open") names them in the message.
+  static void Append(std::vector<TRange>& Into, std::span<const TDateRange> Ranges,
+                     const char* What);
 
   TEquinoxFormula Formula;
   std::uint8_t Weekend = 0x41;  // bit w closes weekday w (c_encoding: 0 = Sunday)

@@ -67,10 +67,7 @@ enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
 enum class TBusinessAction : std::uint8_t { Is, Add, Count, List };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
-struct TDaySpan {
-  std::chrono::year_month_day First, Last;
-  friend bool operator==(const TDaySpan&, const TDaySpan&) = default;
-};
+using TDaySpan = calendar::TDateRange;
 
 // A command line that parsed: the command with its arguments and options.
 struct TCliOptions {

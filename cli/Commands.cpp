@@ -198,10 +198,12 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
   return answer;
 }
 
-// Adds the days of each file in Files to Calendar, as closed days or open ones.
+// Adds the days of each file in Files to Calendar, as closed days or open ones,
+// all in one call: the calendar rebuilds its bits on each.
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
                                        const TCliEnv& Env) {
+  std::vector<TDaySpan> days;
   for (const std::string& file : Files) {
     const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
     if (!read.Contents)
@@ -210,13 +212,13 @@ std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
     std::string error;
     const auto spans = ParseDayFile(file, *read.Contents, error);
     if (!spans) return error;
-    for (const TDaySpan& span : *spans) {
-      if (Open)
-        Calendar.AddOpen(span.First, span.Last);
-      else
-        Calendar.AddClosed(span.First, span.Last);
-    }
+    days.insert(days.end(), spans->begin(), spans->end());
   }
+  if (days.empty()) return std::nullopt;
+  if (Open)
+    Calendar.AddOpen(days);
+  else
+    Calendar.AddClosed(days);
   return std::nullopt;
 }
 

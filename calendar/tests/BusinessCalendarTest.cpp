@@ -40,6 +40,29 @@ TEST(BusinessCalendar, OpenDaysWin) {
   EXPECT_TRUE(company.IsBusinessDay(2026y / May / 6));
 }
 
+// Many ranges in one call, as a file of closing days gives them: the same
+// calendar as one call each, and a bad range anywhere adds none of them.
+TEST(BusinessCalendar, RangesAtOnce) {
+  const TDateRange summer[] = {{2026y / August / 10, 2026y / August / 14},
+                               {2026y / December / 28, 2026y / December / 30},
+                               {2026y / July / 1, 2026y / July / 1}};
+  TBusinessCalendar atOnce, oneByOne;
+  atOnce.AddClosed(summer);
+  for (const TDateRange& range : summer) oneByOne.AddClosed(range.First, range.Last);
+  EXPECT_EQ(atOnce.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1),
+            oneByOne.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1));
+  EXPECT_FALSE(atOnce.IsBusinessDay(2026y / July / 1));
+
+  const TDateRange withBadOne[] = {{2026y / May / 7, 2026y / May / 7},
+                                   {2026y / May / 12, 2026y / May / 11}};
+  TBusinessCalendar kept;
+  EXPECT_THROW(kept.AddClosed(withBadOne), std::invalid_argument);
+  EXPECT_TRUE(kept.IsBusinessDay(2026y / May / 7));
+  const TDateRange notADate[] = {{2026y / May / 7, 2026y / May / 7},
+                                 {2026y / February / 30, 2026y / March / 2}};
+  EXPECT_THROW(kept.AddOpen(notADate), EConvertError);
+}
+
 TEST(BusinessCalendar, AdjustAdvanceCount) {
   const TBusinessCalendar plain;
   EXPECT_EQ(plain.Adjust(2026y / May / 2, TRoll::Following), 2026y / May / 7);
