@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calendar/HolidayNames.h"
+#include "calendar/internal/Utf8.h"
 
 namespace calendar {
 
@@ -61,42 +62,18 @@ struct TUtf8Text {
   constexpr std::string_view View() const { return {Data, Size}; }
 };
 
-constexpr TUtf8Text EncodeUtf8(std::u16string_view Text) {
+constexpr TUtf8Text Utf8Text(std::u16string_view Text) {
   TUtf8Text out;
-  const auto put = [&out](char32_t Byte) {
+  EncodeUtf8(Text, [&out](char Byte) {
     if (out.Size == sizeof out.Data - 1) throw "a holiday name is longer than 63 bytes";
-    out.Data[out.Size++] = static_cast<char>(Byte);
-  };
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    char32_t c = Text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-        Text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      throw "a holiday name has an unpaired surrogate";
-    }
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
-  }
+    out.Data[out.Size++] = Byte;
+  });
   return out;
 }
 
 inline constexpr auto kUtf8Names = [] {
   std::array<TUtf8Text, kNameCount> out{};
-  for (std::size_t i = 0; i < kNameCount; ++i) out[i] = EncodeUtf8(kNameMeanings[i].Name);
+  for (std::size_t i = 0; i < kNameCount; ++i) out[i] = Utf8Text(kNameMeanings[i].Name);
   return out;
 }();
 
