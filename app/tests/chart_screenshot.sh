@@ -10,27 +10,9 @@ set -euo pipefail
 program=$1
 output=$2
 small=${output%.png}-600x400.png
-work=$(mktemp -d)
-pid= xvfb=
-cleanup() {
-  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "chart_screenshot: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
-  "$program" >"$work/program.log" 2>&1 &
-pid=$!
-
-form=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window named Form1 appeared; program output: $(cat "$work/program.log")"
+name=chart_screenshot
+source "$(dirname "$0")/on_xvfb.sh"
+start_on_xvfb 1280x1024 "$program"
 geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 fx=$(geometry "$form" 'Absolute upper-left X') fy=$(geometry "$form" 'Absolute upper-left Y')
 

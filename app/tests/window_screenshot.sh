@@ -8,28 +8,10 @@ set -euo pipefail
 program=$1
 output=$2
 screen_w=1024 screen_h=768
-work=$(mktemp -d)
-pid= xvfb=
-cleanup() {
-  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "window_screenshot: $*" >&2; exit 1; }
-
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
-  "$program" >"$work/program.log" 2>&1 &
-pid=$!
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window named Form1 appeared; program output: $(cat "$work/program.log")"
+name=window_screenshot
+source "$(dirname "$0")/on_xvfb.sh"
+start_on_xvfb "${screen_w}x${screen_h}" "$program"
+wid=$form
 
 info=$(xwininfo -id "$wid")
 field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
