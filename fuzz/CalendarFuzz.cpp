@@ -1,5 +1,6 @@
 // Fuzz entry point for the calendar queries: IsHoliday, IsNationalHoliday,
-// DecodeDate and DayOfWeek on arbitrary doubles, under both formula sets.
+// DecodeDate and DayOfWeek on arbitrary doubles, under each source of the
+// equinox days.
 //
 // The input is a run of 9-byte records: a mode byte and 8 payload bytes. The
 // mode picks how the payload becomes a day: the raw bits of a double (NaN,
@@ -125,6 +126,12 @@ void CheckHolidays(calendar::TEquinoxFormula Formula, TDateTime Value) {
     return;
   }
   if (National.Result) FUZZ_CHECK(!IsSecondLayerName(National.Name));
+  // The ephemeris table covers every year up to its last that has an equinox rule.
+  std::uint16_t Year = 0, Month = 0, DayOfMonth = 0;
+  calendar::DecodeDate(Value, Year, Month, DayOfMonth);
+  if (Formula == calendar::efEphemeris && Year <= calendar::kLastEphemerisYear) {
+    FUZZ_CHECK(!National.Threw && !Any.Threw);
+  }
   if (!National.Threw && !Any.Threw) {
     if (National.Result) FUZZ_CHECK(Any.Result && Any.Name == National.Name);
     if (Any.Result && !IsSecondLayerName(Any.Name)) FUZZ_CHECK(National.Result);
@@ -149,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckDayOfWeek(Value);
     CheckHolidays(calendar::efPrevious, Value);
     CheckHolidays(calendar::efNew, Value);
+    CheckHolidays(calendar::efEphemeris, Value);
   }
   return 0;
 }
