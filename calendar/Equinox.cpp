@@ -1,5 +1,5 @@
 #include "calendar/Equinox.h"
-#include "calendar/NationalRules.h"
+#include "calendar/internal/NationalRules.h"
 
 #include <iterator>
 #include <string>

@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "calendar/HolidayCalendar.h"
-#include "calendar/NationalRules.h"
+#include "calendar/internal/NationalRules.h"
 
 namespace calendar {
 namespace {

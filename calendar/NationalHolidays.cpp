@@ -4,7 +4,7 @@
 #include <span>
 
 #include "calendar/HolidayCalendar.h"
-#include "calendar/NationalRules.h"
+#include "calendar/internal/NationalRules.h"
 
 namespace calendar {
 namespace {
