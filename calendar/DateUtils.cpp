@@ -11,8 +11,7 @@ namespace {
 namespace chr = std::chrono;
 
 // Day 0 of TDateTime, 1899-12-30, counted from the Unix epoch of sys_days.
-constexpr int kEpochOffset =
-    chr::sys_days{chr::year{1899} / chr::December / 30}.time_since_epoch().count();  // -25569
+constexpr int kEpochOffset = kDateTimeEpoch.time_since_epoch().count();  // -25569
 
 // The whole day Value falls in, when it lies in 0001-01-01..9999-12-31.
 bool WholeDay(TDateTime Value, int& Day) noexcept {

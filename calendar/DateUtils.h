@@ -25,9 +25,24 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Day 0 of TDateTime.
+inline constexpr std::chrono::sys_days kDateTimeEpoch{std::chrono::year{1899} /
+                                                      std::chrono::December / 30};
+
+// The TDateTime of a day, and back: ToDateTime(kDateTimeEpoch) == 0.
+constexpr TDateTime ToDateTime(std::chrono::sys_days Day) noexcept {
+  return static_cast<TDateTime>((Day - kDateTimeEpoch).count());
+}
+constexpr std::chrono::sys_days FromWholeDay(std::int32_t Whole) noexcept {
+  return kDateTimeEpoch + std::chrono::days{Whole};
+}
+
 // The first and last days the calendar can encode: 0001-01-01 and 9999-12-31.
-inline constexpr TDateTime kMinDateTime = -693593.0;
-inline constexpr TDateTime kMaxDateTime = 2958465.0;
+inline constexpr TDateTime kMinDateTime =
+    ToDateTime(std::chrono::year{1} / std::chrono::January / 1);  // -693593
+inline constexpr TDateTime kMaxDateTime =
+    ToDateTime(std::chrono::year{9999} / std::chrono::December / 31);  // 2958465
+static_assert(kMinDateTime == -693593.0 && kMaxDateTime == 2958465.0);
 
 // The value of a Gregorian date. EncodeDate(1899, 12, 30) == 0.
 // Throws EConvertError when the month is outside 1..12, the day is 0 or past

@@ -14,8 +14,10 @@
 
 #include <string>
 
+#include "calendar/BusinessCalendar.h"
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/HolidayList.h"
 #include "calendar/HolidayNames.h"
 
 namespace calendar {

@@ -8,9 +8,7 @@ namespace {
 
 constexpr TDateTime DayValue(int Year, unsigned Month, unsigned Day) {
   namespace chr = std::chrono;
-  const chr::sys_days epoch{chr::year{1899} / chr::December / 30};
-  const chr::sys_days date{chr::year{Year} / chr::month{Month} / chr::day{Day}};
-  return static_cast<TDateTime>((date - epoch).count());
+  return ToDateTime(chr::year{Year} / chr::month{Month} / chr::day{Day});
 }
 
 // A Monday after a national holiday on Sunday is a substitute holiday.

@@ -187,8 +187,7 @@ TCivilDay TCivilDay::Of(TDateTime Date) noexcept {
   // Written as a negated range test so that NaN fails it.
   if (!(Date > kMinDateTime - 1.0 && Date < kMaxDateTime + 1.0)) return {};
   const int whole = static_cast<int>(Date);  // toward zero; [-693593, 2958465]
-  constexpr int kEpochOffset = -25569;       // 1899-12-30 in sys_days
-  const chr::year_month_day ymd{chr::sys_days{chr::days{whole + kEpochOffset}}};
+  const chr::year_month_day ymd{FromWholeDay(whole)};
   return {static_cast<TDateTime>(whole), static_cast<std::uint16_t>(static_cast<int>(ymd.year())),
           static_cast<std::uint16_t>(static_cast<unsigned>(ymd.month())),
           static_cast<std::uint16_t>(static_cast<unsigned>(ymd.day())),

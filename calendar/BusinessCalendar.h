@@ -1,0 +1,106 @@
+// Business days: a day that is no holiday, no weekend day and not closed,
+// with the roll conventions of the finance libraries and the offsets and
+// counts of numpy's busday_offset and busday_count.
+//
+//   using namespace std::chrono;
+//   calendar::TBusinessCalendar banks;
+//   banks.SetBankHolidays(true);
+//   banks.IsBusinessDay(2026y / January / 2);                     // false
+//   banks.Adjust(2026y / May / 3, calendar::TRoll::Following);    // 2026-05-07
+//   banks.Advance(2026y / April / 30, 1);                         // 2026-05-01
+//   banks.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1);
+//
+// Which days are closed, in order of precedence:
+//   1. an open day added with AddOpen is a business day, whatever else says;
+//   2. a holiday (IsHoliday under the calendar's formula set), a weekend day,
+//      a bank day (12-31, 01-02, 01-03, when set) or a day added with
+//      AddClosed is closed;
+//   3. every other day is a business day.
+// Dates run from 0001-01-01 to 9999-12-31. Where the answer depends on a
+// holiday in a year whose equinox formula fails, the query throws
+// EConvertError as IsHoliday does.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "calendar/DateUtils.h"
+#include "calendar/Equinox.h"
+
+namespace calendar {
+
+// How Adjust moves a day that is no business day.
+enum class TRoll : std::uint8_t {
+  Following,          // the first business day on or after it
+  Preceding,          // the last business day on or before it
+  ModifiedFollowing,  // Following, unless that leaves the month: then Preceding
+  ModifiedPreceding,  // Preceding, unless that leaves the month: then Following
+};
+
+// Thrown when no business day can be reached: a calendar whose every weekday
+// is closed (and no open day helps), or an Advance or Adjust that would leave
+// 0001-01-01..9999-12-31.
+class EBusinessDayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TBusinessDays;  // the calendar's closed and open days as bits
+
+// A calendar of business days: a small value type, cheap to copy; its const
+// operations are thread-safe.
+class TBusinessCalendar {
+ public:
+  // Saturday and Sunday are the weekend; no bank days, closed or open days.
+  explicit TBusinessCalendar(TEquinoxFormula Formula = efNew);
+
+  // The days of the week that are closed; any set, also none.
+  TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);
+  // Also close 12-31, 01-02 and 01-03, the days banks and the exchange close.
+  TBusinessCalendar& SetBankHolidays(bool Closed);
+  // Close Day, or First..Last (inclusive).
+  TBusinessCalendar& AddClosed(std::chrono::year_month_day Day);
+  TBusinessCalendar& AddClosed(std::chrono::year_month_day First, std::chrono::year_month_day Last);
+  // Open Day, or First..Last (inclusive), whatever else says.
+  TBusinessCalendar& AddOpen(std::chrono::year_month_day Day);
+  TBusinessCalendar& AddOpen(std::chrono::year_month_day First, std::chrono::year_month_day Last);
+
+  bool IsBusinessDay(std::chrono::year_month_day Day) const;
+
+  // Day when it is a business day; otherwise the business day Roll gives.
+  std::chrono::year_month_day Adjust(std::chrono::year_month_day Day, TRoll Roll) const;
+
+  // Rolls Day with Roll first, then moves Count business days (numpy's
+  // busday_offset): Advance(Friday, 1) is the Monday after when both are
+  // business days; Count 0 gives the rolled day.
+  std::chrono::year_month_day Advance(std::chrono::year_month_day Day, std::int64_t Count,
+                                      TRoll Roll = TRoll::Following) const;
+
+  // The business days in [From, To); negative when To < From, the count of
+  // [To, From) (numpy's busday_count).
+  std::int64_t BusinessDaysBetween(std::chrono::year_month_day From,
+                                   std::chrono::year_month_day To) const;
+
+  // Not-ok dates throw EConvertError; a range whose Last is before First
+  // throws std::invalid_argument. Both name the dates.
+
+ private:
+  struct TRange {
+    std::int32_t First, Last;  // days since 1970-01-01, inclusive
+  };
+
+  void Rebuild();
+
+  TEquinoxFormula Formula;
+  std::uint8_t Weekend = 0x41;  // bit w closes weekday w (c_encoding: 0 = Sunday)
+  bool BankHolidays = false;
+  std::vector<TRange> Closed;
+  std::vector<TRange> Open;
+  std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
+};
+
+}  // namespace calendar

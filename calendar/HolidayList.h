@@ -1,0 +1,65 @@
+// Japan's holidays as std::chrono dates: the holiday on a day, the holidays
+// of a year or a range, and the next or previous holiday.
+//
+//   using namespace std::chrono;
+//   auto h = calendar::HolidayOn(2019y / May / 6);  // h->Name == "振替休日",
+//                                                    // h->SubstituteFor == 2019y / May / 5
+//   auto year = calendar::HolidaysIn(2026y);         // 2026-01-01 "元日", ...
+//   auto next = calendar::NextHoliday(2026y / May / 7);
+//
+// The answers are those of IsHoliday and IsNationalHoliday, for the same
+// formula set. Every query is a pure function and thread-safe.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calendar/DateUtils.h"
+#include "calendar/Equinox.h"
+
+namespace calendar {
+
+// What makes a day a holiday.
+enum class THolidayKind : std::uint8_t {
+  National,    // a national holiday of its own: fixed day, n-th Monday, equinox, ceremony
+  Substitute,  // "振替休日": stands in for a national holiday on a Sunday
+  Citizens,    // "国民の休日": a day between two national holidays
+};
+
+// One holiday.
+struct THoliday {
+  std::chrono::year_month_day Date;
+  std::string_view Name;         // UTF-8, the names IsHoliday gives ("元日", "振替休日", ...)
+  std::string_view EnglishName;  // "New Year's Day", "Substitute Holiday", ...
+  THolidayKind Kind = THolidayKind::National;
+  // For a substitute holiday: the national holiday on a Sunday that it stands in for.
+  std::optional<std::chrono::year_month_day> SubstituteFor;
+
+  friend bool operator==(const THoliday&, const THoliday&) = default;
+};
+
+// The holiday on Day, or none. Throws EConvertError when Day is not ok() or
+// lies outside 0001-01-01..9999-12-31, and where IsHoliday throws for the day
+// (a year whose equinox formula fails).
+std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day, TEquinoxFormula Formula = efNew);
+
+// The holidays from From to To, both included, in date order; empty when To
+// is before From. Throws as HolidayOn for either end or any day between.
+std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
+                                      std::chrono::year_month_day To,
+                                      TEquinoxFormula Formula = efNew);
+
+// The holidays of Year (1..9999), in date order.
+std::vector<THoliday> HolidaysIn(std::chrono::year Year, TEquinoxFormula Formula = efNew);
+
+// The first holiday strictly after Day; none when there is none up to 9999-12-31.
+std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day, TEquinoxFormula Formula = efNew);
+
+// The last holiday strictly before Day; none when there is none from 0001-01-01.
+std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day,
+                                        TEquinoxFormula Formula = efNew);
+
+}  // namespace calendar

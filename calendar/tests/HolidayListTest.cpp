@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "calendar/HolidayCalendar.h"
+#include "calendar/Text.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+TEST(HolidayOn, GivesNameKindAndCause) {
+  const auto substitute = HolidayOn(2019y / May / 6);
+  ASSERT_TRUE(substitute);
+  EXPECT_EQ(substitute->Name, "振替休日");
+  EXPECT_EQ(substitute->EnglishName, "Substitute Holiday");
+  EXPECT_EQ(substitute->Kind, THolidayKind::Substitute);
+  EXPECT_EQ(substitute->SubstituteFor, 2019y / May / 5);
+
+  const auto extended = HolidayOn(2009y / May / 6);  // Sunday May 3 moves past 4 and 5
+  ASSERT_TRUE(extended);
+  EXPECT_EQ(extended->SubstituteFor, 2009y / May / 3);
+
+  const auto citizens = HolidayOn(2026y / September / 22);
+  ASSERT_TRUE(citizens);
+  EXPECT_EQ(citizens->Name, "国民の休日");
+  EXPECT_EQ(citizens->Kind, THolidayKind::Citizens);
+  EXPECT_FALSE(citizens->SubstituteFor);
+
+  const auto national = HolidayOn(2055y / March / 20, efPrevious);
+  ASSERT_TRUE(national);
+  EXPECT_EQ(national->Name, "春分の日");
+  EXPECT_EQ(national->Kind, THolidayKind::National);
+  EXPECT_FALSE(HolidayOn(2055y / March / 20, efNew));
+  EXPECT_FALSE(HolidayOn(2026y / May / 7));
+}
+
+TEST(HolidayOn, NamesAreTheNamesIsHolidayGives) {
+  for (sys_days day = 2019y / January / 1; day <= 2021y / December / 31; day += days{1}) {
+    std::u16string name;
+    const bool isHoliday = IsHoliday(efNew, ToDateTime(day), name);
+    const auto holiday = HolidayOn(year_month_day{day});
+    ASSERT_EQ(isHoliday, holiday.has_value()) << FormatIsoDate(year_month_day{day});
+    if (holiday) {
+      EXPECT_EQ(holiday->Name, ToUtf8(name));
+      EXPECT_EQ(holiday->EnglishName, names::EnglishName(name));
+      EXPECT_EQ(holiday->Date, year_month_day{day});
+    }
+  }
+}
+
+TEST(HolidayOn, BadDatesThrow) {
+  const struct {
+    const char* tag;
+    year_month_day day;
+    const char* message;
+  } cases[] = {
+      {"February 30", 2019y / February / 30, "2019-02-30"},
+      {"month 13", year{2019} / month{13} / 1, "2019-13-01"},
+      {"year 0", year{0} / January / 1, "0000-01-01"},
+      {"year 10000", year{10000} / January / 1, "10000-01-01"},
+  };
+  for (const auto& c : cases) {
+    try {
+      HolidayOn(c.day);
+      ADD_FAILURE() << c.tag << ": no exception";
+    } catch (const EConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.tag << ": " << e.what();
+    }
+  }
+  // A year whose formula fails throws as IsHoliday does.
+  EXPECT_THROW(HolidayOn(4652y / March / 1), EConvertError);
+  EXPECT_NO_THROW(HolidayOn(4652y / March / 1, efPrevious));
+}
+
+TEST(HolidayList, YearsAndRanges) {
+  const auto year2026 = HolidaysIn(2026y);
+  ASSERT_EQ(year2026.size(), 18u);
+  EXPECT_EQ(year2026.front().Date, 2026y / January / 1);
+  EXPECT_EQ(year2026.back().Date, 2026y / November / 23);
+
+  const auto goldenWeek = HolidaysBetween(2019y / April / 29, 2019y / May / 6);
+  ASSERT_EQ(goldenWeek.size(), 8u);  // every day from 04-29 to 05-06
+  EXPECT_EQ(goldenWeek[1].Kind, THolidayKind::Citizens);
+  EXPECT_TRUE(HolidaysBetween(2019y / May / 6, 2019y / April / 29).empty());
+  EXPECT_EQ(HolidaysBetween(2019y / May / 6, 2019y / May / 6).size(), 1u);
+}
+
+TEST(HolidayList, NextAndPrevious) {
+  EXPECT_EQ(NextHoliday(2026y / May / 6)->Date, 2026y / July / 20);
+  EXPECT_EQ(NextHoliday(2026y / May / 5)->Date, 2026y / May / 6);  // strictly after
+  EXPECT_EQ(PreviousHoliday(2026y / May / 6)->Date, 2026y / May / 5);
+  EXPECT_EQ(PreviousHoliday(2026y / January / 1)->Date, 2025y / November / 24);
+  EXPECT_FALSE(NextHoliday(9999y / December / 31, efPrevious));
+}
+
+}  // namespace
+}  // namespace calendar
