@@ -40,7 +40,7 @@ TEST(HolidayOn, GivesNameKindAndCause) {
 TEST(HolidayOn, NamesAreTheNamesIsHolidayGives) {
   for (sys_days day = 2019y / January / 1; day <= 2021y / December / 31; day += days{1}) {
     std::u16string name;
-    const bool isHoliday = IsHoliday(efNew, ToDateTime(day), name);
+    const bool isHoliday = IsHoliday(efEphemeris, ToDateTime(day), name);
     const auto holiday = HolidayOn(year_month_day{day});
     ASSERT_EQ(isHoliday, holiday.has_value()) << FormatIsoDate(year_month_day{day});
     if (holiday) {
@@ -71,8 +71,22 @@ TEST(HolidayOn, BadDatesThrow) {
     }
   }
   // A year whose formula fails throws as IsHoliday does.
-  EXPECT_THROW(HolidayOn(4652y / March / 1), EConvertError);
+  EXPECT_THROW(HolidayOn(4652y / March / 1, efNew), EConvertError);
   EXPECT_NO_THROW(HolidayOn(4652y / March / 1, efPrevious));
+  // So does a March or September day past the ephemeris, the default; the
+  // other months answer.
+  try {
+    HolidayOn(2301y / March / 20);
+    ADD_FAILURE() << "2301-03-20: no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(),
+                 "no ephemeris equinox day for 2301: the ephemeris table covers 1800-2300; the "
+                 "new formulas (efNew, --formula new) reach further");
+  }
+  EXPECT_THROW(HolidaysIn(2301y), EConvertError);
+  EXPECT_THROW(NextHoliday(2301y / February / 27), EConvertError);
+  EXPECT_EQ(NextHoliday(2301y / February / 27, efNew)->Date, 2301y / March / 19);
+  EXPECT_EQ(HolidayOn(2301y / May / 3)->Name, "憲法記念日");
 }
 
 TEST(HolidayList, YearsAndRanges) {
