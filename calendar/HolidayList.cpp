@@ -20,8 +20,41 @@ TDayNumber CheckedDay(chr::year_month_day Day) {
 
 namespace {
 
+constexpr std::size_t kVernalNumber = NameNumber(names::VernalEquinoxDay);
+constexpr std::size_t kAutumnalNumber = NameNumber(names::AutumnalEquinoxDay);
+
+bool IsEquinoxNumber(std::size_t Number) {
+  return Number == kVernalNumber || Number == kAutumnalNumber;
+}
+
+// Whether the national holiday on Day is an equinox day.
+bool IsEquinoxDay(TDayNumber Day, TEquinoxFormula Formula) {
+  std::u16string name;
+  IsNationalHoliday(Formula, DateTimeOf(Day), name);
+  return IsEquinoxNumber(NameNumber(name));
+}
+
+// Whether Holiday, whose name has number Number, falls after the last
+// announced year and depends on an equinox day: is one, stands in for one or
+// for a run of holidays that takes one in, or lies next to one.
+bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
+                   TEquinoxFormula Formula) {
+  if (static_cast<int>(Holiday.Date.year()) <= kLastAnnouncedYear) return false;
+  switch (Holiday.Kind) {
+    case THolidayKind::National: return IsEquinoxNumber(Number);
+    case THolidayKind::Substitute:
+      for (TDayNumber day = DayNumber(chr::sys_days{*Holiday.SubstituteFor}); day < Day; ++day) {
+        if (IsEquinoxDay(day, Formula)) return true;
+      }
+      return false;
+    case THolidayKind::Citizens:
+      return IsEquinoxDay(Day - 1, Formula) || IsEquinoxDay(Day + 1, Formula);
+  }
+  return false;
+}
+
 // The holiday whose name has number Number, on Day.
-THoliday MakeHoliday(TDayNumber Day, std::size_t Number) {
+THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
   THoliday holiday;
   holiday.Date = CivilDay(Day);
   holiday.Name = kUtf8Names[Number].View();
@@ -34,13 +67,14 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number) {
   } else if (Number == kCitizensNumber) {
     holiday.Kind = THolidayKind::Citizens;
   }
+  holiday.Provisional = IsProvisional(holiday, Day, Number, Formula);
   return holiday;
 }
 
 std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
   std::u16string name;
   if (!IsHoliday(Formula, DateTimeOf(Day), name)) return std::nullopt;
-  return MakeHoliday(Day, NameNumber(name));
+  return MakeHoliday(Day, NameNumber(name), Formula);
 }
 
 }  // namespace

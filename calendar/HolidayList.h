@@ -42,6 +42,11 @@ struct THoliday {
   THolidayKind Kind = THolidayKind::National;
   // For a substitute holiday: the national holiday on a Sunday that it stands in for.
   std::optional<std::chrono::year_month_day> SubstituteFor;
+  // A prediction: the day lies after kLastAnnouncedYear and depends on an
+  // equinox day, being one or a substitute or citizens' holiday that one
+  // brings about (2032-09-21, the citizens' holiday before the autumnal
+  // equinox, is; 2026-09-22 is not).
+  bool Provisional = false;
 
   friend bool operator==(const THoliday&, const THoliday&) = default;
 };

@@ -110,5 +110,50 @@ TEST(HolidayList, NextAndPrevious) {
   EXPECT_FALSE(NextHoliday(9999y / December / 31, efPrevious));
 }
 
+TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnouncedYear) {
+  static_assert(kLastAnnouncedYear == 2027, "move the rows below on with the constant");
+  const struct {
+    const char* tag;
+    year_month_day day;
+    bool provisional;
+  } cases[] = {
+      {"2027: vernal equinox, announced", 2027y / March / 21, false},
+      {"2027: substitute for the Sunday equinox, announced", 2027y / March / 22, false},
+      {"2027: autumnal equinox, announced", 2027y / September / 23, false},
+      {"2026: citizens' holiday before the equinox, announced", 2026y / September / 22, false},
+      {"2028: the first predicted vernal equinox", 2028y / March / 20, true},
+      {"2028: predicted autumnal equinox", 2028y / September / 22, true},
+      {"2028: New Year's Day does not depend on an equinox", 2028y / January / 1, false},
+      {"2029: substitute for a Sunday equinox", 2029y / September / 24, true},
+      {"2029: substitute for a Sunday National Foundation Day", 2029y / February / 12, false},
+      {"2032: citizens' holiday before the equinox", 2032y / September / 21, true},
+      {"2032: Respect for the Aged Day beside it is fixed by the week", 2032y / September / 20,
+       false},
+      {"2033: substitute for a Sunday vernal equinox", 2033y / March / 21, true},
+  };
+  for (const auto& c : cases) {
+    for (TEquinoxFormula f : {efEphemeris, efNew, efPrevious}) {
+      const auto holiday = HolidayOn(c.day, f);
+      ASSERT_TRUE(holiday) << c.tag << " under " << FormulaName(f);
+      EXPECT_EQ(holiday->Provisional, c.provisional) << c.tag << " under " << FormulaName(f);
+    }
+  }
+}
+
+// Up to the last announced year nothing is provisional; after it, in this
+// calendar's rules, exactly the March and September holidays other than
+// Respect for the Aged Day are: every one of them is an equinox day or comes
+// from one.
+TEST(HolidayList, ProvisionalDaysOver1949To2150) {
+  for (int y = 1949; y <= 2150; ++y) {
+    for (const THoliday& h : HolidaysIn(year{y})) {
+      const unsigned m = static_cast<unsigned>(h.Date.month());
+      const bool expected = y > kLastAnnouncedYear && (m == 3 || m == 9) &&
+                            h.EnglishName != "Respect for the Aged Day";
+      ASSERT_EQ(h.Provisional, expected) << FormatIsoDate(h.Date) << " " << h.EnglishName;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calendar
