@@ -1,15 +1,256 @@
 #include "calendar/BusinessCalendar.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
-#include "calendar/HolidayCalendar.h"
 #include "calendar/internal/Days.h"
+#include "calendar/internal/HolidayTable.h"
+#include "calendar/internal/NationalRules.h"
 
 namespace calendar {
 namespace chr = std::chrono;
 
-struct TBusinessDays {};
+namespace {
+
+using TWord = std::uint64_t;
+constexpr TWord kAll = ~TWord{0};
+
+constexpr TDayNumber FloorDiv64(TDayNumber X) { return X >= 0 ? X / 64 : -((63 - X) / 64); }
+
+// Weekday of a day number as c_encoding (0 = Sunday); 1970-01-01 is a Thursday.
+constexpr unsigned WeekdayOf(TDayNumber Day) {
+  return static_cast<unsigned>(((Day % 7) + 7 + 4) % 7);  // [0, 6]
+}
+
+// Bits First..Last (inclusive) of a word, 0 <= First <= Last <= 63.
+constexpr TWord BitSpan(unsigned First, unsigned Last) {
+  return (kAll >> (63 - Last)) & (kAll << First);
+}
+
+// The k-th (0-based) set bit of Word, which has more than k set bits.
+unsigned SelectBit(TWord Word, unsigned K) {
+  unsigned base = 0;
+  for (;;) {
+    const unsigned inByte = static_cast<unsigned>(std::popcount(Word & 0xFF));
+    if (K < inByte) break;
+    K -= inByte;
+    Word >>= 8;
+    base += 8;
+  }
+  for (; K > 0; --K) Word &= Word - 1;
+  return base + static_cast<unsigned>(std::countr_zero(Word));
+}
+
+struct TRangeList {
+  struct TSpan {
+    TDayNumber First, Last;
+  };
+  std::vector<TSpan> Spans;  // sorted, disjoint, not adjacent
+
+  bool Contains(TDayNumber Day) const {
+    const auto it = std::lower_bound(Spans.begin(), Spans.end(), Day,
+                                     [](const TSpan& S, TDayNumber D) { return S.Last < D; });
+    return it != Spans.end() && it->First <= Day;
+  }
+  // Bit i: day Start + i lies in a span.
+  TWord Bits(TDayNumber Start) const {
+    TWord bits = 0;
+    auto it = std::lower_bound(Spans.begin(), Spans.end(), Start,
+                               [](const TSpan& S, TDayNumber D) { return S.Last < D; });
+    for (; it != Spans.end() && it->First < Start + 64; ++it) {
+      const unsigned first = static_cast<unsigned>(std::max(it->First, Start) - Start);
+      const unsigned last = static_cast<unsigned>(std::min(it->Last, Start + 63) - Start);
+      bits |= BitSpan(first, last);
+    }
+    return bits;
+  }
+};
+
+TRangeList Merged(auto Ranges) {
+  std::sort(Ranges.begin(), Ranges.end(),
+            [](const auto& A, const auto& B) { return A.First < B.First; });
+  TRangeList out;
+  for (const auto& r : Ranges) {
+    if (!out.Spans.empty() && r.First <= out.Spans.back().Last + 1) {
+      out.Spans.back().Last = std::max(out.Spans.back().Last, r.Last);
+    } else {
+      out.Spans.push_back({r.First, r.Last});
+    }
+  }
+  return out;
+}
+
+bool IsBankDay(chr::year_month_day Date) {
+  return (Date.month() == chr::December && Date.day() == chr::day{31}) ||
+         (Date.month() == chr::January && (Date.day() == chr::day{2} || Date.day() == chr::day{3}));
+}
+
+// No day before the law's start needs the rules.
+constexpr TDayNumber kNoHolidayBefore = static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
+
+// What a search that fails was doing, for its message; built only when it fails.
+struct TSearch {
+  chr::year_month_day From;
+  std::int64_t Count;  // 0: a roll
+};
+
+[[noreturn]] void ThrowNoBusinessDay(const TSearch& What) {
+  const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
+                                           : "advancing " + std::to_string(What.Count) +
+                                                 " business days from " + FormatIsoDate(What.From);
+  throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
+}
+
+}  // namespace
+
+// The calendar's business days as bits: word k holds the days from
+// kTableFirstDay + 64 k, one bit per day, set for a business day. The words
+// of the table's years are precomputed with a running count of their bits;
+// every other word is worked out when asked for.
+struct TBusinessDays {
+  TEquinoxFormula Formula;
+  bool Bank;
+  std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
+  TRangeList Closed, Open;
+  std::vector<TWord> Words;           // kTableWords words, or none for an unknown formula
+  std::vector<std::int64_t> Counted;  // Counted[k]: business days in Words[0..k)
+
+  std::int64_t WordCount() const { return static_cast<std::int64_t>(Words.size()); }
+  TDayNumber TableEnd() const { return kTableFirstDay + static_cast<TDayNumber>(64 * Words.size()); }
+
+  // Bit i: day Start + i is a business day. Days outside 0001..9999 are not.
+  TWord Compute(TDayNumber Start, const TWord* Holidays) const {
+    TWord valid = kAll;
+    if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
+    if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
+    if (valid == 0) return 0;
+    TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
+    if (Bank) {
+      const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
+      for (const int y : {year, year + 1}) {
+        for (const chr::year_month_day date :
+             {chr::year{y} / 1 / 2, chr::year{y} / 1 / 3, chr::year{y} / 12 / 31}) {
+          const TDayNumber d = DayNumber(chr::sys_days{date});
+          if (d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
+        }
+      }
+    }
+    const TWord open = Open.Bits(Start) & valid;
+    TWord undecided = valid & ~closed & ~open;
+    TWord holidays = 0;
+    if (Holidays != nullptr) {
+      holidays = *Holidays;
+    } else if (Start + 63 >= kNoHolidayBefore) {
+      for (TWord rest = undecided; rest != 0; rest &= rest - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(rest));
+        if (HolidayCodeByRules(Formula, Start + static_cast<TDayNumber>(i)) != 0) holidays |= TWord{1} << i;
+      }
+    }
+    return open | (undecided & ~holidays);
+  }
+
+  TWord Word(std::int64_t K) const {
+    if (K >= 0 && K < WordCount()) return Words[static_cast<std::size_t>(K)];
+    return Compute(kTableFirstDay + static_cast<TDayNumber>(64 * K), nullptr);
+  }
+
+  bool IsBusiness(TDayNumber Day) const {
+    const std::int64_t k = FloorDiv64(Day - kTableFirstDay);
+    if (k >= 0 && k < WordCount()) return Words[static_cast<std::size_t>(k)] >> ((Day - kTableFirstDay) & 63) & 1;
+    if (Day < kFirstDay || Day > kLastDay) return false;
+    if (Open.Contains(Day)) return true;
+    if (Weekend[WeekdayOf(Day)] & 1) return false;
+    if (Bank && IsBankDay(CivilDay(Day))) return false;
+    if (Closed.Contains(Day)) return false;
+    return Day < kNoHolidayBefore || HolidayCodeByRules(Formula, Day) == 0;
+  }
+
+  // Business days in [kTableFirstDay, Day), for Day within the table's words.
+  std::int64_t CountTo(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kTableFirstDay);
+    const std::size_t k = i / 64, bit = i % 64;
+    if (bit == 0) return Counted[k];
+    return Counted[k] + std::popcount(Words[k] & ~(kAll << bit));
+  }
+
+  // Business days in [From, To), From <= To.
+  std::int64_t Count(TDayNumber From, TDayNumber To) const {
+    std::int64_t total = 0;
+    const TDayNumber tableEnd = TableEnd();
+    for (TDayNumber day = From; day < To;) {
+      if (day >= kTableFirstDay && day < tableEnd) {
+        const TDayNumber end = std::min(To, tableEnd);
+        total += CountTo(end) - CountTo(day);
+        day = end;
+        continue;
+      }
+      const TDayNumber start = kTableFirstDay + 64 * FloorDiv64(day - kTableFirstDay);
+      TWord word = Word(FloorDiv64(day - kTableFirstDay)) & (kAll << (day - start));
+      const TDayNumber end = std::min<TDayNumber>(To, start + 64);
+      if (end < start + 64) word &= ~(kAll << (end - start));
+      total += std::popcount(word);
+      day = end;
+    }
+    return total;
+  }
+
+  // The N-th business day after Day (N >= 1); throws past 9999-12-31.
+  TDayNumber After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+    const TDayNumber tableEnd = TableEnd();
+    for (TDayNumber day = Day + 1;;) {
+      if (day > kLastDay) ThrowNoBusinessDay(What);
+      if (day >= kTableFirstDay && day < tableEnd) {
+        const std::int64_t before = CountTo(day);
+        const std::int64_t target = before + N - 1;  // the target's rank in the table
+        if (target < Counted.back()) {
+          const auto k = static_cast<std::size_t>(
+              std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
+          return kTableFirstDay + static_cast<TDayNumber>(
+                                      64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
+        }
+        N -= Counted.back() - before;
+        day = tableEnd;
+        continue;
+      }
+      const std::int64_t k = FloorDiv64(day - kTableFirstDay);
+      const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
+      const TWord word = Word(k) & (kAll << (day - start));
+      const int count = std::popcount(word);
+      if (count >= N) return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(N - 1)));
+      N -= count;
+      day = start + 64;
+    }
+  }
+
+  // The N-th business day before Day (N >= 1); throws before 0001-01-01.
+  TDayNumber Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+    const TDayNumber tableEnd = TableEnd();
+    for (TDayNumber day = Day - 1;;) {
+      if (day < kFirstDay) ThrowNoBusinessDay(What);
+      if (day >= kTableFirstDay && day < tableEnd) {
+        const std::int64_t upTo = CountTo(day + 1);  // business days up to and with day
+        if (upTo >= N) {
+          const std::int64_t target = upTo - N;  // the target's rank in the table
+          const auto k = static_cast<std::size_t>(
+              std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
+          return kTableFirstDay + static_cast<TDayNumber>(
+                                      64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
+        }
+        N -= upTo;
+        day = kTableFirstDay - 1;
+        continue;
+      }
+      const std::int64_t k = FloorDiv64(day - kTableFirstDay);
+      const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
+      const TWord word = Word(k) & ~(kAll << (day - start) << 1);
+      const int count = std::popcount(word);
+      if (count >= N) return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(count - N)));
+      N -= count;
+      day = start - 1;
+    }
+  }
+};
 
 namespace {
 
@@ -19,15 +260,43 @@ std::string RangeText(chr::year_month_day First, chr::year_month_day Last) {
 
 }  // namespace
 
-TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula) {}
+TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula) { Rebuild(); }
 
-void TBusinessCalendar::Rebuild() {}
+void TBusinessCalendar::Rebuild() {
+  auto days = std::make_shared<TBusinessDays>();
+  days->Formula = Formula;
+  days->Bank = BankHolidays;
+  for (unsigned first = 0; first < 7; ++first) {
+    TWord bits = 0;
+    for (unsigned i = 0; i < 64; ++i) {
+      if (Weekend >> ((first + i) % 7) & 1) bits |= TWord{1} << i;
+    }
+    days->Weekend[first] = bits;
+  }
+  days->Closed = Merged(Closed);
+  days->Open = Merged(Open);
+  if (InTable(Formula)) {
+    const auto& holidays = HolidayTable().HolidayBits[Formula];
+    days->Words.resize(kTableWords);
+    days->Counted.resize(kTableWords + 1);
+    days->Counted[0] = 0;
+    for (std::size_t k = 0; k < kTableWords; ++k) {
+      days->Words[k] = days->Compute(kTableFirstDay + static_cast<TDayNumber>(64 * k), &holidays[k]);
+      days->Counted[k + 1] = days->Counted[k] + std::popcount(days->Words[k]);
+    }
+  } else {
+    days->Counted.assign(1, 0);
+  }
+  Days = std::move(days);
+}
 
 TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> Days) {
   std::uint8_t mask = 0;
   for (const chr::weekday day : Days) {
-    if (!day.ok()) throw std::invalid_argument("weekday " + std::to_string(day.c_encoding()) +
-                                               " is not a day of the week");
+    if (!day.ok()) {
+      throw std::invalid_argument("weekday " + std::to_string(day.c_encoding()) +
+                                  " is not a day of the week");
+    }
     mask |= static_cast<std::uint8_t>(1u << day.c_encoding());
   }
   Weekend = mask;
@@ -65,120 +334,57 @@ TBusinessCalendar& TBusinessCalendar::AddOpen(chr::year_month_day First, chr::ye
   return *this;
 }
 
-namespace {
-
-bool InAny(const auto& Ranges, TDayNumber Day) {
-  return std::any_of(Ranges.begin(), Ranges.end(),
-                     [Day](const auto& R) { return Day >= R.First && Day <= R.Last; });
-}
-
-}  // namespace
-
-// Day by day; a day number outside 0001-01-01..9999-12-31 is never a business day.
-static bool IsOpen(TEquinoxFormula Formula, std::uint8_t Weekend, bool Bank, const auto& Closed,
-                   const auto& Open, TDayNumber Day) {
-  if (Day < kFirstDay || Day > kLastDay) return false;
-  if (InAny(Open, Day)) return true;
-  if (Weekend >> chr::weekday{SysDay(Day)}.c_encoding() & 1) return false;
-  const chr::year_month_day date = CivilDay(Day);
-  if (Bank && ((date.month() == chr::December && date.day() == chr::day{31}) ||
-               (date.month() == chr::January &&
-                (date.day() == chr::day{2} || date.day() == chr::day{3})))) {
-    return false;
-  }
-  if (InAny(Closed, Day)) return false;
-  std::u16string name;
-  return !IsHoliday(Formula, DateTimeOf(Day), name);
-}
-
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
-  return IsOpen(Formula, Weekend, BankHolidays, Closed, Open, CheckedDay(Day));
+  return Days->IsBusiness(CheckedDay(Day));
 }
-
-namespace {
-[[noreturn]] void ThrowLeaves(const char* What, chr::year_month_day Day) {
-  throw EBusinessDayError(std::string(What) + " from " + FormatIsoDate(Day) +
-                          " finds no business day within 0001-01-01..9999-12-31");
-}
-}  // namespace
 
 chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Roll) const {
   const TDayNumber day = CheckedDay(Day);
   if (Weekend == 0x7F && Open.empty()) {
     throw EBusinessDayError("the calendar has no business days: every day of the week is closed");
   }
-  const auto following = [&] {
-    for (TDayNumber d = day; d <= kLastDay; ++d) {
-      if (IsOpen(Formula, Weekend, BankHolidays, Closed, Open, d)) return d;
-    }
-    ThrowLeaves("rolling forward", Day);
-  };
-  const auto preceding = [&] {
-    for (TDayNumber d = day; d >= kFirstDay; --d) {
-      if (IsOpen(Formula, Weekend, BankHolidays, Closed, Open, d)) return d;
-    }
-    ThrowLeaves("rolling back", Day);
-  };
-  const auto sameMonth = [&](TDayNumber d) {
-    const chr::year_month_day date = CivilDay(d);
+  if (Days->IsBusiness(day)) return Day;
+  const TSearch what{Day, 0};
+  const auto inMonth = [&](TDayNumber D) {
+    const chr::year_month_day date = CivilDay(D);
     return date.year() == Day.year() && date.month() == Day.month();
   };
-  TDayNumber result = day;
+  // A modified roll that finds no day in the month, or none at all, takes the other way.
+  const auto modified = [&](auto First, auto Second) {
+    try {
+      const TDayNumber found = First();
+      if (inMonth(found)) return found;
+    } catch (const EBusinessDayError&) {
+    }
+    return Second();
+  };
+  const auto following = [&] { return Days->After(day, 1, what); };
+  const auto preceding = [&] { return Days->Before(day, 1, what); };
   switch (Roll) {
-    case TRoll::Following: result = following(); break;
-    case TRoll::Preceding: result = preceding(); break;
-    case TRoll::ModifiedFollowing: {
-      bool found = false;
-      try {
-        result = following();
-        found = sameMonth(result);
-      } catch (const EBusinessDayError&) {
-      }
-      if (!found) result = preceding();
-      break;
-    }
-    case TRoll::ModifiedPreceding: {
-      bool found = false;
-      try {
-        result = preceding();
-        found = sameMonth(result);
-      } catch (const EBusinessDayError&) {
-      }
-      if (!found) result = following();
-      break;
-    }
+    case TRoll::Following: return CivilDay(following());
+    case TRoll::Preceding: return CivilDay(preceding());
+    case TRoll::ModifiedFollowing: return CivilDay(modified(following, preceding));
+    case TRoll::ModifiedPreceding: return CivilDay(modified(preceding, following));
   }
-  return CivilDay(result);
+  throw std::invalid_argument("unknown roll convention " + std::to_string(static_cast<int>(Roll)));
 }
 
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
                                                 TRoll Roll) const {
-  TDayNumber day = CheckedDay(Adjust(Day, Roll));
-  if (Count > kLastDay - kFirstDay || Count < kFirstDay - kLastDay) {
-    throw EBusinessDayError("advancing " + std::to_string(Count) + " business days from " +
-                            FormatIsoDate(Day) + " leaves 0001-01-01..9999-12-31");
-  }
-  const int step = Count > 0 ? 1 : -1;
-  for (std::int64_t left = Count > 0 ? Count : -Count; left > 0;) {
-    day += step;
-    if (day < kFirstDay || day > kLastDay) {
-      throw EBusinessDayError("advancing " + std::to_string(Count) + " business days from " +
-                              FormatIsoDate(Day) + " leaves 0001-01-01..9999-12-31");
-    }
-    if (IsOpen(Formula, Weekend, BankHolidays, Closed, Open, day)) --left;
-  }
+  const TDayNumber day = CheckedDay(Adjust(Day, Roll));
+  const TSearch what{Day, Count};
+  // More business days than days left: no need to look.
+  if (Count > kLastDay - day || Count < kFirstDay - day) ThrowNoBusinessDay(what);
+  if (Count > 0) return CivilDay(Days->After(day, Count, what));
+  if (Count < 0) return CivilDay(Days->Before(day, -Count, what));
   return CivilDay(day);
 }
 
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
                                                     chr::year_month_day To) const {
   const TDayNumber from = CheckedDay(From), to = CheckedDay(To);
-  const TDayNumber first = std::min(from, to), end = std::max(from, to);
-  std::int64_t count = 0;
-  for (TDayNumber d = first; d < end; ++d) {
-    count += IsOpen(Formula, Weekend, BankHolidays, Closed, Open, d);
-  }
-  return to < from ? -count : count;
+  if (to < from) return -Days->Count(to, from);
+  return Days->Count(from, to);
 }
 
 }  // namespace calendar

@@ -1,9 +1,12 @@
 #include "calendar/HolidayList.h"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 
 #include "calendar/HolidayCalendar.h"
 #include "calendar/internal/Days.h"
+#include "calendar/internal/HolidayTable.h"
 #include "calendar/internal/NameTable.h"
 
 namespace calendar {
@@ -71,15 +74,92 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula
   return holiday;
 }
 
+THolidayCode CodeOn(TDayNumber Day, TEquinoxFormula Formula) {
+  if (InTable(Formula) && Day >= kTableFirstDay && Day < kTableEndDay) {
+    return HolidayTable().ByDay[Formula][static_cast<std::size_t>(Day - kTableFirstDay)];
+  }
+  return HolidayCodeByRules(Formula, Day);
+}
+
 std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
-  std::u16string name;
-  if (!IsHoliday(Formula, DateTimeOf(Day), name)) return std::nullopt;
-  return MakeHoliday(Day, NameNumber(name), Formula);
+  const THolidayCode code = CodeOn(Day, Formula);
+  if (code == 0) return std::nullopt;
+  return MakeHoliday(Day, code - 1, Formula);
+}
+
+// The first holiday in [First, Last], or in [Last, First] searching down
+// from First when Step is -1; none when there is none.
+std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step,
+                                     TEquinoxFormula Formula) {
+  for (TDayNumber day = First; Step > 0 ? day <= Last : day >= Last;) {
+    if (InTable(Formula) && day >= kTableFirstDay && day < kTableEndDay) {
+      // Word by word through the table's bits.
+      const auto& bits = HolidayTable().HolidayBits[Formula];
+      std::size_t i = static_cast<std::size_t>(day - kTableFirstDay);  // [0, kTableDays)
+      std::uint64_t word = bits[i / 64];
+      if (Step > 0) {
+        word &= ~std::uint64_t{0} << (i % 64);
+        for (std::size_t k = i / 64;;) {
+          if (word != 0) {
+            const TDayNumber found =
+                kTableFirstDay + static_cast<TDayNumber>(k * 64 + std::countr_zero(word));
+            if (found > Last) return std::nullopt;
+            if (found < kTableEndDay) return HolidayOnDay(found, Formula);
+            break;  // a holiday of 2151 in the last word: the rules take over
+          }
+          if (++k == kTableWords) break;
+          word = bits[k];
+        }
+        if (Last < kTableEndDay) return std::nullopt;
+        day = kTableEndDay;
+      } else {
+        word &= ~std::uint64_t{0} >> (63 - i % 64);
+        for (std::size_t k = i / 64;;) {
+          if (word != 0) {
+            const TDayNumber found =
+                kTableFirstDay + static_cast<TDayNumber>(k * 64 + 63 - std::countl_zero(word));
+            if (found < Last) return std::nullopt;
+            return HolidayOnDay(found, Formula);
+          }
+          if (k-- == 0) break;
+          word = bits[k];
+        }
+        if (Last >= kTableFirstDay) return std::nullopt;
+        day = kTableFirstDay - 1;
+      }
+      continue;
+    }
+    if (auto holiday = HolidayOnDay(day, Formula)) return holiday;
+    day += Step;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formula) {
+  const int year = static_cast<int>(Day.year());
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
+  const unsigned day = static_cast<unsigned>(Day.day()) - 1;
+  if (InTable(Formula) && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
+      day < 31) {
+    const THolidayCode code =
+        HolidayTable().ByDate[Formula][(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
+    if (code == 0) return std::nullopt;
+    if (code != kNoSuchDate) {
+      THoliday holiday;
+      holiday.Date = Day;
+      holiday.Name = kUtf8Names[code - 1].View();
+      holiday.EnglishName = kNameMeanings[code - 1].English;
+      // A substitute holiday names its cause, and a day after the last
+      // announced year may be provisional: the full record works both out.
+      if (code - 1 == kSubstituteNumber || year > kLastAnnouncedYear) {
+        return MakeHoliday(DayNumber(chr::sys_days{Day}), code - 1, Formula);
+      }
+      if (code - 1 == kCitizensNumber) holiday.Kind = THolidayKind::Citizens;
+      return holiday;
+    }
+  }
   return HolidayOnDay(CheckedDay(Day), Formula);
 }
 
@@ -88,8 +168,11 @@ std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_
   const TDayNumber first = CheckedDay(From);
   const TDayNumber last = CheckedDay(To);
   std::vector<THoliday> out;
-  for (TDayNumber day = first; day <= last; ++day) {
-    if (auto holiday = HolidayOnDay(day, Formula)) out.push_back(*holiday);
+  for (TDayNumber day = first; day <= last;) {
+    auto holiday = FirstHoliday(day, last, +1, Formula);
+    if (!holiday) break;
+    day = DayNumber(chr::sys_days{holiday->Date}) + 1;
+    out.push_back(*holiday);
   }
   return out;
 }
@@ -99,17 +182,15 @@ std::vector<THoliday> HolidaysIn(chr::year Year, TEquinoxFormula Formula) {
 }
 
 std::optional<THoliday> NextHoliday(chr::year_month_day Day, TEquinoxFormula Formula) {
-  for (TDayNumber day = CheckedDay(Day) + 1; day <= kLastDay; ++day) {
-    if (auto holiday = HolidayOnDay(day, Formula)) return holiday;
-  }
-  return std::nullopt;
+  const TDayNumber day = CheckedDay(Day);
+  if (day == kLastDay) return std::nullopt;
+  return FirstHoliday(day + 1, kLastDay, +1, Formula);
 }
 
 std::optional<THoliday> PreviousHoliday(chr::year_month_day Day, TEquinoxFormula Formula) {
-  for (TDayNumber day = CheckedDay(Day) - 1; day >= kFirstDay; --day) {
-    if (auto holiday = HolidayOnDay(day, Formula)) return holiday;
-  }
-  return std::nullopt;
+  const TDayNumber day = CheckedDay(Day);
+  if (day == kFirstDay) return std::nullopt;
+  return FirstHoliday(day - 1, kFirstDay, -1, Formula);
 }
 
 }  // namespace calendar

@@ -1,6 +1,5 @@
 #include <chrono>
 
-#include "calendar/HolidayCalendar.h"
 #include "calendar/internal/NationalRules.h"
 
 namespace calendar {
@@ -24,18 +23,14 @@ constexpr int kMonday = 2;
 
 }  // namespace
 
-bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
-  Name.clear();
+std::u16string_view HolidayNameByRules(TEquinoxFormula Formula, TDateTime Date) {
   const TCivilDay day = TCivilDay::Of(Date);
   TEquinoxMemo equinox;
   const std::u16string_view national = NationalHolidayName(Formula, day, equinox);
-  if (!national.empty()) {
-    Name = national;
-    return true;
-  }
+  if (!national.empty()) return national;
   // Before 0001-01-01 no rule has started, and the days after 9999-12-31
   // have no national holiday within a week before them.
-  if (day.Month == 0) return false;
+  if (day.Month == 0) return {};
 
   const auto isNational = [&](int Days) {
     return !NationalHolidayName(Formula, day.Plus(Days), equinox).empty();
@@ -43,23 +38,20 @@ bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   const int w = day.Weekday;
 
   if (day.Value >= kMondaySubstituteFrom && w == kMonday && isNational(-1)) {
-    Name = names::SubstituteHoliday;
-    return true;
+    return names::SubstituteHoliday;
   }
   if (day.Value >= kCitizensHolidayFrom && w != kSunday && isNational(-1) && isNational(+1)) {
-    Name = names::CitizensHoliday;
-    return true;
+    return names::CitizensHoliday;
   }
   if (day.Value >= kExtendedSubstituteFrom && w != kSunday) {
-    if (!isNational(1 - w)) return false;  // the Sunday that opens the week
+    if (!isNational(1 - w)) return {};  // the Sunday that opens the week
     // Every day between that Sunday and this one must be a national holiday.
     for (int h = 1; h <= w - 2; ++h) {
-      if (!isNational(-h)) return false;
+      if (!isNational(-h)) return {};
     }
-    Name = names::SubstituteHoliday;
-    return true;
+    return names::SubstituteHoliday;
   }
-  return false;
+  return {};
 }
 
 }  // namespace calendar

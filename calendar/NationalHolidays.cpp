@@ -215,11 +215,9 @@ std::u16string_view MatchNationalRules(TEquinoxFormula Formula, const TCivilDay&
   return {};
 }
 
-bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
-  Name.clear();
+std::u16string_view NationalNameByRules(TEquinoxFormula Formula, TDateTime Date) {
   TEquinoxMemo equinox;
-  Name = NationalHolidayName(Formula, TCivilDay::Of(Date), equinox);
-  return !Name.empty();
+  return NationalHolidayName(Formula, TCivilDay::Of(Date), equinox);
 }
 
 }  // namespace calendar

@@ -13,7 +13,7 @@ build_pkgs=(
 )
 test_pkgs=(
   "${build_pkgs[@]}"
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev python3-numpy
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
   dpkg-dev file groff-base man-db

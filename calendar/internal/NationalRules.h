@@ -54,6 +54,10 @@ struct TEquinoxMemo {
   }
 };
 
+// National holidays begin with the law of 1948-07-20: no earlier day is one.
+inline constexpr TDateTime kLawStart =
+    ToDateTime(std::chrono::year{1948} / std::chrono::July / 20);
+
 // Bit D of kHolidayDays[M] is set when some rule of month M can name day D.
 extern const std::array<std::uint32_t, 13> kHolidayDays;
 
@@ -68,7 +72,16 @@ std::u16string_view MatchNationalRules(TEquinoxFormula Formula, const TCivilDay&
 inline std::u16string_view NationalHolidayName(TEquinoxFormula Formula, const TCivilDay& Date,
                                                TEquinoxMemo& Equinox) {
   if ((kHolidayDays[Date.Month] >> Date.Day & 1) == 0) return {};  // includes Month 0
+  if (Date.Value < kLawStart) return {};
   return MatchNationalRules(Formula, Date, Equinox);
 }
+
+// The national holiday on Date by the rules (IsNationalHoliday without the
+// table); empty when there is none.
+std::u16string_view NationalNameByRules(TEquinoxFormula Formula, TDateTime Date);
+
+// The holiday on Date by the rules (IsHoliday without the table); empty when
+// there is none.
+std::u16string_view HolidayNameByRules(TEquinoxFormula Formula, TDateTime Date);
 
 }  // namespace calendar

@@ -71,5 +71,30 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_EQ(closed.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 0);
 }
 
+// Counts and offsets over the whole calendar answer or throw without a long walk.
+TEST(BusinessCalendar, WholeRangeIsBounded) {
+  constexpr year_month_day kFirst = year{1} / January / 1, kLast = 9999y / December / 31;
+  TBusinessCalendar shut(efPrevious);
+  shut.AddClosed(kFirst, kLast);
+  EXPECT_EQ(shut.BusinessDaysBetween(kFirst, kLast), 0);
+  EXPECT_FALSE(shut.IsBusinessDay(2026y / May / 7));
+  EXPECT_THROW(shut.Adjust(2026y / May / 7, TRoll::ModifiedFollowing), EBusinessDayError);
+  shut.AddOpen(5000y / March / 3);
+  EXPECT_EQ(shut.Adjust(2026y / May / 7, TRoll::Following), 5000y / March / 3);
+  EXPECT_EQ(shut.Advance(year{1} / January / 1, 0), 5000y / March / 3);  // rolled
+  EXPECT_THROW(shut.Advance(year{1} / January / 1, 1), EBusinessDayError);
+  EXPECT_EQ(shut.BusinessDaysBetween(kFirst, kLast), 1);
+
+  const TBusinessCalendar previous(efPrevious);
+  const std::int64_t all = previous.BusinessDaysBetween(kFirst, kLast);
+  EXPECT_GT(all, 2'400'000);
+  EXPECT_EQ(previous.BusinessDaysBetween(kLast, kFirst), -all);
+  EXPECT_EQ(previous.Advance(kFirst, all), kLast);  // 9999-12-31 is a Friday
+  EXPECT_THROW(previous.Advance(kFirst, all + 1), EBusinessDayError);
+  EXPECT_THROW(previous.Advance(kLast, -1'000'000'000), EBusinessDayError);
+  // The new formulas fail in 4652: a count across it throws as IsHoliday does.
+  EXPECT_THROW(TBusinessCalendar(efNew).BusinessDaysBetween(kFirst, kLast), EConvertError);
+}
+
 }  // namespace
 }  // namespace calendar

@@ -108,6 +108,9 @@ TEST(HolidayList, NextAndPrevious) {
   EXPECT_EQ(PreviousHoliday(2026y / May / 6)->Date, 2026y / May / 5);
   EXPECT_EQ(PreviousHoliday(2026y / January / 1)->Date, 2025y / November / 24);
   EXPECT_FALSE(NextHoliday(9999y / December / 31, efPrevious));
+  // The law of 1948-07-20 starts the holidays; the first is the autumnal equinox day.
+  EXPECT_FALSE(PreviousHoliday(1948y / September / 23));
+  EXPECT_EQ(NextHoliday(year{1} / January / 1)->Date, 1948y / September / 23);
 }
 
 TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnouncedYear) {

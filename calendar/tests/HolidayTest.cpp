@@ -46,8 +46,14 @@ void Check(const Case& c, std::u16string (*query)(TEquinoxFormula, TDateTime)) {
 
 TEST(NationalHoliday, Rules) {
   const Case cases[] = {
-      {"1948: New Year's Day from the first year", 1948, 1, 1, n::NewYearsDay},
       {"1947: before the law", 1947, 1, 1, {}},
+      {"1948-01-01: before the law of July 20", 1948, 1, 1, {}},
+      {"1948-01-15: before the law", 1948, 1, 15, {}},
+      {"1948-04-29: before the law", 1948, 4, 29, {}},
+      {"1948-05-03: before the law", 1948, 5, 3, {}},
+      {"1948-05-05: before the law", 1948, 5, 5, {}},
+      {"1949: New Year's Day, the first under the law", 1949, 1, 1, n::NewYearsDay},
+      {"1949: Coming of Age Day, the first under the law", 1949, 1, 15, n::ComingOfAgeDay},
       {"1999: Coming of Age Day on the 15th", 1999, 1, 15, n::ComingOfAgeDay},
       {"2000: Coming of Age Day on the second Monday", 2000, 1, 10, n::ComingOfAgeDay},
       {"2000: the 15th is no longer it", 2000, 1, 15, {}},

@@ -1,0 +1,67 @@
+// The precomputed holidays of 1949..2150 under every formula set: each day's
+// answer is one lookup. Built from the rules once, on first use, thread-safely.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+#include "calendar/Equinox.h"
+#include "calendar/internal/Days.h"
+
+namespace calendar {
+
+// The formula sets are the TEquinoxFormula values 0..kFormulaCount-1.
+inline constexpr std::size_t kFormulaCount = 2;
+
+inline constexpr int kTableFirstYear = 1949;
+inline constexpr int kTableLastYear = 2150;
+inline constexpr int kTableYears = kTableLastYear - kTableFirstYear + 1;
+inline constexpr TDayNumber kTableFirstDay = DayNumber(
+    std::chrono::sys_days{std::chrono::year{kTableFirstYear} / std::chrono::January / 1});
+inline constexpr TDayNumber kTableEndDay = DayNumber(
+    std::chrono::sys_days{std::chrono::year{kTableLastYear + 1} / std::chrono::January / 1});
+inline constexpr std::size_t kTableDays = kTableEndDay - kTableFirstDay;
+// The bits cover whole 64-day words from kTableFirstDay; the last word runs
+// into 2151.
+inline constexpr std::size_t kTableWords = (kTableDays + 63) / 64;
+inline constexpr TDayNumber kTableWordsEndDay = kTableFirstDay + 64 * kTableWords;
+
+inline constexpr TDateTime kTableFirstDateTime = DateTimeOf(kTableFirstDay);
+inline constexpr TDateTime kTableEndDateTime = DateTimeOf(kTableEndDay);
+
+// A holiday code: 0 for no holiday, otherwise the name's number in
+// kNameMeanings plus 1; kNoSuchDate in the by-date table for a day past the
+// month's end.
+using THolidayCode = std::uint8_t;
+inline constexpr THolidayCode kNoSuchDate = 0xFF;
+
+struct THolidayTable {
+  // By day number from kTableFirstDay.
+  std::array<std::array<THolidayCode, kTableDays>, kFormulaCount> ByDay;
+  // By date: index ((year - kTableFirstYear) * 12 + month - 1) * 32 + day - 1.
+  std::array<std::array<THolidayCode, kTableYears * 12 * 32>, kFormulaCount> ByDate;
+  // Bit i of word k: day kTableFirstDay + 64 k + i is a holiday.
+  std::array<std::array<std::uint64_t, kTableWords>, kFormulaCount> HolidayBits;
+};
+
+// A new table, from the rules.
+const THolidayTable* BuildHolidayTable();
+
+// The table, built on the first call. Inline: the queries that read it cost
+// a few nanoseconds, and a call would be a good part of that.
+inline const THolidayTable& HolidayTable() {
+  static const THolidayTable* const kTable = BuildHolidayTable();  // never freed
+  return *kTable;
+}
+
+// The code of the holiday on Day by the rules, for any day and formula.
+// Throws as IsHoliday.
+THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day);
+
+constexpr bool InTable(TEquinoxFormula Formula) noexcept {
+  return static_cast<std::size_t>(Formula) < kFormulaCount;
+}
+
+}  // namespace calendar

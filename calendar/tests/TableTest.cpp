@@ -1,0 +1,142 @@
+// The precomputed table and the business days' bits against the rules they
+// are built from, day by day.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+#include "calendar/Text.h"
+#include "calendar/internal/HolidayTable.h"
+#include "calendar/internal/NationalRules.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+TEST(HolidayTable, AgreesWithTheRulesOnEveryDay) {
+  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+    // One day more on each side: the rules answer there.
+    for (TDayNumber day = kTableFirstDay - 1; day <= kTableEndDay; ++day) {
+      const TDateTime value = DateTimeOf(day);
+      const year_month_day date = CivilDay(day);
+      std::u16string name, national;
+      IsHoliday(f, value, name);
+      IsNationalHoliday(f, value, national);
+      ASSERT_EQ(ToUtf8(name), ToUtf8(HolidayNameByRules(f, value))) << FormatIsoDate(date);
+      ASSERT_EQ(ToUtf8(national), ToUtf8(NationalNameByRules(f, value))) << FormatIsoDate(date);
+      const auto holiday = HolidayOn(date, f);
+      ASSERT_EQ(holiday ? holiday->Name : "", ToUtf8(name)) << FormatIsoDate(date);
+      ASSERT_EQ(holiday.has_value(), HolidayCodeByRules(f, day) != 0);
+    }
+  }
+}
+
+TEST(HolidayTable, ListsAgreeWithDayByDay) {
+  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+    std::vector<year_month_day> expected;
+    const TDayNumber first = DayNumber(sys_days{1947y / June / 1});
+    const TDayNumber last = DayNumber(sys_days{2153y / February / 1});
+    for (TDayNumber day = first; day <= last; ++day) {
+      if (HolidayCodeByRules(f, day) != 0) expected.push_back(CivilDay(day));
+    }
+    const auto listed = HolidaysBetween(CivilDay(first), CivilDay(last), f);
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      ASSERT_EQ(listed[i].Date, expected[i]);
+      if (i > 0) {
+        ASSERT_EQ(NextHoliday(expected[i - 1], f)->Date, expected[i]);
+        ASSERT_EQ(PreviousHoliday(expected[i], f)->Date, expected[i - 1]);
+      }
+    }
+  }
+}
+
+// A business calendar's answers against a day-by-day reference built on the
+// rules, over days before, in and after the table.
+struct TReference {
+  std::vector<bool> Business;  // from First
+  TDayNumber First;
+
+  TReference(TDayNumber From, TDayNumber To, TEquinoxFormula F, unsigned WeekendMask, bool Bank,
+             std::vector<std::pair<TDayNumber, TDayNumber>> Closed,
+             std::vector<std::pair<TDayNumber, TDayNumber>> Open)
+      : First(From) {
+    for (TDayNumber day = From; day < To; ++day) {
+      const auto in = [day](const auto& Ranges) {
+        for (const auto& [a, b] : Ranges) {
+          if (day >= a && day <= b) return true;
+        }
+        return false;
+      };
+      const year_month_day date = CivilDay(day);
+      const bool bankDay = (date.month() == December && date.day() == day_t(31)) ||
+                           (date.month() == January && (date.day() == day_t(2) || date.day() == day_t(3)));
+      bool business = !(WeekendMask >> weekday{SysDay(day)}.c_encoding() & 1) && !(Bank && bankDay) &&
+                      !in(Closed) && HolidayCodeByRules(F, day) == 0;
+      Business.push_back(business || in(Open));
+    }
+  }
+  using day_t = std::chrono::day;
+  bool At(TDayNumber Day) const { return Business[static_cast<std::size_t>(Day - First)]; }
+};
+
+TEST(BusinessCalendar, AgreesWithADayByDayReference) {
+  const TDayNumber from = DayNumber(sys_days{1947y / September / 1});
+  const TDayNumber to = DayNumber(sys_days{2152y / April / 1});
+  const TDayNumber tableStart = kTableFirstDay, tableEnd = kTableWordsEndDay;
+  const struct {
+    const char* tag;
+    TEquinoxFormula formula;
+    std::vector<weekday> weekend;
+    bool bank;
+    std::vector<std::pair<TDayNumber, TDayNumber>> closed, open;
+  } cases[] = {
+      {"plain, new formulas", efNew, {Saturday, Sunday}, false, {}, {}},
+      {"banks, previous formulas", efPrevious, {Saturday, Sunday}, true, {}, {}},
+      {"Friday weekend, ranges across the table's ends", efNew, {Friday}, true,
+       {{tableStart - 40, tableStart + 30}, {tableEnd - 100, tableEnd + 5}, {from + 3, from + 3}},
+       {{tableStart - 5, tableStart + 2}, {tableEnd - 1, tableEnd + 70}}},
+      {"no weekend", efNew, {}, false, {{from + 100, to - 100}}, {{from + 200, from + 300}}},
+      {"every day closed, some open", efPrevious,
+       {Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday}, false, {},
+       {{tableStart + 1000, tableStart + 1010}, {tableEnd + 7, tableEnd + 9}, {from + 1, from + 1}}},
+  };
+  std::mt19937 random(20261222);
+  for (const auto& c : cases) {
+    unsigned mask = 0;
+    for (const weekday w : c.weekend) mask |= 1u << w.c_encoding();
+    TBusinessCalendar calendar(c.formula);
+    calendar.SetWeekend(c.weekend).SetBankHolidays(c.bank);
+    for (const auto& [a, b] : c.closed) calendar.AddClosed(CivilDay(a), CivilDay(b));
+    for (const auto& [a, b] : c.open) calendar.AddOpen(CivilDay(a), CivilDay(b));
+    const TReference reference(from, to, c.formula, mask, c.bank, c.closed, c.open);
+
+    std::vector<std::int64_t> counted{0};  // counted[i]: business days in [from, from + i)
+    for (TDayNumber day = from; day < to; ++day) {
+      ASSERT_EQ(calendar.IsBusinessDay(CivilDay(day)), reference.At(day))
+          << c.tag << ' ' << FormatIsoDate(CivilDay(day));
+      counted.push_back(counted.back() + reference.At(day));
+    }
+    std::uniform_int_distribution<TDayNumber> pick(from, to - 1);
+    for (int i = 0; i < 3000; ++i) {
+      const TDayNumber a = pick(random), b = pick(random);
+      const std::int64_t expected = counted[static_cast<std::size_t>(b - from)] -
+                                    counted[static_cast<std::size_t>(a - from)];
+      ASSERT_EQ(calendar.BusinessDaysBetween(CivilDay(a), CivilDay(b)), expected)
+          << c.tag << ' ' << FormatIsoDate(CivilDay(a)) << ' ' << FormatIsoDate(CivilDay(b));
+      // Advance from a by the count of [a, b) when a and b are business days lands on b.
+      if (a < b && reference.At(a) && reference.At(b) && expected > 0) {
+        ASSERT_EQ(calendar.Advance(CivilDay(a), expected), CivilDay(b)) << c.tag;
+        ASSERT_EQ(calendar.Advance(CivilDay(b), -expected), CivilDay(a)) << c.tag;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calendar
