@@ -148,12 +148,15 @@ TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnou
 // Respect for the Aged Day are: every one of them is an equinox day or comes
 // from one.
 TEST(HolidayList, ProvisionalDaysOver1949To2150) {
-  for (int y = 1949; y <= 2150; ++y) {
-    for (const THoliday& h : HolidaysIn(year{y})) {
-      const unsigned m = static_cast<unsigned>(h.Date.month());
-      const bool expected = y > kLastAnnouncedYear && (m == 3 || m == 9) &&
-                            h.EnglishName != "Respect for the Aged Day";
-      ASSERT_EQ(h.Provisional, expected) << FormatIsoDate(h.Date) << " " << h.EnglishName;
+  for (TEquinoxFormula f : {efEphemeris, efNew, efPrevious}) {
+    for (int y = 1949; y <= 2150; ++y) {
+      for (const THoliday& h : HolidaysIn(year{y}, f)) {
+        const unsigned m = static_cast<unsigned>(h.Date.month());
+        const bool expected = y > kLastAnnouncedYear && (m == 3 || m == 9) &&
+                              h.EnglishName != "Respect for the Aged Day";
+        ASSERT_EQ(h.Provisional, expected)
+            << FormatIsoDate(h.Date) << " " << h.EnglishName << " under " << FormulaName(f);
+      }
     }
   }
 }
