@@ -235,13 +235,13 @@ class TWindowTest : public QObject {
            "Only the new formulas give this day.";
     QTest::newRow("September 2074: close to midnight")
         << 2 << 2074
-        << "Astronomical autumnal equinox: 2074-09-23 00:03 JST.\n"
+        << "Astronomical autumnal equinox: 2074-09-23 00:04 JST.\n"
            "Only the new formulas give this day.\n"
            "The instant is within 10 minutes of midnight JST, so the day is uncertain "
            "under this model.";
     QTest::newRow("September 2107: the previous formulas' day")
         << 2 << 2107
-        << "Astronomical autumnal equinox: 2107-09-23 23:36 JST.\n"
+        << "Astronomical autumnal equinox: 2107-09-23 23:39 JST.\n"
            "Only the previous formulas give this day.";
   }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -99,6 +102,30 @@ TEST(EquinoxSweep, AstronomicalDayMatchesEveryYearTheSetsAgreeOn) {
   EXPECT_EQ(Disagreements, 5);
 }
 
+// Every instant 1949..2150 stays within a second (TT) of the instants the
+// full IAU 2006/2000A model and a tight secant search gave.
+TEST(EquinoxSweep, WithinOneSecondOfTheRecordedModel) {
+  std::ifstream file(ASTRONOMY_DATA_DIR "/equinox_tt_1949_2150.txt");
+  ASSERT_TRUE(file) << "cannot open the recorded instants";
+  int count = 0;
+  double worst = 0.0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int year = 0, month = 0;
+    double recorded = 0.0;
+    ASSERT_TRUE(fields >> year >> month >> recorded) << line;
+    const astronomy::TEquinoxInstant I =
+        FindEquinox(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
+    const double error = std::abs(I.JulianDateTT - recorded) * 86400.0;
+    EXPECT_LE(error, 1.0) << year << "-" << month;
+    worst = std::max(worst, error);
+    ++count;
+  }
+  EXPECT_EQ(count, 2 * (2150 - 1949 + 1));
+  RecordProperty("WorstSeconds", std::to_string(worst));
+}
+
 // ---------------------------------------------------------------------------
 // The annotation: day, time, verdict and the uncertainty near midnight.
 
@@ -178,33 +205,87 @@ INSTANTIATE_TEST_SUITE_P(
                    "Astronomical vernal equinox: 2055-03-21 00:28 JST.\n"
                    "Only the new formulas give this day."},
         MarkedLine{"September2074_NewButClose", 2074, 9, 22, 23, astronomy::vdNew,
-                   "Astronomical autumnal equinox: 2074-09-23 00:03 JST.\n"
+                   "Astronomical autumnal equinox: 2074-09-23 00:04 JST.\n"
                    "Only the new formulas give this day.\n"
                    "The instant is within 10 minutes of midnight JST, so the day is uncertain "
                    "under this model."},
         MarkedLine{"September2107_Previous", 2107, 9, 23, 24, astronomy::vdPrevious,
-                   "Astronomical autumnal equinox: 2107-09-23 23:36 JST.\n"
+                   "Astronomical autumnal equinox: 2107-09-23 23:39 JST.\n"
                    "Only the previous formulas give this day."}),
     [](const testing::TestParamInfo<MarkedLine>& Info) { return std::string(Info.param.Tag); });
 
 // ---------------------------------------------------------------------------
 // ΔT.
 
-TEST(DeltaT, ReproducesMeasuredValues) {
-  // Measured ΔT at the start of each year (Espenak and Meeus, table 2).
-  EXPECT_NEAR(astronomy::DeltaT(1900.0), -2.7, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1920.0), 21.2, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1950.0), 29.1, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(1980.0), 50.5, 0.5);
-  EXPECT_NEAR(astronomy::DeltaT(2000.0), 63.8, 0.5);
+// Published ΔT at the start of a year: the US Naval Observatory's historic
+// series (McCarthy and Babcock) for 1960, its monthly Delta T determinations
+// (deltat.data, IERS Rapid Service/Prediction Center) from 1973 on.
+struct TPublishedDeltaT {
+  const char* Tag;
+  double Year;
+  double Seconds;
+};
+
+class PublishedDeltaT : public testing::TestWithParam<TPublishedDeltaT> {};
+
+TEST_P(PublishedDeltaT, TableMatches) {
+  const TPublishedDeltaT& p = GetParam();
+  EXPECT_NEAR(astronomy::DeltaT(p.Year), p.Seconds, 0.005);
+  EXPECT_LE(astronomy::DeltaTUncertainty(p.Year), 0.5);
 }
 
-// The pieces join within a fraction of a second; a wrong coefficient breaks that.
-TEST(DeltaT, PiecesJoinAtTheirBounds) {
-  for (const double Bound : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0,
-                             1941.0, 1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
-    EXPECT_NEAR(astronomy::DeltaT(Bound - 1e-9), astronomy::DeltaT(Bound), 0.5) << Bound;
+INSTANTIATE_TEST_SUITE_P(Usno, PublishedDeltaT,
+                         testing::Values(TPublishedDeltaT{"Historic1960", 1960.0, 33.15},
+                                         TPublishedDeltaT{"Monthly1980", 1980.0, 50.5387},
+                                         TPublishedDeltaT{"Monthly2000", 2000.0, 63.8285},
+                                         TPublishedDeltaT{"Monthly2010", 2010.0, 66.0699},
+                                         TPublishedDeltaT{"Monthly2020", 2020.0, 69.3612}),
+                         [](const testing::TestParamInfo<TPublishedDeltaT>& Info) {
+                           return std::string(Info.param.Tag);
+                         });
+
+// Between tabulated years ΔT is interpolated, not stepped.
+TEST(DeltaT, MidYearLiesBetweenItsYears) {
+  const double start = astronomy::DeltaT(2000.0);
+  const double end = astronomy::DeltaT(2001.0);
+  EXPECT_NEAR(astronomy::DeltaT(2000.5), (start + end) / 2.0, 1e-9);
+  EXPECT_GT(end, start);
+}
+
+// No jumps where one source hands over to the next: the polynomials'
+// pieces (which join within a fraction of a second; a wrong coefficient
+// breaks that), their blend into the table, and the extrapolation after it,
+// which also starts at the last measured rate.
+TEST(DeltaT, ContinuousWhereSourcesJoin) {
+  for (const double bound : {-500.0, 500.0, 1600.0, 1700.0}) {
+    EXPECT_NEAR(astronomy::DeltaT(bound - 1e-9), astronomy::DeltaT(bound), 0.5) << bound;
   }
+  for (const double bound : {1790.0, 1800.0, 1962.0, 2022.0}) {
+    EXPECT_NEAR(astronomy::DeltaT(bound - 1e-9), astronomy::DeltaT(bound), 0.05) << bound;
+  }
+  const double lastRate = astronomy::DeltaT(2022.0) - astronomy::DeltaT(2021.0);
+  EXPECT_NEAR((astronomy::DeltaT(2022.001) - astronomy::DeltaT(2022.0)) / 0.001, lastRate, 0.01);
+  EXPECT_NEAR(astronomy::DeltaTUncertainty(2022.0 + 1e-9), astronomy::DeltaTUncertainty(2022.0),
+              1e-6);
+}
+
+// The uncertainty is small where ΔT is measured and grows beyond.
+TEST(DeltaT, UncertaintyGrowsBeyondTheMeasuredYears) {
+  EXPECT_LT(astronomy::DeltaTUncertainty(1990.0), 1.0);
+  double previous = astronomy::DeltaTUncertainty(2022.0);
+  for (const double year : {2023.0, 2030.0, 2050.0, 2100.0, 2150.0, 2300.0}) {
+    const double uncertainty = astronomy::DeltaTUncertainty(year);
+    EXPECT_GT(uncertainty, previous) << year;
+    previous = uncertainty;
+  }
+  EXPECT_GT(astronomy::DeltaTUncertainty(2100.0), 60.0);
+  EXPECT_LT(astronomy::DeltaTUncertainty(2100.0), 120.0);
+  EXPECT_GT(astronomy::DeltaTUncertainty(1700.0), astronomy::DeltaTUncertainty(1800.0));
+  const astronomy::TEquinoxInstant I = FindEquinox(2100, 3);
+  EXPECT_GE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2));
+  EXPECT_LE(I.UncertaintySeconds, astronomy::DeltaTUncertainty(2100.2) + 5.0);
+  EXPECT_THROW(astronomy::DeltaTUncertainty(std::numeric_limits<double>::quiet_NaN()),
+               std::invalid_argument);
 }
 
 // ---------------------------------------------------------------------------
