@@ -21,7 +21,8 @@ namespace chr = std::chrono;
 
 std::vector<chr::year_month_day> EveryDay() {
   std::vector<chr::year_month_day> days;
-  for (chr::sys_days d = chr::year{1949} / 1 / 1; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
+  for (chr::sys_days d = chr::year{1949} / 1 / 1; d <= chr::year{2150} / 12 / 31;
+       d += chr::days{1}) {
     days.emplace_back(d);
   }
   return days;
@@ -80,7 +81,8 @@ void BM_BusinessDaysBetweenOneYear(benchmark::State& state) {
   const auto banks = Banks();
   const auto starts = StartDays(banks);
   std::vector<chr::year_month_day> ends;
-  for (const auto& d : starts) ends.push_back(chr::year_month_day{chr::sys_days{d} + chr::days{365}});
+  for (const auto& d : starts)
+    ends.push_back(chr::year_month_day{chr::sys_days{d} + chr::days{365}});
   for (auto _ : state) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
       benchmark::DoNotOptimize(banks.BusinessDaysBetween(starts[i], ends[i]));

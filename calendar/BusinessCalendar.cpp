@@ -87,7 +87,8 @@ bool IsBankDay(chr::year_month_day Date) {
 }
 
 // No day before the law's start needs the rules.
-constexpr TDayNumber kNoHolidayBefore = static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
+constexpr TDayNumber kNoHolidayBefore =
+    static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
 
 // What a search that fails was doing, for its message; built only when it fails.
 struct TSearch {
@@ -117,7 +118,9 @@ struct TBusinessDays {
   std::vector<std::int64_t> Counted;  // Counted[k]: business days in Words[0..k)
 
   std::int64_t WordCount() const { return static_cast<std::int64_t>(Words.size()); }
-  TDayNumber TableEnd() const { return kTableFirstDay + static_cast<TDayNumber>(64 * Words.size()); }
+  TDayNumber TableEnd() const {
+    return kTableFirstDay + static_cast<TDayNumber>(64 * Words.size());
+  }
 
   // Bit i: day Start + i is a business day. Days outside 0001..9999 are not.
   TWord Compute(TDayNumber Start, const TWord* Holidays) const {
@@ -144,7 +147,8 @@ struct TBusinessDays {
     } else if (Start + 63 >= kNoHolidayBefore) {
       for (TWord rest = undecided; rest != 0; rest &= rest - 1) {
         const unsigned i = static_cast<unsigned>(std::countr_zero(rest));
-        if (HolidayCodeByRules(Formula, Start + static_cast<TDayNumber>(i)) != 0) holidays |= TWord{1} << i;
+        if (HolidayCodeByRules(Formula, Start + static_cast<TDayNumber>(i)) != 0)
+          holidays |= TWord{1} << i;
       }
     }
     return open | (undecided & ~holidays);
@@ -157,7 +161,8 @@ struct TBusinessDays {
 
   bool IsBusiness(TDayNumber Day) const {
     const std::int64_t k = FloorDiv64(Day - kTableFirstDay);
-    if (k >= 0 && k < WordCount()) return Words[static_cast<std::size_t>(k)] >> ((Day - kTableFirstDay) & 63) & 1;
+    if (k >= 0 && k < WordCount())
+      return Words[static_cast<std::size_t>(k)] >> ((Day - kTableFirstDay) & 63) & 1;
     if (Day < kFirstDay || Day > kLastDay) return false;
     if (Open.Contains(Day)) return true;
     if (Weekend[WeekdayOf(Day)] & 1) return false;
@@ -206,8 +211,9 @@ struct TBusinessDays {
         if (target < Counted.back()) {
           const auto k = static_cast<std::size_t>(
               std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
-          return kTableFirstDay + static_cast<TDayNumber>(
-                                      64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
+          return kTableFirstDay +
+                 static_cast<TDayNumber>(
+                     64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
         }
         N -= Counted.back() - before;
         day = tableEnd;
@@ -217,7 +223,8 @@ struct TBusinessDays {
       const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
       const TWord word = Word(k) & (kAll << (day - start));
       const int count = std::popcount(word);
-      if (count >= N) return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(N - 1)));
+      if (count >= N)
+        return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(N - 1)));
       N -= count;
       day = start + 64;
     }
@@ -234,8 +241,9 @@ struct TBusinessDays {
           const std::int64_t target = upTo - N;  // the target's rank in the table
           const auto k = static_cast<std::size_t>(
               std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
-          return kTableFirstDay + static_cast<TDayNumber>(
-                                      64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
+          return kTableFirstDay +
+                 static_cast<TDayNumber>(
+                     64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
         }
         N -= upTo;
         day = kTableFirstDay - 1;
@@ -245,7 +253,8 @@ struct TBusinessDays {
       const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
       const TWord word = Word(k) & ~(kAll << (day - start) << 1);
       const int count = std::popcount(word);
-      if (count >= N) return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(count - N)));
+      if (count >= N)
+        return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(count - N)));
       N -= count;
       day = start - 1;
     }
@@ -281,7 +290,8 @@ void TBusinessCalendar::Rebuild() {
     days->Counted.resize(kTableWords + 1);
     days->Counted[0] = 0;
     for (std::size_t k = 0; k < kTableWords; ++k) {
-      days->Words[k] = days->Compute(kTableFirstDay + static_cast<TDayNumber>(64 * k), &holidays[k]);
+      days->Words[k] =
+          days->Compute(kTableFirstDay + static_cast<TDayNumber>(64 * k), &holidays[k]);
       days->Counted[k + 1] = days->Counted[k] + std::popcount(days->Words[k]);
     }
   } else {
@@ -310,12 +320,16 @@ TBusinessCalendar& TBusinessCalendar::SetBankHolidays(bool Closed) {
   return *this;
 }
 
-TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) { return AddClosed(Day, Day); }
+TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) {
+  return AddClosed(Day, Day);
+}
 
-TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day First, chr::year_month_day Last) {
+TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day First,
+                                                chr::year_month_day Last) {
   const TDayNumber first = CheckedDay(First), last = CheckedDay(Last);
   if (last < first) {
-    throw std::invalid_argument("closed range " + RangeText(First, Last) + " ends before it begins");
+    throw std::invalid_argument("closed range " + RangeText(First, Last) +
+                                " ends before it begins");
   }
   Closed.push_back({first, last});
   Rebuild();
@@ -361,16 +375,20 @@ chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Rol
   const auto following = [&] { return Days->After(day, 1, what); };
   const auto preceding = [&] { return Days->Before(day, 1, what); };
   switch (Roll) {
-    case TRoll::Following: return CivilDay(following());
-    case TRoll::Preceding: return CivilDay(preceding());
-    case TRoll::ModifiedFollowing: return CivilDay(modified(following, preceding));
-    case TRoll::ModifiedPreceding: return CivilDay(modified(preceding, following));
+    case TRoll::Following:
+      return CivilDay(following());
+    case TRoll::Preceding:
+      return CivilDay(preceding());
+    case TRoll::ModifiedFollowing:
+      return CivilDay(modified(following, preceding));
+    case TRoll::ModifiedPreceding:
+      return CivilDay(modified(preceding, following));
   }
   throw std::invalid_argument("unknown roll convention " + std::to_string(static_cast<int>(Roll)));
 }
 
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
-                                                TRoll Roll) const {
+                                               TRoll Roll) const {
   const TDayNumber day = CheckedDay(Adjust(Day, Roll));
   const TSearch what{Day, Count};
   // More business days than days left: no need to look.

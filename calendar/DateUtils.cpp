@@ -104,14 +104,16 @@ TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month, std::uint8_
     throw EConvertError("NthWeekdayOfMonth: weekday " + std::to_string(Weekday) +
                         " is outside 1..7");
   }
-  const int first = DayOfWeek(EncodeDate(Year, Month, 1));  // [1, 7]
-  const int k = Weekday >= first ? N - 1 : N;                // [-1, 255]
-  const int day = Weekday + 7 * k - first + 1;               // [-12, 1792]
-  if (day < 1) {
+  EncodeDate(Year, Month, 1);  // throws for a month that does not exist
+  // weekday_indexed holds an index of 1..5 only; no month has a 6th weekday.
+  const chr::year_month_weekday date{
+      chr::year{Year}, chr::month{Month},
+      chr::weekday_indexed{chr::weekday{Weekday - 1u}, N <= 5 ? N : 0u}};
+  if (!date.ok()) {
     throw EConvertError("NthWeekdayOfMonth: there is no weekday number " + std::to_string(N) +
                         " in " + FormatIsoDate(Year, Month, 1).substr(0, 7));
   }
-  return EncodeDate(Year, Month, static_cast<std::uint16_t>(day));
+  return ToDateTime(chr::sys_days{date});
 }
 
 int CountLeapYears(std::uint16_t FirstYear, std::uint16_t LastYear) noexcept {

@@ -78,9 +78,10 @@ std::string FormatIsoDate(std::chrono::year_month_day Date);
 // The decimal text of Value: no leading zeros, a minus sign when negative.
 std::u16string IntToStr(std::int64_t Value);
 
-// The date of the N-th Weekday (1 = Sunday .. 7 = Saturday) of the month.
-// NthWeekdayOfMonth(2019, 1, 2, 2) is 2019-01-14, the second Monday.
-// Throws EConvertError when no such day exists in the month.
+// The date of the N-th Weekday (1 = Sunday .. 7 = Saturday) of the month, as
+// std::chrono::year_month_weekday gives it. NthWeekdayOfMonth(2019, 1, 2, 2)
+// is 2019-01-14, the second Monday. Throws EConvertError when no such day
+// exists in the month.
 TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month, std::uint8_t N,
                             std::uint8_t Weekday);
 

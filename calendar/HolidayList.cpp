@@ -144,7 +144,9 @@ std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formu
   if (InTable(Formula) && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
       day < 31) {
     const THolidayCode code =
-        HolidayTable().ByDate[Formula][(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
+        HolidayTable()
+            .ByDate[Formula]
+                   [(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
     if (code == 0) return std::nullopt;
     if (code != kNoSuchDate) {
       THoliday holiday;

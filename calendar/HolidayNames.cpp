@@ -4,10 +4,10 @@
 
 namespace calendar::names {
 
-std::span<const NameMeaning> AllNames() noexcept { return kNameMeanings; }
+std::span<const TNameMeaning> AllNames() noexcept { return kNameMeanings; }
 
 std::string_view EnglishName(std::u16string_view Name) noexcept {
-  for (const NameMeaning& entry : kNameMeanings) {
+  for (const TNameMeaning& entry : kNameMeanings) {
     if (entry.Name == Name) return entry.English;
   }
   return {};

@@ -32,13 +32,13 @@ inline constexpr std::u16string_view SubstituteHoliday = u"振替休日";
 inline constexpr std::u16string_view CitizensHoliday = u"国民の休日";
 
 // A holiday name with its meaning in English.
-struct NameMeaning {
+struct TNameMeaning {
   std::u16string_view Name;
   std::string_view English;
 };
 
 // Every name above with its English meaning, e.g. {u"元日", "New Year's Day"}.
-std::span<const NameMeaning> AllNames() noexcept;
+std::span<const TNameMeaning> AllNames() noexcept;
 
 // The English meaning of a name the calendar returns; empty for other text.
 std::string_view EnglishName(std::u16string_view Name) noexcept;

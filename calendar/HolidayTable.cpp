@@ -32,9 +32,11 @@ const THolidayTable* BuildTable() {
       if (day >= kTableEndDay) continue;  // the bits' last word runs into 2151
       byDay[i] = code;
       const chr::year_month_day date = CivilDay(day);
-      const std::size_t at = ((static_cast<std::size_t>(static_cast<int>(date.year()) - kTableFirstYear) * 12 +
-                               static_cast<unsigned>(date.month()) - 1) * 32 +
-                              static_cast<unsigned>(date.day()) - 1);
+      const std::size_t at =
+          ((static_cast<std::size_t>(static_cast<int>(date.year()) - kTableFirstYear) * 12 +
+            static_cast<unsigned>(date.month()) - 1) *
+               32 +
+           static_cast<unsigned>(date.day()) - 1);
       byDate[at] = code;
     }
   }
@@ -53,9 +55,8 @@ bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& 
   Name.clear();
   // Written as a range test that NaN fails.
   if (InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime) {
-    const THolidayCode code =
-        HolidayTable().ByDay[Formula][static_cast<std::size_t>(static_cast<int>(Date) -
-                                                               static_cast<int>(kTableFirstDateTime))];
+    const THolidayCode code = HolidayTable().ByDay[Formula][static_cast<std::size_t>(
+        static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime))];
     if (code == 0 || code - 1 == kSubstituteNumber || code - 1 == kCitizensNumber) return false;
     Name = kNameMeanings[code - 1].Name;
     return true;
@@ -67,9 +68,8 @@ bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& 
 bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
   if (InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime) {
-    const THolidayCode code =
-        HolidayTable().ByDay[Formula][static_cast<std::size_t>(static_cast<int>(Date) -
-                                                               static_cast<int>(kTableFirstDateTime))];
+    const THolidayCode code = HolidayTable().ByDay[Formula][static_cast<std::size_t>(
+        static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime))];
     if (code == 0) return false;
     Name = kNameMeanings[code - 1].Name;
     return true;

@@ -12,7 +12,9 @@ namespace calendar {
 using TDayNumber = std::int32_t;
 
 inline constexpr TDayNumber kFirstDay =
-    std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}.time_since_epoch().count();
+    std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}
+        .time_since_epoch()
+        .count();
 inline constexpr TDayNumber kLastDay =
     std::chrono::sys_days{std::chrono::year{9999} / std::chrono::December / 31}
         .time_since_epoch()

@@ -20,8 +20,8 @@ static_assert(efEphemeris == kFormulaCount - 1);
 inline constexpr int kTableFirstYear = 1949;
 inline constexpr int kTableLastYear = 2150;
 inline constexpr int kTableYears = kTableLastYear - kTableFirstYear + 1;
-inline constexpr TDayNumber kTableFirstDay = DayNumber(
-    std::chrono::sys_days{std::chrono::year{kTableFirstYear} / std::chrono::January / 1});
+inline constexpr TDayNumber kTableFirstDay =
+    DayNumber(std::chrono::sys_days{std::chrono::year{kTableFirstYear} / std::chrono::January / 1});
 inline constexpr TDayNumber kTableEndDay = DayNumber(
     std::chrono::sys_days{std::chrono::year{kTableLastYear + 1} / std::chrono::January / 1});
 inline constexpr std::size_t kTableDays = kTableEndDay - kTableFirstDay;

@@ -13,7 +13,7 @@
 namespace calendar {
 
 // The names in the order of their numbers; number 0 is New Year's Day.
-inline constexpr names::NameMeaning kNameMeanings[] = {
+inline constexpr names::TNameMeaning kNameMeanings[] = {
     {names::NewYearsDay, "New Year's Day"},
     {names::ComingOfAgeDay, "Coming of Age Day"},
     {names::NationalFoundationDay, "National Foundation Day"},

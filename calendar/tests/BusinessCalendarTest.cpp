@@ -14,8 +14,8 @@ using namespace std::chrono;
 TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
   const TBusinessCalendar plain;
   EXPECT_TRUE(plain.IsBusinessDay(2026y / May / 7));
-  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 6));   // substitute holiday
-  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 9));   // Saturday
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 6));  // substitute holiday
+  EXPECT_FALSE(plain.IsBusinessDay(2026y / May / 9));  // Saturday
   EXPECT_TRUE(plain.IsBusinessDay(2026y / January / 2));
   // The formula set decides the equinox days: Sunday 2055-03-21 is one under efNew only.
   EXPECT_FALSE(TBusinessCalendar(efNew).IsBusinessDay(2055y / March / 22));
@@ -34,9 +34,9 @@ TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
 TEST(BusinessCalendar, OpenDaysWin) {
   TBusinessCalendar company;
   company.AddClosed(2026y / August / 10, 2026y / August / 14).AddOpen(2026y / August / 12);
-  company.AddOpen(2026y / May / 9);           // a working Saturday
-  company.AddOpen(2026y / May / 6);           // open on a holiday
-  company.AddClosed(2026y / May / 9);         // added later, still open
+  company.AddOpen(2026y / May / 9);    // a working Saturday
+  company.AddOpen(2026y / May / 6);    // open on a holiday
+  company.AddClosed(2026y / May / 9);  // added later, still open
   EXPECT_FALSE(company.IsBusinessDay(2026y / August / 10));
   EXPECT_TRUE(company.IsBusinessDay(2026y / August / 12));
   EXPECT_TRUE(company.IsBusinessDay(2026y / May / 9));
@@ -56,14 +56,88 @@ TEST(BusinessCalendar, AdjustAdvanceCount) {
   EXPECT_EQ(plain.BusinessDaysBetween(2026y / May / 1, 2026y / May / 1), 0);
 }
 
+// The roll conventions where they differ: at a month's ends.
+TEST(BusinessCalendar, RollConventions) {
+  TBusinessCalendar banks;
+  banks.SetBankHolidays(true);
+  const struct {
+    const char* tag;
+    year_month_day day;
+    TRoll roll;
+    year_month_day expected;
+  } cases[] = {
+      {"a business day stays", 2026y / May / 7, TRoll::ModifiedPreceding, 2026y / May / 7},
+      {"Saturday 2026-01-31 following", 2026y / January / 31, TRoll::Following,
+       2026y / February / 2},
+      {"Saturday 2026-01-31 modified following", 2026y / January / 31, TRoll::ModifiedFollowing,
+       2026y / January / 30},
+      {"Saturday 2026-01-31 preceding", 2026y / January / 31, TRoll::Preceding,
+       2026y / January / 30},
+      {"Sunday 2026-03-01 preceding", 2026y / March / 1, TRoll::Preceding, 2026y / February / 27},
+      {"Sunday 2026-03-01 modified preceding", 2026y / March / 1, TRoll::ModifiedPreceding,
+       2026y / March / 2},
+      {"New Year's Day, banks, modified preceding", 2027y / January / 1, TRoll::ModifiedPreceding,
+       2027y / January / 4},
+      {"New Year's Day, banks, preceding", 2027y / January / 1, TRoll::Preceding,
+       2026y / December / 30},
+      {"bank day 12-31 modified following", 2026y / December / 31, TRoll::ModifiedFollowing,
+       2026y / December / 30},
+      {"Sunday 2026-05-03 modified following inside the month", 2026y / May / 3,
+       TRoll::ModifiedFollowing, 2026y / May / 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(banks.Adjust(c.day, c.roll), c.expected) << c.tag;
+
+  // A month with no business day at all: a modified roll leaves it the other way.
+  TBusinessCalendar august;
+  august.AddClosed(2026y / August / 1, 2026y / August / 31);
+  EXPECT_EQ(august.Adjust(2026y / August / 10, TRoll::ModifiedFollowing), 2026y / July / 31);
+  EXPECT_EQ(august.Adjust(2026y / August / 10, TRoll::ModifiedPreceding), 2026y / September / 1);
+  // Advance rolls first, then moves.
+  EXPECT_EQ(august.Advance(2026y / August / 10, 1, TRoll::Preceding), 2026y / September / 1);
+  EXPECT_EQ(august.Advance(2026y / August / 10, -1, TRoll::Following), 2026y / July / 31);
+}
+
+TEST(BusinessCalendar, EmptyWeekend) {
+  TBusinessCalendar everyDay;
+  everyDay.SetWeekend({});
+  EXPECT_TRUE(everyDay.IsBusinessDay(2026y / May / 9));
+  EXPECT_FALSE(everyDay.IsBusinessDay(2026y / May / 5));
+  EXPECT_EQ(everyDay.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 365 - 18);
+  EXPECT_EQ(everyDay.Advance(2026y / May / 2, 1), 2026y / May / 7);
+}
+
+TEST(BusinessCalendar, CopiesAreIndependent) {
+  TBusinessCalendar base;
+  TBusinessCalendar company = base;
+  company.AddClosed(2026y / August / 12);
+  EXPECT_TRUE(base.IsBusinessDay(2026y / August / 12));
+  EXPECT_FALSE(company.IsBusinessDay(2026y / August / 12));
+}
+
 TEST(BusinessCalendar, Errors) {
   TBusinessCalendar calendar;
   EXPECT_THROW(calendar.IsBusinessDay(2026y / February / 29), EConvertError);
   EXPECT_THROW(calendar.AddClosed(2026y / August / 14, 2026y / August / 10), std::invalid_argument);
   EXPECT_THROW(calendar.Advance(9999y / December / 30, 5), EBusinessDayError);
   EXPECT_THROW(calendar.Advance(2026y / May / 7, 1'000'000'000), EBusinessDayError);
+  const auto message = [&](auto Call) {
+    try {
+      Call();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(message([&] { calendar.AddOpen(2026y / August / 14, 2026y / August / 10); }),
+            "open range 2026-08-14..2026-08-10 ends before it begins");
+  EXPECT_EQ(message([&] { calendar.Advance(year{1} / January / 3, -3); }),
+            "advancing -3 business days from 0001-01-03 finds no business day within "
+            "0001-01-01..9999-12-31");
+  EXPECT_EQ(message([&] { calendar.BusinessDaysBetween(2026y / May / 7, 2026y / June / 31); }),
+            "invalid date 2026-06-31");
 
-  const std::array<weekday, 7> everyDay{Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday};
+  const std::array<weekday, 7> everyDay{Sunday,   Monday, Tuesday, Wednesday,
+                                        Thursday, Friday, Saturday};
   TBusinessCalendar closed;
   closed.SetWeekend(everyDay);
   EXPECT_FALSE(closed.IsBusinessDay(2026y / May / 7));

@@ -67,7 +67,8 @@ TEST(HolidayOn, BadDatesThrow) {
       HolidayOn(c.day);
       ADD_FAILURE() << c.tag << ": no exception";
     } catch (const EConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.tag << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.tag << ": " << e.what();
     }
   }
   // A year whose formula fails throws as IsHoliday does.
@@ -158,6 +159,39 @@ TEST(HolidayList, ProvisionalDaysOver1949To2150) {
             << FormatIsoDate(h.Date) << " " << h.EnglishName << " under " << FormulaName(f);
       }
     }
+  }
+}
+
+// Every substitute holiday stands in for a national holiday on a Sunday, with
+// only national holidays between; every citizens' holiday lies between two
+// national holidays.
+TEST(HolidayList, EverySubstituteAndCitizensHolidayHasItsCause) {
+  const auto national = [](sys_days Day, TEquinoxFormula F) {
+    const auto h = HolidayOn(year_month_day{Day}, F);
+    return h && h->Kind == THolidayKind::National;
+  };
+  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+    int substitutes = 0, citizens = 0;
+    for (const THoliday& h : HolidaysBetween(1949y / January / 1, 2150y / December / 31, f)) {
+      const sys_days day{h.Date};
+      const std::string tag = FormatIsoDate(h.Date) + " under " + FormulaName(f);
+      if (h.Kind == THolidayKind::Substitute) {
+        ++substitutes;
+        ASSERT_TRUE(h.SubstituteFor) << tag;
+        const sys_days cause{*h.SubstituteFor};
+        EXPECT_EQ(weekday{cause}, Sunday) << tag;
+        EXPECT_LT(day - cause, days{7}) << tag;
+        for (sys_days d = cause; d < day; d += days{1}) EXPECT_TRUE(national(d, f)) << tag;
+      } else if (h.Kind == THolidayKind::Citizens) {
+        ++citizens;
+        EXPECT_TRUE(national(day - days{1}, f) && national(day + days{1}, f)) << tag;
+        EXPECT_NE(weekday{day}, Sunday) << tag;
+      } else {
+        EXPECT_FALSE(h.SubstituteFor) << tag;
+      }
+    }
+    EXPECT_GT(substitutes, 100) << FormulaName(f);
+    EXPECT_GT(citizens, 20) << FormulaName(f);
   }
 }
 

@@ -12,40 +12,40 @@ namespace {
 
 namespace n = names;
 
-enum Sets { Both, PreviousOnly, NewOnly };
+enum TSets { Both, PreviousOnly, NewOnly };
 
-struct Case {
-  const char* tag;
-  std::uint16_t y, m, d;
-  std::u16string_view name;  // empty: no holiday
-  Sets sets = Both;          // under which formula sets the name holds
+struct TCase {
+  const char* Tag;
+  std::uint16_t Year, Month, Day;
+  std::u16string_view Name;  // empty: no holiday
+  TSets Sets = Both;         // under which formula sets the name holds
 };
 
-std::u16string Holiday(TEquinoxFormula f, TDateTime date) {
+std::u16string Holiday(TEquinoxFormula F, TDateTime Date) {
   std::u16string name = u"stale";
-  const bool result = IsHoliday(f, date, name);
+  const bool result = IsHoliday(F, Date, name);
   EXPECT_EQ(result, !name.empty());
   return name;
 }
 
-std::u16string National(TEquinoxFormula f, TDateTime date) {
+std::u16string National(TEquinoxFormula F, TDateTime Date) {
   std::u16string name = u"stale";
-  const bool result = IsNationalHoliday(f, date, name);
+  const bool result = IsNationalHoliday(F, Date, name);
   EXPECT_EQ(result, !name.empty());
   return name;
 }
 
-void Check(const Case& c, std::u16string (*query)(TEquinoxFormula, TDateTime)) {
-  const TDateTime date = EncodeDate(c.y, c.m, c.d);
+void Check(const TCase& Case, std::u16string (*Query)(TEquinoxFormula, TDateTime)) {
+  const TDateTime date = EncodeDate(Case.Year, Case.Month, Case.Day);
   for (TEquinoxFormula f : {efPrevious, efNew}) {
-    const bool holds = c.sets == Both || (c.sets == PreviousOnly) == (f == efPrevious);
-    const std::u16string expected = holds ? std::u16string(c.name) : u"";
-    EXPECT_EQ(ToUtf8(query(f, date)), ToUtf8(expected)) << c.tag << " under " << FormulaName(f);
+    const bool holds = Case.Sets == Both || (Case.Sets == PreviousOnly) == (f == efPrevious);
+    const std::u16string expected = holds ? std::u16string(Case.Name) : u"";
+    EXPECT_EQ(ToUtf8(Query(f, date)), ToUtf8(expected)) << Case.Tag << " under " << FormulaName(f);
   }
 }
 
 TEST(NationalHoliday, Rules) {
-  const Case cases[] = {
+  const TCase cases[] = {
       {"1947: before the law", 1947, 1, 1, {}},
       {"1948-01-01: before the law of July 20", 1948, 1, 1, {}},
       {"1948-01-15: before the law", 1948, 1, 15, {}},
@@ -103,15 +103,46 @@ TEST(NationalHoliday, Rules) {
       {"1948: Labour Thanksgiving Day", 1948, 11, 23, n::LabourThanksgivingDay},
       {"2018: Emperor's Birthday in December", 2018, 12, 23, n::EmperorsBirthday},
       {"2019: December 23 is no holiday", 2019, 12, 23, {}},
+      // Both ends of every ranged rule, and the years just outside them.
+      {"1998-01-12: second Monday before the Monday rule", 1998, 1, 12, {}},
+      {"1949-04-29: Emperor's Birthday, first year", 1949, 4, 29, n::EmperorsBirthday},
+      {"1989-04-29: Greenery Day, first year", 1989, 4, 29, n::GreeneryDay},
+      {"1949-05-03: Constitution Day, first year", 1949, 5, 3, n::ConstitutionDay},
+      {"1949-05-05: Children's Day, first year", 1949, 5, 5, n::ChildrensDay},
+      {"1995-07-20: no Marine Day yet", 1995, 7, 20, {}},
+      {"1996-07-20: Marine Day, first year", 1996, 7, 20, n::MarineDay},
+      {"2003-07-20: no Marine Day on the 20th", 2003, 7, 20, {}},
+      {"2002-07-15: third Monday of July before the Monday rule", 2002, 7, 15, {}},
+      {"2022-08-11: Mountain Day back on the 11th", 2022, 8, 11, n::MountainDay},
+      {"1965-09-15: no Respect for the Aged Day yet", 1965, 9, 15, {}},
+      {"1966-09-15: Respect for the Aged Day, first year", 1966, 9, 15, n::RespectForTheAgedDay},
+      {"2003-09-15: Respect for the Aged Day, first third Monday", 2003, 9, 15,
+       n::RespectForTheAgedDay},
+      {"2004-09-15: the 15th is no longer it", 2004, 9, 15, {}},
+      {"2002-09-16: third Monday of September before the Monday rule", 2002, 9, 16, {}},
+      {"1965-10-10: no Health and Sports Day yet", 1965, 10, 10, {}},
+      {"1966-10-10: Health and Sports Day, first year", 1966, 10, 10, n::HealthAndSportsDay},
+      {"2000-10-10: the 10th is no longer it", 2000, 10, 10, {}},
+      {"2000-10-09: Health and Sports Day, first second Monday", 2000, 10, 9,
+       n::HealthAndSportsDay},
+      {"1999-10-11: second Monday of October before the Monday rule", 1999, 10, 11, {}},
+      {"1988-12-23: no Emperor's Birthday in December yet", 1988, 12, 23, {}},
+      {"1989-12-23: Emperor's Birthday in December, first year", 1989, 12, 23, n::EmperorsBirthday},
+      {"1960-04-10: the wedding of 1959 was one day", 1960, 4, 10, {}},
+      {"1990-02-24: the funeral of 1989 was one day", 1990, 2, 24, {}},
+      {"1991-11-12: the ceremony of 1990 was one day", 1991, 11, 12, {}},
+      {"1994-06-09: the wedding of 1993 was one day", 1994, 6, 9, {}},
+      {"2020-05-01: Enthronement Day was one day", 2020, 5, 1, {}},
+      {"2020-10-22: the ceremony of 2019 was one day", 2020, 10, 22, {}},
       {"2055: vernal equinox day, previous formulas", 2055, 3, 20, n::VernalEquinoxDay,
        PreviousOnly},
       {"2055: vernal equinox day, new formulas", 2055, 3, 21, n::VernalEquinoxDay, NewOnly},
   };
-  for (const Case& c : cases) Check(c, National);
+  for (const TCase& c : cases) Check(c, National);
 }
 
 TEST(Holiday, SubstituteAndCitizensHolidays) {
-  const Case cases[] = {
+  const TCase cases[] = {
       {"1973: Monday after a Sunday Emperor's Birthday", 1973, 4, 30, n::SubstituteHoliday},
       {"1973: before substitute holidays", 1973, 2, 12, {}},
       {"1987: Monday after Sunday May 3", 1987, 5, 4, n::SubstituteHoliday},
@@ -136,13 +167,14 @@ TEST(Holiday, SubstituteAndCitizensHolidays) {
       {"2018: Monday after a Sunday Emperor's Birthday", 2018, 12, 24, n::SubstituteHoliday},
       {"2020: Monday after a Sunday Emperor's Birthday", 2020, 2, 24, n::SubstituteHoliday},
       {"2019: Monday after a Sunday Children's Day", 2019, 5, 6, n::SubstituteHoliday},
+      {"2019-05-07: a Tuesday after a Monday that is no national holiday", 2019, 5, 7, {}},
       {"2019: citizens' holiday before Enthronement Day", 2019, 4, 30, n::CitizensHoliday},
       {"2019: citizens' holiday after Enthronement Day", 2019, 5, 2, n::CitizensHoliday},
       {"2021: Monday after a Sunday Mountain Day", 2021, 8, 9, n::SubstituteHoliday},
       {"2055: substitute for a Sunday equinox, new formulas", 2055, 3, 22,
        n::SubstituteHoliday, NewOnly},
   };
-  for (const Case& c : cases) Check(c, Holiday);
+  for (const TCase& c : cases) Check(c, Holiday);
 }
 
 // A time of day counts as the day it falls in, also for computed dates.
@@ -226,7 +258,7 @@ TEST(HolidayNames, EnglishMeanings) {
   EXPECT_EQ(n::EnglishName(n::NewYearsDay), "New Year's Day");
   EXPECT_EQ(n::EnglishName(n::EnthronementDay), "Enthronement Day");
   EXPECT_EQ(n::EnglishName(u"not a holiday"), "");
-  for (const n::NameMeaning& entry : n::AllNames()) {
+  for (const n::TNameMeaning& entry : n::AllNames()) {
     EXPECT_FALSE(entry.English.empty()) << ToUtf8(entry.Name);
     EXPECT_EQ(entry.English.find('('), std::string_view::npos) << entry.English;
   }

@@ -76,10 +76,11 @@ struct TReference {
         return false;
       };
       const year_month_day date = CivilDay(day);
-      const bool bankDay = (date.month() == December && date.day() == day_t(31)) ||
-                           (date.month() == January && (date.day() == day_t(2) || date.day() == day_t(3)));
-      bool business = !(WeekendMask >> weekday{SysDay(day)}.c_encoding() & 1) && !(Bank && bankDay) &&
-                      !in(Closed) && HolidayCodeByRules(F, day) == 0;
+      const bool bankDay =
+          (date.month() == December && date.day() == day_t(31)) ||
+          (date.month() == January && (date.day() == day_t(2) || date.day() == day_t(3)));
+      bool business = !(WeekendMask >> weekday{SysDay(day)}.c_encoding() & 1) &&
+                      !(Bank && bankDay) && !in(Closed) && HolidayCodeByRules(F, day) == 0;
       Business.push_back(business || in(Open));
     }
   }
@@ -101,13 +102,21 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
       {"plain, new formulas", efNew, {Saturday, Sunday}, false, {}, {}},
       {"plain, ephemeris", efEphemeris, {Saturday, Sunday}, false, {}, {}},
       {"banks, previous formulas", efPrevious, {Saturday, Sunday}, true, {}, {}},
-      {"Friday weekend, ranges across the table's ends", efNew, {Friday}, true,
+      {"Friday weekend, ranges across the table's ends",
+       efNew,
+       {Friday},
+       true,
        {{tableStart - 40, tableStart + 30}, {tableEnd - 100, tableEnd + 5}, {from + 3, from + 3}},
        {{tableStart - 5, tableStart + 2}, {tableEnd - 1, tableEnd + 70}}},
       {"no weekend", efNew, {}, false, {{from + 100, to - 100}}, {{from + 200, from + 300}}},
-      {"every day closed, some open", efPrevious,
-       {Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday}, false, {},
-       {{tableStart + 1000, tableStart + 1010}, {tableEnd + 7, tableEnd + 9}, {from + 1, from + 1}}},
+      {"every day closed, some open",
+       efPrevious,
+       {Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday},
+       false,
+       {},
+       {{tableStart + 1000, tableStart + 1010},
+        {tableEnd + 7, tableEnd + 9},
+        {from + 1, from + 1}}},
   };
   std::mt19937 random(20261222);
   for (const auto& c : cases) {
@@ -128,8 +137,8 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
     std::uniform_int_distribution<TDayNumber> pick(from, to - 1);
     for (int i = 0; i < 3000; ++i) {
       const TDayNumber a = pick(random), b = pick(random);
-      const std::int64_t expected = counted[static_cast<std::size_t>(b - from)] -
-                                    counted[static_cast<std::size_t>(a - from)];
+      const std::int64_t expected =
+          counted[static_cast<std::size_t>(b - from)] - counted[static_cast<std::size_t>(a - from)];
       ASSERT_EQ(calendar.BusinessDaysBetween(CivilDay(a), CivilDay(b)), expected)
           << c.tag << ' ' << FormatIsoDate(CivilDay(a)) << ' ' << FormatIsoDate(CivilDay(b));
       // Advance from a by the count of [a, b) when a and b are business days lands on b.

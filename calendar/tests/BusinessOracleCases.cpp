@@ -1,0 +1,68 @@
+// Writes business-day cases for business_oracle.py to check against numpy:
+// for each calendar, its weekmask, every closed day of 1949..2150 that is no
+// weekend day, and counts and offsets with our answers.
+//
+//   calendar <tag> <weekmask Monday..Sunday>
+//   closed YYYY-MM-DD
+//   count FROM TO ANSWER       BusinessDaysBetween(FROM, TO)
+//   offset DAY N ANSWER        Advance(DAY, N, TRoll::Following)
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+
+namespace {
+
+using namespace std::chrono;
+
+std::string Iso(year_month_day Day) { return calendar::FormatIsoDate(Day); }
+
+}  // namespace
+
+int main() {
+  struct TCase {
+    const char* Tag;
+    calendar::TEquinoxFormula Formula;
+    std::vector<weekday> Weekend;
+    bool Banks;
+  };
+  const TCase cases[] = {
+      {"new-formulas", calendar::efNew, {Saturday, Sunday}, false},
+      {"previous-formulas-banks", calendar::efPrevious, {Saturday, Sunday}, true},
+      {"friday-weekend-banks", calendar::efNew, {Friday}, true},
+      {"no-weekend", calendar::efPrevious, {}, false},
+  };
+  std::mt19937 random(1949);
+  const sys_days first = 1949y / January / 1, last = 2150y / December / 31;
+  std::uniform_int_distribution<int> anyDay(0, (last - first).count());
+  std::uniform_int_distribution<int> inner((sys_days{1952y / January / 1} - first).count(),
+                                           (sys_days{2147y / December / 31} - first).count());
+  std::uniform_int_distribution<int> count(-800, 800);
+  for (const TCase& c : cases) {
+    calendar::TBusinessCalendar calendar(c.Formula);
+    calendar.SetWeekend(c.Weekend).SetBankHolidays(c.Banks);
+    std::string mask = "1111111";
+    for (const weekday w : c.Weekend) mask[(w.c_encoding() + 6) % 7] = '0';  // Monday first
+    std::printf("calendar %s %s\n", c.Tag, mask.c_str());
+    for (sys_days d = first; d <= last; d += days{1}) {
+      const bool weekend = mask[(weekday{d}.c_encoding() + 6) % 7] == '0';
+      if (!weekend && !calendar.IsBusinessDay(year_month_day{d})) {
+        std::printf("closed %s\n", Iso(year_month_day{d}).c_str());
+      }
+    }
+    for (int i = 0; i < 3000; ++i) {
+      const year_month_day from{first + days{anyDay(random)}}, to{first + days{anyDay(random)}};
+      if (sys_days{to} < sys_days{from}) continue;  // numpy's reversed convention changed in 1.25
+      std::printf("count %s %s %lld\n", Iso(from).c_str(), Iso(to).c_str(),
+                  static_cast<long long>(calendar.BusinessDaysBetween(from, to)));
+      const year_month_day day{first + days{inner(random)}};
+      const int n = count(random);
+      std::printf("offset %s %d %s\n", Iso(day).c_str(), n, Iso(calendar.Advance(day, n)).c_str());
+    }
+  }
+  return 0;
+}

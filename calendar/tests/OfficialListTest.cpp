@@ -1,0 +1,72 @@
+// Every day of 1955..2026 against the government's published list of
+// holidays (data/syukujitsu-1955-2026.csv), under both formula sets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "calendar/HolidayCalendar.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+// The list's lines "YYYY-MM-DD,name", by date.
+std::map<sys_days, std::string> ReadList() {
+  std::ifstream in(CALENDAR_TEST_DATA_DIR "/syukujitsu-1955-2026.csv");
+  EXPECT_TRUE(in) << "cannot read " CALENDAR_TEST_DATA_DIR "/syukujitsu-1955-2026.csv";
+  std::map<sys_days, std::string> list;
+  std::string line;
+  std::getline(in, line);  // the header, date,name
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const int y = std::stoi(line.substr(0, 4));
+    const unsigned m = static_cast<unsigned>(std::stoi(line.substr(5, 2)));
+    const unsigned d = static_cast<unsigned>(std::stoi(line.substr(8, 2)));
+    list[sys_days{year{y} / month{m} / day{d}}] = line.substr(11);
+  }
+  return list;
+}
+
+// Whether our holiday matches the list's name. The list writes some days its
+// own way: "休日" for substitute and citizens' holidays, "休日（祝日扱い）"
+// for the two days of 2019 a special law made holidays, the ceremonies by
+// the ceremony alone, and 2019-10-14 under both of its names.
+bool SameName(const THoliday& Ours, const std::string& Listed) {
+  if (Listed == "休日") return Ours.Kind != THolidayKind::National;
+  if (Listed == "休日（祝日扱い）") return Ours.Kind == THolidayKind::National;
+  if (Listed == "結婚の儀" || Listed == "大喪の礼") return Ours.Name.ends_with(Listed);
+  if (Listed == "体育の日（スポーツの日）") return Ours.Name == "体育の日";
+  return Ours.Name == Listed;
+}
+
+TEST(OfficialList, EveryDayOf1955To2026) {
+  const auto list = ReadList();
+  ASSERT_GT(list.size(), 1000u);
+  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+    int listed = 0;
+    for (sys_days d = 1955y / January / 1; d <= 2026y / December / 31; d += days{1}) {
+      const auto ours = HolidayOn(year_month_day{d}, f);
+      const auto it = list.find(d);
+      const std::string tag = FormatIsoDate(year_month_day{d}) + " under " + FormulaName(f);
+      if (it == list.end()) {
+        EXPECT_FALSE(ours) << tag << ": ours " << ours->Name << ", not in the list";
+        continue;
+      }
+      ++listed;
+      if (!ours) {
+        ADD_FAILURE() << tag << ": the list has " << it->second << ", ours none";
+      } else {
+        EXPECT_TRUE(SameName(*ours, it->second))
+            << tag << ": ours " << ours->Name << ", the list " << it->second;
+      }
+    }
+    EXPECT_EQ(listed, static_cast<int>(list.size()));
+  }
+}
+
+}  // namespace
+}  // namespace calendar
