@@ -170,7 +170,7 @@ TEST(HolidayList, EverySubstituteAndCitizensHolidayHasItsCause) {
     const auto h = HolidayOn(year_month_day{Day}, F);
     return h && h->Kind == THolidayKind::National;
   };
-  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     int substitutes = 0, citizens = 0;
     for (const THoliday& h : HolidaysBetween(1949y / January / 1, 2150y / December / 31, f)) {
       const sys_days day{h.Date};
