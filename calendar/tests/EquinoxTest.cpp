@@ -146,12 +146,12 @@ TEST(Equinox, SetsDisagreeInFiveYearsOf1949To2150) {
 }
 
 // The years in which a formula set misses the ephemeris day, year and month.
-std::vector<std::pair<int, int>> Misses(TEquinoxFormula f, int first, int last) {
+std::vector<std::pair<int, int>> Misses(TEquinoxFormula Formula, int First, int Last) {
   std::vector<std::pair<int, int>> misses;
-  for (int year = first; year <= last; ++year) {
+  for (int year = First; year <= Last; ++year) {
     for (std::uint16_t month : {3, 9}) {
       const auto y = static_cast<std::uint16_t>(year);
-      if (EquinoxDayOfMonth(f, y, month) != EquinoxDayOfMonth(efEphemeris, y, month)) {
+      if (EquinoxDayOfMonth(Formula, y, month) != EquinoxDayOfMonth(efEphemeris, y, month)) {
         misses.emplace_back(year, month);
       }
     }

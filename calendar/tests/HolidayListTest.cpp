@@ -117,9 +117,9 @@ TEST(HolidayList, NextAndPrevious) {
 TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnouncedYear) {
   static_assert(kLastAnnouncedYear == 2027, "move the rows below on with the constant");
   const struct {
-    const char* tag;
-    year_month_day day;
-    bool provisional;
+    const char* Tag;
+    year_month_day Day;
+    bool Provisional;
   } cases[] = {
       {"2027: vernal equinox, announced", 2027y / March / 21, false},
       {"2027: substitute for the Sunday equinox, announced", 2027y / March / 22, false},
@@ -137,9 +137,9 @@ TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnou
   };
   for (const auto& c : cases) {
     for (TEquinoxFormula f : {efEphemeris, efNew, efPrevious}) {
-      const auto holiday = HolidayOn(c.day, f);
-      ASSERT_TRUE(holiday) << c.tag << " under " << FormulaName(f);
-      EXPECT_EQ(holiday->Provisional, c.provisional) << c.tag << " under " << FormulaName(f);
+      const auto holiday = HolidayOn(c.Day, f);
+      ASSERT_TRUE(holiday) << c.Tag << " under " << FormulaName(f);
+      EXPECT_EQ(holiday->Provisional, c.Provisional) << c.Tag << " under " << FormulaName(f);
     }
   }
 }
