@@ -10,17 +10,19 @@ namespace {
 
 void BM_IsHolidayEveryDay(benchmark::State& state) {
   const auto formula = static_cast<calendar::TEquinoxFormula>(state.range(0));
-  const calendar::TDateTime first = calendar::EncodeDate(1949, 1, 1);
-  const calendar::TDateTime last = calendar::EncodeDate(2150, 12, 31);
+  // Whole days as integers: a loop over a double would chain one
+  // floating-point addition, 4 cycles, from each query to the next.
+  const auto first = static_cast<int>(calendar::EncodeDate(1949, 1, 1));
+  const auto last = static_cast<int>(calendar::EncodeDate(2150, 12, 31));
   std::u16string name;
   std::int64_t queries = 0;
   for (auto _ : state) {
     int holidays = 0;
-    for (calendar::TDateTime d = first; d <= last; d += 1) {
-      holidays += calendar::IsHoliday(formula, d, name);
+    for (int d = first; d <= last; ++d) {
+      holidays += calendar::IsHoliday(formula, static_cast<calendar::TDateTime>(d), name);
     }
     benchmark::DoNotOptimize(holidays);
-    queries += static_cast<std::int64_t>(last - first + 1);
+    queries += last - first + 1;
   }
   state.SetItemsProcessed(queries);
   state.SetLabel(calendar::FormulaName(formula));

@@ -114,6 +114,7 @@ struct TBusinessDays {
   bool Bank;
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
   TRangeList Closed, Open;
+  bool OnlyOpen;  // every day of the week is closed: the open days are the business days
   std::vector<TWord> Words;           // kTableWords words, or none for an unknown formula
   std::vector<std::int64_t> Counted;  // Counted[k]: business days in Words[0..k)
 
@@ -182,6 +183,13 @@ struct TBusinessDays {
   // Business days in [From, To), From <= To.
   std::int64_t Count(TDayNumber From, TDayNumber To) const {
     std::int64_t total = 0;
+    if (OnlyOpen) {
+      for (const auto& span : Open.Spans) {
+        const TDayNumber first = std::max(span.First, From), last = std::min(span.Last, To - 1);
+        if (first <= last) total += last - first + 1;
+      }
+      return total;
+    }
     const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = From; day < To;) {
       if (day >= kTableFirstDay && day < tableEnd) {
@@ -202,6 +210,15 @@ struct TBusinessDays {
 
   // The N-th business day after Day (N >= 1); throws past 9999-12-31.
   TDayNumber After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+    if (OnlyOpen) {
+      for (const auto& span : Open.Spans) {
+        if (span.Last <= Day) continue;
+        const TDayNumber first = std::max(span.First, Day + 1);
+        if (span.Last - first + 1 >= N) return first + static_cast<TDayNumber>(N - 1);
+        N -= span.Last - first + 1;
+      }
+      ThrowNoBusinessDay(What);
+    }
     const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day + 1;;) {
       if (day > kLastDay) ThrowNoBusinessDay(What);
@@ -232,6 +249,15 @@ struct TBusinessDays {
 
   // The N-th business day before Day (N >= 1); throws before 0001-01-01.
   TDayNumber Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+    if (OnlyOpen) {
+      for (auto it = Open.Spans.rbegin(); it != Open.Spans.rend(); ++it) {
+        if (it->First >= Day) continue;
+        const TDayNumber last = std::min(it->Last, Day - 1);
+        if (last - it->First + 1 >= N) return last - static_cast<TDayNumber>(N - 1);
+        N -= last - it->First + 1;
+      }
+      ThrowNoBusinessDay(What);
+    }
     const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day - 1;;) {
       if (day < kFirstDay) ThrowNoBusinessDay(What);
@@ -284,6 +310,7 @@ void TBusinessCalendar::Rebuild() {
   }
   days->Closed = Merged(Closed);
   days->Open = Merged(Open);
+  days->OnlyOpen = Weekend == 0x7F;
   if (InTable(Formula)) {
     const auto& holidays = HolidayTable().HolidayBits[Formula];
     days->Words.resize(kTableWords);

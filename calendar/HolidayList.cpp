@@ -137,32 +137,36 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
 
 }  // namespace
 
+namespace {
+
+// The slow paths of HolidayOn, out of line so that its lookup stays small.
+[[gnu::noinline]] std::optional<THoliday> HolidayOfCode(chr::year_month_day Day,
+                                                        THolidayCode Code,
+                                                        TEquinoxFormula Formula) {
+  return MakeHoliday(DayNumber(chr::sys_days{Day}), Code - 1, Formula);
+}
+
+[[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
+                                                           TEquinoxFormula Formula) {
+  HolidayTable();  // built, for the next query
+  return HolidayOnDay(CheckedDay(Day), Formula);
+}
+
+}  // namespace
+
 std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formula) {
   const int year = static_cast<int>(Day.year());
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
   const unsigned day = static_cast<unsigned>(Day.day()) - 1;
-  if (InTable(Formula) && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
-      day < 31) {
-    const THolidayCode code =
-        HolidayTable()
-            .ByDate[Formula]
-                   [(static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32 + day];
+  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
+  if (table != nullptr && InTable(Formula) && year >= kTableFirstYear &&
+      year <= kTableLastYear && month < 12 && day < 31) {
+    const std::size_t at = (static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32;
+    const THolidayCode code = table->ByDate[Formula][at + day];
     if (code == 0) return std::nullopt;
-    if (code != kNoSuchDate) {
-      THoliday holiday;
-      holiday.Date = Day;
-      holiday.Name = kUtf8Names[code - 1].View();
-      holiday.EnglishName = kNameMeanings[code - 1].English;
-      // A substitute holiday names its cause, and a day after the last
-      // announced year may be provisional: the full record works both out.
-      if (code - 1 == kSubstituteNumber || year > kLastAnnouncedYear) {
-        return MakeHoliday(DayNumber(chr::sys_days{Day}), code - 1, Formula);
-      }
-      if (code - 1 == kCitizensNumber) holiday.Kind = THolidayKind::Citizens;
-      return holiday;
-    }
+    if (code != kNoSuchDate) return HolidayOfCode(Day, code, Formula);
   }
-  return HolidayOnDay(CheckedDay(Day), Formula);
+  return HolidayOnByRules(Day, Formula);
 }
 
 std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_day To,

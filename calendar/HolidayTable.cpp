@@ -49,33 +49,76 @@ THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
 }
 
-const THolidayTable* BuildHolidayTable() { return BuildTable(); }
+const THolidayTable* BuildHolidayTable() {
+  static const THolidayTable* const kTable = BuildTable();  // never freed
+  gHolidayTable.store(kTable, std::memory_order_release);
+  return kTable;
+}
 
-bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
-  Name.clear();
-  // Written as a range test that NaN fails.
-  if (InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime) {
-    const THolidayCode code = HolidayTable().ByDay[Formula][static_cast<std::size_t>(
-        static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime))];
-    if (code == 0 || code - 1 == kSubstituteNumber || code - 1 == kCitizensNumber) return false;
-    Name = kNameMeanings[code - 1].Name;
-    return true;
-  }
+namespace {
+
+// The slow paths, out of line, so that the table lookup needs no stack frame.
+[[gnu::noinline]] bool SetName(std::u16string& Name, THolidayCode Code) {
+  Name = kNameMeanings[Code - 1].Name;
+  return true;
+}
+
+[[gnu::noinline]] bool NationalByRules(TEquinoxFormula Formula, TDateTime Date,
+                                       std::u16string& Name) {
   Name = NationalNameByRules(Formula, Date);
   return !Name.empty();
 }
 
-bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
-  Name.clear();
-  if (InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime) {
-    const THolidayCode code = HolidayTable().ByDay[Formula][static_cast<std::size_t>(
-        static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime))];
-    if (code == 0) return false;
-    Name = kNameMeanings[code - 1].Name;
-    return true;
-  }
+[[gnu::noinline]] bool HolidayByRules(TEquinoxFormula Formula, TDateTime Date,
+                                      std::u16string& Name) {
   Name = HolidayNameByRules(Formula, Date);
   return !Name.empty();
+}
+
+// The table's code for Date, which lies in it.
+THolidayCode TableCode(const THolidayTable& Table, TEquinoxFormula Formula, TDateTime Date) {
+  const int day = static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime);
+  return Table.ByDay[Formula][static_cast<std::size_t>(day)];
+}
+
+}  // namespace
+
+// The first query builds the table, then asks again.
+[[gnu::noinline]] static bool FirstNational(TEquinoxFormula Formula, TDateTime Date,
+                                            std::u16string& Name) {
+  BuildHolidayTable();
+  return IsNationalHoliday(Formula, Date, Name);
+}
+
+[[gnu::noinline]] static bool FirstHoliday(TEquinoxFormula Formula, TDateTime Date,
+                                           std::u16string& Name) {
+  BuildHolidayTable();
+  return IsHoliday(Formula, Date, Name);
+}
+
+bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
+  Name.clear();
+  // Written as a range test that NaN fails.
+  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
+    return NationalByRules(Formula, Date, Name);
+  }
+  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] return FirstNational(Formula, Date, Name);
+  const THolidayCode code = TableCode(*table, Formula, Date);
+  if (code == 0 || code - 1 == kSubstituteNumber || code - 1 == kCitizensNumber) return false;
+  return SetName(Name, code);
+}
+
+bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
+  Name.clear();
+  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
+    return HolidayByRules(Formula, Date, Name);
+  }
+  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] return FirstHoliday(Formula, Date, Name);
+  const THolidayCode code = TableCode(*table, Formula, Date);
+  if (code == 0) return false;
+  return SetName(Name, code);
 }
 
 }  // namespace calendar

@@ -27,23 +27,23 @@ constexpr TDateTime kRuledFirst = 17000.0;  // 1946-07-17, before the holiday la
 constexpr TDateTime kRuledLast = 92000.0;   // 2151-11-19, past the listing
 
 TDateTime ValueOf(std::uint8_t Mode, std::uint64_t Payload) {
-  const double Fraction = ((Mode >> 2) & 31) / 32.0 * ((Mode & 0x80) ? -1.0 : 1.0);
+  const double fraction = ((Mode >> 2) & 31) / 32.0 * ((Mode & 0x80) ? -1.0 : 1.0);
   switch (Mode & 3) {
     case 0:
       return std::bit_cast<double>(Payload);
     case 1: {
-      const auto Span =
+      const auto span =
           static_cast<std::uint64_t>(calendar::kMaxDateTime - calendar::kMinDateTime) + 801;
-      return calendar::kMinDateTime - 400 + static_cast<double>(Payload % Span) + Fraction;
+      return calendar::kMinDateTime - 400 + static_cast<double>(Payload % span) + fraction;
     }
     case 2: {
-      const auto Span = static_cast<std::uint64_t>(kRuledLast - kRuledFirst) + 1;
-      return kRuledFirst + static_cast<double>(Payload % Span) + Fraction;
+      const auto span = static_cast<std::uint64_t>(kRuledLast - kRuledFirst) + 1;
+      return kRuledFirst + static_cast<double>(Payload % span) + fraction;
     }
     default: {
-      const double End = (Payload & 1) ? calendar::kMaxDateTime : calendar::kMinDateTime;
-      const auto Step = static_cast<std::int8_t>(Payload >> 8);  // [-128, 127]
-      return End + Step + Fraction;
+      const double end = (Payload & 1) ? calendar::kMaxDateTime : calendar::kMinDateTime;
+      const auto step = static_cast<std::int8_t>(Payload >> 8);  // [-128, 127]
+      return end + step + fraction;
     }
   }
 }
@@ -51,36 +51,36 @@ TDateTime ValueOf(std::uint8_t Mode, std::uint64_t Payload) {
 // Whether the day Value falls in is one the calendar can encode.
 bool InRange(TDateTime Value) {
   if (!std::isfinite(Value)) return false;
-  const double Day = std::trunc(Value);
-  return Day >= calendar::kMinDateTime && Day <= calendar::kMaxDateTime;
+  const double day = std::trunc(Value);
+  return day >= calendar::kMinDateTime && day <= calendar::kMaxDateTime;
 }
 
 void CheckDecode(TDateTime Value) {
-  std::uint16_t Year = 1, Month = 1, Day = 1;
-  calendar::DecodeDate(Value, Year, Month, Day);
+  std::uint16_t year = 1, month = 1, day = 1;
+  calendar::DecodeDate(Value, year, month, day);
   if (!InRange(Value)) {
-    FUZZ_CHECK(Year == 0 && Month == 0 && Day == 0);
+    FUZZ_CHECK(year == 0 && month == 0 && day == 0);
     return;
   }
-  FUZZ_CHECK(Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= 31);
+  FUZZ_CHECK(year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31);
   // EncodeDate throws for a day past the month's end, so the round trip also
   // proves the date exists.
-  TDateTime Encoded = 0;
+  TDateTime encoded = 0;
   try {
-    Encoded = calendar::EncodeDate(Year, Month, Day);
+    encoded = calendar::EncodeDate(year, month, day);
   } catch (const calendar::EConvertError&) {
     fuzz::Fail("DecodeDate gave a date that does not exist", __FILE__, __LINE__);
   }
-  FUZZ_CHECK(Encoded == std::trunc(Value));
+  FUZZ_CHECK(encoded == std::trunc(Value));
 }
 
 void CheckDayOfWeek(TDateTime Value) {
   // Day 0, 1899-12-30, is a Saturday (7), and so counts every value that is
   // not finite. The weeks run on past the calendar's range, and fmod of a
   // whole number is exact however large.
-  const double Rest = std::isfinite(Value) ? std::fmod(std::trunc(Value), 7.0) : 0.0;  // (-7, 7)
-  const int Expected = (static_cast<int>(Rest) + 13) % 7 + 1;                          // [1, 7]
-  FUZZ_CHECK(calendar::DayOfWeek(Value) == Expected);
+  const double rest = std::isfinite(Value) ? std::fmod(std::trunc(Value), 7.0) : 0.0;  // (-7, 7)
+  const int expected = (static_cast<int>(rest) + 13) % 7 + 1;                          // [1, 7]
+  FUZZ_CHECK(calendar::DayOfWeek(Value) == expected);
 }
 
 bool IsSecondLayerName(const std::u16string& Name) {
@@ -96,21 +96,21 @@ struct TAnswer {
 
 template <typename Query>
 TAnswer Ask(Query Q, calendar::TEquinoxFormula Formula, TDateTime Value) {
-  TAnswer A;
-  A.Name = u"(not emptied)";
+  TAnswer answer;
+  answer.Name = u"(not emptied)";
   try {
-    A.Result = Q(Formula, Value, A.Name);
-  } catch (const calendar::EConvertError& E) {
-    FUZZ_CHECK(E.what()[0] != '\0');
-    FUZZ_CHECK(A.Name.empty());
-    A.Threw = true;
-    return A;
-  } catch (const std::exception& E) {
-    fuzz::Fail(E.what(), __FILE__, __LINE__);
+    answer.Result = Q(Formula, Value, answer.Name);
+  } catch (const calendar::EConvertError& e) {
+    FUZZ_CHECK(e.what()[0] != '\0');
+    FUZZ_CHECK(answer.Name.empty());
+    answer.Threw = true;
+    return answer;
+  } catch (const std::exception& e) {
+    fuzz::Fail(e.what(), __FILE__, __LINE__);
   }
-  FUZZ_CHECK(A.Result == !A.Name.empty());
-  if (A.Result) FUZZ_CHECK(!calendar::names::EnglishName(A.Name).empty());
-  return A;
+  FUZZ_CHECK(answer.Result == !answer.Name.empty());
+  if (answer.Result) FUZZ_CHECK(!calendar::names::EnglishName(answer.Name).empty());
+  return answer;
 }
 
 bool SameAnswer(const TAnswer& A, const TAnswer& B) {
@@ -118,45 +118,45 @@ bool SameAnswer(const TAnswer& A, const TAnswer& B) {
 }
 
 void CheckHolidays(calendar::TEquinoxFormula Formula, TDateTime Value) {
-  const TAnswer National = Ask(calendar::IsNationalHoliday, Formula, Value);
-  const TAnswer Any = Ask(calendar::IsHoliday, Formula, Value);
+  const TAnswer national = Ask(calendar::IsNationalHoliday, Formula, Value);
+  const TAnswer any = Ask(calendar::IsHoliday, Formula, Value);
 
   if (!InRange(Value)) {
-    FUZZ_CHECK(!National.Threw && !National.Result && !Any.Threw && !Any.Result);
+    FUZZ_CHECK(!national.Threw && !national.Result && !any.Threw && !any.Result);
     return;
   }
-  if (National.Result) FUZZ_CHECK(!IsSecondLayerName(National.Name));
+  if (national.Result) FUZZ_CHECK(!IsSecondLayerName(national.Name));
   // The ephemeris table covers every year up to its last that has an equinox rule.
-  std::uint16_t Year = 0, Month = 0, DayOfMonth = 0;
-  calendar::DecodeDate(Value, Year, Month, DayOfMonth);
-  if (Formula == calendar::efEphemeris && Year <= calendar::kLastEphemerisYear) {
-    FUZZ_CHECK(!National.Threw && !Any.Threw);
+  std::uint16_t year = 0, month = 0, dayOfMonth = 0;
+  calendar::DecodeDate(Value, year, month, dayOfMonth);
+  if (Formula == calendar::efEphemeris && year <= calendar::kLastEphemerisYear) {
+    FUZZ_CHECK(!national.Threw && !any.Threw);
   }
-  if (!National.Threw && !Any.Threw) {
-    if (National.Result) FUZZ_CHECK(Any.Result && Any.Name == National.Name);
-    if (Any.Result && !IsSecondLayerName(Any.Name)) FUZZ_CHECK(National.Result);
+  if (!national.Threw && !any.Threw) {
+    if (national.Result) FUZZ_CHECK(any.Result && any.Name == national.Name);
+    if (any.Result && !IsSecondLayerName(any.Name)) FUZZ_CHECK(national.Result);
   }
 
   // A time of day does not change the answer.
-  const TDateTime Day = std::trunc(Value);
-  if (Day != Value) {
-    FUZZ_CHECK(SameAnswer(National, Ask(calendar::IsNationalHoliday, Formula, Day)));
-    FUZZ_CHECK(SameAnswer(Any, Ask(calendar::IsHoliday, Formula, Day)));
+  const TDateTime day = std::trunc(Value);
+  if (day != Value) {
+    FUZZ_CHECK(SameAnswer(national, Ask(calendar::IsNationalHoliday, Formula, day)));
+    FUZZ_CHECK(SameAnswer(any, Ask(calendar::IsHoliday, Formula, day)));
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  fuzz::TReader Input(Data, Size);
-  while (!Input.Empty()) {
-    const auto Mode = Input.Take<std::uint8_t>();
-    const auto Value = ValueOf(Mode, Input.Take<std::uint64_t>());
-    CheckDecode(Value);
-    CheckDayOfWeek(Value);
-    CheckHolidays(calendar::efPrevious, Value);
-    CheckHolidays(calendar::efNew, Value);
-    CheckHolidays(calendar::efEphemeris, Value);
+  fuzz::TReader input(Data, Size);
+  while (!input.Empty()) {
+    const auto mode = input.Take<std::uint8_t>();
+    const auto value = ValueOf(mode, input.Take<std::uint64_t>());
+    CheckDecode(value);
+    CheckDayOfWeek(value);
+    CheckHolidays(calendar::efPrevious, value);
+    CheckHolidays(calendar::efNew, value);
+    CheckHolidays(calendar::efEphemeris, value);
   }
   return 0;
 }

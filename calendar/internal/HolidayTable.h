@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -48,14 +49,18 @@ struct THolidayTable {
   std::array<std::array<std::uint64_t, kTableWords>, kFormulaCount> HolidayBits;
 };
 
-// A new table, from the rules.
+// The table once built; null before.
+inline std::atomic<const THolidayTable*> gHolidayTable{nullptr};
+
+// Builds the table once, thread-safely, and publishes it in gHolidayTable.
 const THolidayTable* BuildHolidayTable();
 
-// The table, built on the first call. Inline: the queries that read it cost
-// a few nanoseconds, and a call would be a good part of that.
+// The table, built on the first call. Inline, and one load once built: the
+// queries that read it take a few nanoseconds.
 inline const THolidayTable& HolidayTable() {
-  static const THolidayTable* const kTable = BuildHolidayTable();  // never freed
-  return *kTable;
+  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] table = BuildHolidayTable();
+  return *table;
 }
 
 // The code of the holiday on Day by the rules, for any day and formula.
