@@ -14,14 +14,36 @@
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
 
+namespace {
+
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+// The tooltips of the listing for Month, one per line.
+QStringList WorkOutTips(std::uint16_t Month) {
+  QStringList tips;
+  for (const astronomy::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
+    tips.append(QString::fromStdString(note.Tooltip));
+  return tips;
+}
+#endif
+
+}  // namespace
+
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  // A first press would spend more than a frame on the tooltips. With both
+  // policies the work runs on a thread of its own, or on the first press
+  // where no thread can be had.
+  for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}})
+    PendingTips[month == 3 ? 0 : 1] =
+        std::async(std::launch::async | std::launch::deferred, WorkOutTips, month);
+#endif
   setupUi(this);
-  const QRect List = ListBox1->geometry();
-  ListBox1Anchors = QMargins(List.left(), List.top(), width() - 1 - List.right(),
-                             height() - 1 - List.bottom());
-  if (const QScreen* Screen = screen())
+  const QRect list = ListBox1->geometry();
+  ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
+                             height() - 1 - list.bottom());
+  if (const QScreen* display = screen())
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                    Screen->availableGeometry()));
+                                    display->availableGeometry()));
   FormCreate();
 }
 
@@ -33,33 +55,29 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(3));
-    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(3));
+    listing::BuildEquinoxComparison(3, calendar::names::VernalEquinoxDay, items);
   });
 }
 
 void TForm1::Button2Click() {
   TApplication::RunHandler([this] {
-    TListBoxItems Items(*ListBox1, AstronomicalTipsFor(9));
-    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, Items);
+    TListBoxItems items(*ListBox1, AstronomicalTipsFor(9));
+    listing::BuildEquinoxComparison(9, calendar::names::AutumnalEquinoxDay, items);
   });
 }
 
-const QStringList& TForm1::AstronomicalTipsFor([[maybe_unused]] std::uint16_t Month) {
-  QStringList& Tips = AstronomicalTips[Month == 3 ? 0 : 1];
-#ifdef SHUNSHU_HAVE_ASTRONOMY
-  if (Tips.isEmpty()) {
-    for (const astronomy::TEquinoxAnnotation& Note : listing::AnnotateComparison(Month))
-      Tips.append(QString::fromStdString(Note.Tooltip));
-  }
-#endif
-  return Tips;
+const QStringList& TForm1::AstronomicalTipsFor(std::uint16_t Month) {
+  const std::size_t index = Month == 3 ? 0 : 1;
+  // get() hands over the tips, or rethrows what stopped them, once.
+  if (PendingTips[index].valid()) AstronomicalTips[index] = PendingTips[index].get();
+  return AstronomicalTips[index];
 }
 
 void TForm1::CopyActionExecute() {
   TApplication::RunHandler([this] {
-    const QString Text = SelectedText(*ListBox1);
-    if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
+    const QString text = SelectedText(*ListBox1);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
   });
 }
 

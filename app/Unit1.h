@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 
 #include <QMargins>
 #include <QStringList>
@@ -36,12 +37,15 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
  private:
   // The tooltips of the lines of the listing for Month: the astronomical
-  // reference, worked out on the first listing of each month; none when the
-  // build has no astronomical reference.
+  // reference, which the constructor starts working out off the window's
+  // thread, taken on the first listing of each month; none when the build
+  // has no astronomical reference.
   const QStringList& AstronomicalTipsFor(std::uint16_t Month);
 
   // ListBox1's distances from the client area's edges, kept on resize.
   QMargins ListBox1Anchors;
-  // The tooltips of the March and the September lines, once worked out.
+  // The tooltips of the March and the September lines while they are being
+  // worked out, then once taken.
+  std::array<std::future<QStringList>, 2> PendingTips;
   std::array<QStringList, 2> AstronomicalTips;
 };

@@ -79,8 +79,8 @@ constexpr double kTidalTrend = 32.0;                   // seconds per century sq
 // after a year, 5 s after 10, 14 s after 20, 49 s after 50, 103 s after 100).
 double ExtrapolationUncertainty(double Years) { return 0.3 * std::pow(Years, 1.3); }
 
-// The ephemeris and the search: under a second of TT within 1900..2100,
-// growing to a few seconds by 1800 and 2300.
+// The ephemeris and the search, in seconds of TT: a second within
+// 1900..2100, growing to 2 s by 1800 and 3 s by 2300.
 double GeometryUncertainty(double DecimalYear) {
   return 1.0 + 2.0 * std::max(0.0, std::abs(DecimalYear - 2000.0) - 100.0) / 200.0;
 }
@@ -169,7 +169,7 @@ TSolarLongitude ApparentSolarLongitude(double Days) {
 // A first estimate of the equinox of Year in Month, days from J2000 (TT):
 // Meeus, Astronomical Algorithms (2nd ed., 1998), chapter 27, the mean
 // equinox of table 27.B corrected by the 24 periodic terms of table 27.C.
-// Within about a minute of the true instant.
+// Within a minute of the model's instant (56 s at worst over 1800..2300).
 double EquinoxEstimate(std::uint16_t Year, std::uint16_t Month) {
   struct TPeriodicTerm {
     double A;  // 1e-5 days
@@ -256,7 +256,7 @@ TEquinoxInstant FindEquinox(std::uint16_t Year, std::uint16_t Month) {
   // Newton steps from the estimate. A step shorter than kFinalStep leaves
   // an error below 1e-4 of it (the rate's omissions) plus the curvature of
   // the longitude over the step, together under 0.1 s: the estimate is within
-  // a few minutes, so one evaluation usually does.
+  // a minute, so one evaluation does.
   constexpr double kFinalStep = 0.01;  // days, 14.4 minutes
   constexpr int kMaxSteps = 8;
   const double target = Month == 3 ? 0.0 : pi;

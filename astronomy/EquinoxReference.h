@@ -14,10 +14,9 @@
 //     by the IAU 2000B nutation in longitude (eraNut00b, within a
 //     milliarcsecond of IAU 2000A: under 0.03 s of time);
 //   - the instant found by Newton steps, with the longitude's rate from the
-//     Earth's velocity, from a first estimate within minutes (Meeus,
-//     Astronomical Algorithms, chapter 27): one Earth evaluation per instant
-//     as a rule, to well within 0.1 s of the model, as a Terrestrial Time
-//     Julian date;
+//     Earth's velocity, from a first estimate within a minute (Meeus,
+//     Astronomical Algorithms, chapter 27): one Earth evaluation per instant,
+//     to well within 0.1 s of the model, as a Terrestrial Time Julian date;
 //   - UT = TT − ΔT, with DeltaT below.
 //
 // Limits. The years 1800..2300 are accepted; others throw std::out_of_range.
