@@ -8,6 +8,7 @@
 #include "calendar/internal/Days.h"
 #include "calendar/internal/HolidayTable.h"
 #include "calendar/internal/NameTable.h"
+#include "calendar/internal/NationalRules.h"
 
 namespace calendar {
 namespace chr = std::chrono;
@@ -91,7 +92,15 @@ std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
 // from First when Step is -1; none when there is none.
 std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step,
                                      TEquinoxFormula Formula) {
+  // No day before the law's start is a holiday: skip them.
+  constexpr TDayNumber kLawStartDay =
+      static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
   for (TDayNumber day = First; Step > 0 ? day <= Last : day >= Last;) {
+    if (day < kLawStartDay) {
+      if (Step < 0) return std::nullopt;
+      day = kLawStartDay;
+      continue;
+    }
     if (InTable(Formula) && day >= kTableFirstDay && day < kTableEndDay) {
       // Word by word through the table's bits.
       const auto& bits = HolidayTable().HolidayBits[Formula];

@@ -8,15 +8,23 @@
 // a day of the years the holiday rules cover, or a day near either end of the
 // range. Modes other than the raw one add a time of day, sometimes negative.
 //
-// EConvertError is an outcome the queries document; any other exception, a
-// crash, a sanitizer report or a broken invariant below is a finding.
+// The same days go to the chrono interface, HolidayOn and a business
+// calendar (one of a few, chosen by the mode byte), which must agree with
+// IsHoliday and with themselves.
+//
+// EConvertError, EBusinessDayError and std::invalid_argument are outcomes the
+// queries document; any other exception, a crash, a sanitizer report or a
+// broken invariant below is a finding.
+#include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
 
 #include "calendar/HolidayCalendar.h"
+#include "calendar/Text.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -145,18 +153,97 @@ void CheckHolidays(calendar::TEquinoxFormula Formula, TDateTime Value) {
   }
 }
 
+// HolidayOn agrees with IsHoliday: the same days, names and exceptions.
+void CheckHolidayOn(calendar::TEquinoxFormula Formula, TDateTime Value) {
+  if (!InRange(Value)) return;
+  namespace chr = std::chrono;
+  const chr::year_month_day date{calendar::kDateTimeEpoch +
+                                 chr::days{static_cast<int>(std::trunc(Value))}};
+  const TAnswer any = Ask(calendar::IsHoliday, Formula, Value);
+  try {
+    const auto holiday = calendar::HolidayOn(date, Formula);
+    FUZZ_CHECK(!any.Threw);
+    FUZZ_CHECK(holiday.has_value() == any.Result);
+    if (holiday) {
+      FUZZ_CHECK(holiday->Date == date);
+      FUZZ_CHECK(holiday->Name == calendar::ToUtf8(any.Name));
+      FUZZ_CHECK((holiday->Kind == calendar::THolidayKind::Substitute) ==
+                 holiday->SubstituteFor.has_value());
+    }
+  } catch (const calendar::EConvertError&) {
+    FUZZ_CHECK(any.Threw);
+  } catch (const std::exception& e) {
+    fuzz::Fail(e.what(), __FILE__, __LINE__);
+  }
+}
+
+// One of a few business calendars.
+const calendar::TBusinessCalendar& CalendarOf(std::uint8_t Mode) {
+  namespace chr = std::chrono;
+  static const auto kCalendars = [] {
+    std::array<calendar::TBusinessCalendar, 4> calendars{
+        calendar::TBusinessCalendar(calendar::efNew),
+        calendar::TBusinessCalendar(calendar::efPrevious),
+        calendar::TBusinessCalendar(calendar::efNew),
+        calendar::TBusinessCalendar(calendar::efPrevious)};
+    calendars[1].SetBankHolidays(true);
+    calendars[2].SetWeekend({}).AddClosed(chr::year{2020} / 1 / 1, chr::year{2030} / 12 / 31);
+    calendars[2].AddOpen(chr::year{2025} / 5 / 5);
+    const std::array everyDay{chr::Sunday,   chr::Monday, chr::Tuesday, chr::Wednesday,
+                              chr::Thursday, chr::Friday, chr::Saturday};
+    calendars[3].SetWeekend(everyDay).AddOpen(chr::year{1900} / 3 / 3, chr::year{1900} / 3 / 9);
+    return calendars;
+  }();
+  return kCalendars[Mode % kCalendars.size()];
+}
+
+// Advance lands on a business day exactly Count business days from the
+// rolled day, as BusinessDaysBetween counts them.
+void CheckBusinessDays(std::uint8_t Mode, std::uint64_t Payload, TDateTime Value) {
+  if (!InRange(Value)) return;
+  namespace chr = std::chrono;
+  const chr::sys_days day =
+      calendar::kDateTimeEpoch + chr::days{static_cast<int>(std::trunc(Value))};
+  const calendar::TBusinessCalendar& business =
+      CalendarOf(static_cast<std::uint8_t>(Payload >> 40));
+  // Mostly counts of up to two years; rarely up to 90 years, or one far
+  // beyond the calendar's range. Beyond 2150 each day asks the rules, so long
+  // counts there are slow under the fuzzer's instrumentation.
+  std::int64_t count = static_cast<std::int16_t>(Payload >> 16) / 64;  // [-512, 511]
+  if ((Mode & 0x40) != 0 && (Payload >> 56) == 0xA5) count *= 64;
+  if ((Payload >> 60) == 0xF) count += count < 0 ? -1'000'000'000 : 1'000'000'000;
+  const auto roll = static_cast<calendar::TRoll>((Payload >> 32) % 4);
+  try {
+    const chr::year_month_day rolled = business.Adjust(chr::year_month_day{day}, roll);
+    FUZZ_CHECK(business.IsBusinessDay(rolled));
+    const chr::year_month_day moved = business.Advance(chr::year_month_day{day}, count, roll);
+    FUZZ_CHECK(business.IsBusinessDay(moved));
+    FUZZ_CHECK(business.BusinessDaysBetween(rolled, moved) == count);
+    FUZZ_CHECK(business.BusinessDaysBetween(moved, rolled) == -count);
+  } catch (const calendar::EConvertError&) {
+  } catch (const calendar::EBusinessDayError&) {
+  } catch (const std::invalid_argument&) {
+  } catch (const std::exception& e) {
+    fuzz::Fail(e.what(), __FILE__, __LINE__);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   fuzz::TReader input(Data, Size);
   while (!input.Empty()) {
     const auto mode = input.Take<std::uint8_t>();
-    const auto value = ValueOf(mode, input.Take<std::uint64_t>());
+    const auto payload = input.Take<std::uint64_t>();
+    const auto value = ValueOf(mode, payload);
     CheckDecode(value);
     CheckDayOfWeek(value);
     CheckHolidays(calendar::efPrevious, value);
     CheckHolidays(calendar::efNew, value);
     CheckHolidays(calendar::efEphemeris, value);
+    CheckHolidayOn(calendar::efPrevious, value);
+    CheckHolidayOn(calendar::efNew, value);
+    CheckBusinessDays(mode, payload, value);
   }
   return 0;
 }
