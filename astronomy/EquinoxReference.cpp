@@ -27,11 +27,13 @@ constexpr double kJstOffsetDays = 9.0 / 24.0;
 // kLastMeasuredYear, the measured values:
 //   - 1800..1961: D. D. McCarthy and A. K. Babcock, "The length of day since
 //     1656", Physics of the Earth and Planetary Interiors 44 (1986) 281-292,
-//     the historic Delta T series of the US Naval Observatory;
+//     the historic Delta T series of the US Naval Observatory (read from the
+//     copy in Debian 12's python3-skyfield, historic_deltat.npy);
 //   - 1962..2022: 32.184 s + (TAI − UTC) − (UT1 − UTC) at 0h UTC, with UT1 − UTC
 //     from the IERS 14 C04 series of Earth orientation parameters (Paris
-//     Observatory, file eopc04_IAU2000.62-now as of November 2022) and TAI −
-//     UTC from ERFA's eraDat, rounded to 0.1 ms.
+//     Observatory, file eopc04_IAU2000.62-now to November 2022, as Debian 12's
+//     python3-astropy ships it) and TAI − UTC from ERFA's eraDat, rounded to
+//     0.1 ms.
 // The two agree within 5 ms where they overlap (1962..1984).
 constexpr int kFirstMeasuredYear = 1800;
 constexpr int kLastMeasuredYear = 2022;
