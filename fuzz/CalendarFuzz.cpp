@@ -169,6 +169,12 @@ void CheckHolidayOn(calendar::TEquinoxFormula Formula, TDateTime Value) {
       FUZZ_CHECK(holiday->Name == calendar::ToUtf8(any.Name));
       FUZZ_CHECK((holiday->Kind == calendar::THolidayKind::Substitute) ==
                  holiday->SubstituteFor.has_value());
+      // Only a March or September day after the last announced year can be a prediction.
+      if (holiday->Provisional) {
+        const unsigned month = static_cast<unsigned>(date.month());
+        FUZZ_CHECK(static_cast<int>(date.year()) > calendar::kLastAnnouncedYear &&
+                   (month == 3 || month == 9));
+      }
     }
   } catch (const calendar::EConvertError&) {
     FUZZ_CHECK(any.Threw);
@@ -182,7 +188,7 @@ const calendar::TBusinessCalendar& CalendarOf(std::uint8_t Mode) {
   namespace chr = std::chrono;
   static const auto kCalendars = [] {
     std::array<calendar::TBusinessCalendar, 4> calendars{
-        calendar::TBusinessCalendar(calendar::efNew),
+        calendar::TBusinessCalendar(),  // the ephemeris
         calendar::TBusinessCalendar(calendar::efPrevious),
         calendar::TBusinessCalendar(calendar::efNew),
         calendar::TBusinessCalendar(calendar::efPrevious)};
@@ -243,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckHolidays(calendar::efEphemeris, value);
     CheckHolidayOn(calendar::efPrevious, value);
     CheckHolidayOn(calendar::efNew, value);
+    CheckHolidayOn(calendar::efEphemeris, value);
     CheckBusinessDays(mode, payload, value);
   }
   return 0;
