@@ -1,4 +1,4 @@
-// IsHoliday over every day 1949-01-01..2150-12-31, under each formula set;
+// IsHoliday over every day 1949-01-01..2150-12-31, under each equinox source;
 // the figure to read is the time per query (items_per_second inverted).
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,9 @@ void BM_IsHolidayEveryDay(benchmark::State& state) {
   state.SetItemsProcessed(queries);
   state.SetLabel(calendar::FormulaName(formula));
 }
-BENCHMARK(BM_IsHolidayEveryDay)->Arg(calendar::efPrevious)->Arg(calendar::efNew);
+BENCHMARK(BM_IsHolidayEveryDay)
+    ->Arg(calendar::efPrevious)
+    ->Arg(calendar::efNew)
+    ->Arg(calendar::efEphemeris);
 
 }  // namespace

@@ -62,7 +62,9 @@ struct TDateRange {
 class TBusinessCalendar {
  public:
   // Saturday and Sunday are the weekend; no bank days, closed or open days.
-  explicit TBusinessCalendar(TEquinoxFormula Formula = efNew);
+  // The holidays are those of HolidayOn under Formula, by default the
+  // ephemeris (1800..2300; a query that reaches past it throws EConvertError).
+  explicit TBusinessCalendar(TEquinoxFormula Formula = efEphemeris);
 
   // The days of the week that are closed; any set, also none.
   TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);

@@ -1,6 +1,7 @@
 #include "calendar/Equinox.h"
 #include "calendar/internal/NationalRules.h"
 
+#include <iterator>
 #include <string>
 
 namespace calendar {
@@ -30,12 +31,36 @@ std::int64_t PreviousFormulaDay(std::uint16_t Year, bool Vernal) {
   return Trunc(((Year - 1940) * 0.2421904 + base) - leaps);
 }
 
+// The ephemeris days of March and September, one row per year from
+// kFirstEphemerisYear.
+struct TEphemerisDays {
+  std::uint8_t March;
+  std::uint8_t September;
+};
+
+constexpr TEphemerisDays kEphemerisDays[] = {
+#include "calendar/internal/EphemerisEquinoxDays.inc"
+};
+static_assert(std::size(kEphemerisDays) == kLastEphemerisYear - kFirstEphemerisYear + 1);
+
+std::int64_t EphemerisDay(std::uint16_t Year, bool Vernal) {
+  if (Year < kFirstEphemerisYear || Year > kLastEphemerisYear) {
+    throw EConvertError("no ephemeris equinox day for " + std::to_string(Year) +
+                        ": the ephemeris table covers " + std::to_string(kFirstEphemerisYear) +
+                        "-" + std::to_string(kLastEphemerisYear) +
+                        "; the new formulas (efNew, --formula new) reach further");
+  }
+  const TEphemerisDays days = kEphemerisDays[Year - kFirstEphemerisYear];  // [0, 500]
+  return Vernal ? days.March : days.September;
+}
+
 }  // namespace
 
 const char* FormulaName(TEquinoxFormula Formula) noexcept {
   switch (Formula) {
     case efPrevious: return "previous";
     case efNew: return "new";
+    case efEphemeris: return "ephemeris";
   }
   return "unknown";
 }
@@ -48,6 +73,7 @@ std::int64_t EquinoxDayOfMonth(TEquinoxFormula Formula, std::uint16_t Year, std:
   switch (Formula) {
     case efPrevious: return PreviousFormulaDay(Year, vernal);
     case efNew: return NewFormulaDay(Year, vernal);
+    case efEphemeris: return EphemerisDay(Year, vernal);
   }
   throw EConvertError("unknown equinox formula set " +
                       std::to_string(static_cast<int>(Formula)));

@@ -1,5 +1,12 @@
-// The vernal and autumnal equinox days, from the two sets of empirical
-// formulas the calendar carries.
+// The vernal and autumnal equinox days: from the ephemeris, or from either
+// of the two sets of empirical formulas the calendar carries.
+//
+// efEphemeris is the day on which the equinox instant (the Sun's apparent
+// geocentric ecliptic longitude reaching 0° or 180°) falls in Japan Standard
+// Time: the day the government announces each February for the next year.
+// It comes from a table worked out with the project's astronomical reference
+// for 1800..2300; any other year throws EConvertError, and efNew reaches
+// further.
 //
 // efNew, base year 1980, rounds with Floor:
 //   day = Floor(T * 0.242194 + offset - Floor(T / 4)),  T = year - 1980,
@@ -24,19 +31,31 @@
 
 namespace calendar {
 
-// Which set of equinox formulas the calendar uses.
+// Where the calendar takes its equinox days from.
 enum TEquinoxFormula : std::uint8_t {
-  efPrevious,  // the previous formulas, base year 1940
-  efNew,       // the new formulas, base year 1980
+  efPrevious,   // the previous formulas, base year 1940
+  efNew,        // the new formulas, base year 1980
+  efEphemeris,  // the ephemeris, 1800..2300
 };
 
-// The formula set's name, "previous" or "new".
+// The years efEphemeris covers.
+inline constexpr std::uint16_t kFirstEphemerisYear = 1800;
+inline constexpr std::uint16_t kLastEphemerisYear = 2300;
+
+// The last year whose equinox days the government has announced. The days of
+// later years are predictions, whatever the source, and the holidays that
+// depend on them are provisional. It moves on every February, when the
+// government announces the next year's equinox days in the official gazette.
+inline constexpr int kLastAnnouncedYear = 2027;
+
+// The source's name: "previous", "new" or "ephemeris".
 const char* FormulaName(TEquinoxFormula Formula) noexcept;
 
 // The vernal equinox day in March of Year. VernalEquinoxDay(efNew, 2055) is
 // 2055-03-21; VernalEquinoxDay(efPrevious, 2055) is 2055-03-20.
-// Throws EConvertError when the formula gives no day of March, or for an
-// unknown Formula value.
+// VernalEquinoxDay(efEphemeris, 2055) is 2055-03-21.
+// Throws EConvertError when the formula gives no day of March, for a year
+// outside 1800..2300 under efEphemeris, or for an unknown Formula value.
 TDateTime VernalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
 
 // The autumnal equinox day in September of Year. Throws as VernalEquinoxDay.
@@ -44,7 +63,9 @@ TDateTime AutumnalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
 
 // The day of the month the formula gives before it is encoded; it may lie
 // outside the month (0, negative or past its end) for years the formula
-// cannot handle. Month is 3 or 9; other months throw EConvertError.
+// cannot handle. Under efEphemeris it is always a day of the month, and a year
+// outside 1800..2300 throws EConvertError. Month is 3 or 9; other months
+// throw EConvertError.
 std::int64_t EquinoxDayOfMonth(TEquinoxFormula Formula, std::uint16_t Year,
                                std::uint16_t Month);
 

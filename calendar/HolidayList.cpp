@@ -24,8 +24,41 @@ TDayNumber CheckedDay(chr::year_month_day Day) {
 
 namespace {
 
+constexpr std::size_t kVernalNumber = NameNumber(names::VernalEquinoxDay);
+constexpr std::size_t kAutumnalNumber = NameNumber(names::AutumnalEquinoxDay);
+
+bool IsEquinoxNumber(std::size_t Number) {
+  return Number == kVernalNumber || Number == kAutumnalNumber;
+}
+
+// Whether the national holiday on Day is an equinox day.
+bool IsEquinoxDay(TDayNumber Day, TEquinoxFormula Formula) {
+  std::u16string name;
+  IsNationalHoliday(Formula, DateTimeOf(Day), name);
+  return IsEquinoxNumber(NameNumber(name));
+}
+
+// Whether Holiday, whose name has number Number, falls after the last
+// announced year and depends on an equinox day: is one, stands in for one or
+// for a run of holidays that takes one in, or lies next to one.
+bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
+                   TEquinoxFormula Formula) {
+  if (static_cast<int>(Holiday.Date.year()) <= kLastAnnouncedYear) return false;
+  switch (Holiday.Kind) {
+    case THolidayKind::National: return IsEquinoxNumber(Number);
+    case THolidayKind::Substitute:
+      for (TDayNumber day = DayNumber(chr::sys_days{*Holiday.SubstituteFor}); day < Day; ++day) {
+        if (IsEquinoxDay(day, Formula)) return true;
+      }
+      return false;
+    case THolidayKind::Citizens:
+      return IsEquinoxDay(Day - 1, Formula) || IsEquinoxDay(Day + 1, Formula);
+  }
+  return false;
+}
+
 // The holiday whose name has number Number, on Day.
-THoliday MakeHoliday(TDayNumber Day, std::size_t Number) {
+THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
   THoliday holiday;
   holiday.Date = CivilDay(Day);
   holiday.Name = kUtf8Names[Number].View();
@@ -38,6 +71,7 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number) {
   } else if (Number == kCitizensNumber) {
     holiday.Kind = THolidayKind::Citizens;
   }
+  holiday.Provisional = IsProvisional(holiday, Day, Number, Formula);
   return holiday;
 }
 
@@ -51,7 +85,7 @@ THolidayCode CodeOn(TDayNumber Day, TEquinoxFormula Formula) {
 std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
   const THolidayCode code = CodeOn(Day, Formula);
   if (code == 0) return std::nullopt;
-  return MakeHoliday(Day, code - 1);
+  return MakeHoliday(Day, code - 1, Formula);
 }
 
 // The first holiday in [First, Last], or in [Last, First] searching down
@@ -116,8 +150,9 @@ namespace {
 
 // The slow paths of HolidayOn, out of line so that its lookup stays small.
 [[gnu::noinline]] std::optional<THoliday> HolidayOfCode(chr::year_month_day Day,
-                                                        THolidayCode Code) {
-  return MakeHoliday(DayNumber(chr::sys_days{Day}), Code - 1);
+                                                        THolidayCode Code,
+                                                        TEquinoxFormula Formula) {
+  return MakeHoliday(DayNumber(chr::sys_days{Day}), Code - 1, Formula);
 }
 
 [[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
@@ -138,7 +173,7 @@ std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formu
     const std::size_t at = (static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32;
     const THolidayCode code = table->ByDate[Formula][at + day];
     if (code == 0) return std::nullopt;
-    if (code != kNoSuchDate) return HolidayOfCode(Day, code);
+    if (code != kNoSuchDate) return HolidayOfCode(Day, code, Formula);
   }
   return HolidayOnByRules(Day, Formula);
 }

@@ -8,7 +8,12 @@
 //   auto next = calendar::NextHoliday(2026y / May / 7);
 //
 // The answers are those of IsHoliday and IsNationalHoliday, for the same
-// formula set. Every query is a pure function and thread-safe.
+// source of equinox days. Every query is a pure function and thread-safe.
+//
+// Without a Formula the equinox days come from the ephemeris (efEphemeris),
+// the days the government announces; it covers 1800..2300. A query that
+// reaches a March or September day after 2300 then throws EConvertError, and
+// one that names efNew reaches further (up to 4651).
 #pragma once
 
 #include <chrono>
@@ -37,6 +42,11 @@ struct THoliday {
   THolidayKind Kind = THolidayKind::National;
   // For a substitute holiday: the national holiday on a Sunday that it stands in for.
   std::optional<std::chrono::year_month_day> SubstituteFor;
+  // A prediction: the day lies after kLastAnnouncedYear and depends on an
+  // equinox day, being one or a substitute or citizens' holiday that one
+  // brings about (2032-09-21, the citizens' holiday before the autumnal
+  // equinox, is; 2026-09-22 is not).
+  bool Provisional = false;
 
   friend bool operator==(const THoliday&, const THoliday&) = default;
 };
@@ -44,23 +54,25 @@ struct THoliday {
 // The holiday on Day, or none. Throws EConvertError when Day is not ok() or
 // lies outside 0001-01-01..9999-12-31, and where IsHoliday throws for the day
 // (a year whose equinox formula fails).
-std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day, TEquinoxFormula Formula = efNew);
+std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day,
+                                  TEquinoxFormula Formula = efEphemeris);
 
 // The holidays from From to To, both included, in date order; empty when To
 // is before From. Throws as HolidayOn for either end or any day between.
 std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
                                       std::chrono::year_month_day To,
-                                      TEquinoxFormula Formula = efNew);
+                                      TEquinoxFormula Formula = efEphemeris);
 
 // The holidays of Year (1..9999), in date order.
-std::vector<THoliday> HolidaysIn(std::chrono::year Year, TEquinoxFormula Formula = efNew);
+std::vector<THoliday> HolidaysIn(std::chrono::year Year,
+                                 TEquinoxFormula Formula = efEphemeris);
 
 // The first holiday strictly after Day; none when there is none up to 9999-12-31.
 std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
-                                    TEquinoxFormula Formula = efNew);
+                                    TEquinoxFormula Formula = efEphemeris);
 
 // The last holiday strictly before Day; none when there is none from 0001-01-01.
 std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day,
-                                        TEquinoxFormula Formula = efNew);
+                                        TEquinoxFormula Formula = efEphemeris);
 
 }  // namespace calendar

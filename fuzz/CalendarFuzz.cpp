@@ -1,5 +1,6 @@
 // Fuzz entry point for the calendar queries: IsHoliday, IsNationalHoliday,
-// DecodeDate and DayOfWeek on arbitrary doubles, under both formula sets.
+// DecodeDate and DayOfWeek on arbitrary doubles, under each source of the
+// equinox days.
 //
 // The input is a run of 9-byte records: a mode byte and 8 payload bytes. The
 // mode picks how the payload becomes a day: the raw bits of a double (NaN,
@@ -133,6 +134,12 @@ void CheckHolidays(calendar::TEquinoxFormula Formula, TDateTime Value) {
     return;
   }
   if (national.Result) FUZZ_CHECK(!IsSecondLayerName(national.Name));
+  // The ephemeris table covers every year up to its last that has an equinox rule.
+  std::uint16_t year = 0, month = 0, dayOfMonth = 0;
+  calendar::DecodeDate(Value, year, month, dayOfMonth);
+  if (Formula == calendar::efEphemeris && year <= calendar::kLastEphemerisYear) {
+    FUZZ_CHECK(!national.Threw && !any.Threw);
+  }
   if (!national.Threw && !any.Threw) {
     if (national.Result) FUZZ_CHECK(any.Result && any.Name == national.Name);
     if (any.Result && !IsSecondLayerName(any.Name)) FUZZ_CHECK(national.Result);
@@ -162,6 +169,12 @@ void CheckHolidayOn(calendar::TEquinoxFormula Formula, TDateTime Value) {
       FUZZ_CHECK(holiday->Name == calendar::ToUtf8(any.Name));
       FUZZ_CHECK((holiday->Kind == calendar::THolidayKind::Substitute) ==
                  holiday->SubstituteFor.has_value());
+      // Only a March or September day after the last announced year can be a prediction.
+      if (holiday->Provisional) {
+        const unsigned month = static_cast<unsigned>(date.month());
+        FUZZ_CHECK(static_cast<int>(date.year()) > calendar::kLastAnnouncedYear &&
+                   (month == 3 || month == 9));
+      }
     }
   } catch (const calendar::EConvertError&) {
     FUZZ_CHECK(any.Threw);
@@ -175,7 +188,7 @@ const calendar::TBusinessCalendar& CalendarOf(std::uint8_t Mode) {
   namespace chr = std::chrono;
   static const auto kCalendars = [] {
     std::array<calendar::TBusinessCalendar, 4> calendars{
-        calendar::TBusinessCalendar(calendar::efNew),
+        calendar::TBusinessCalendar(),  // the ephemeris
         calendar::TBusinessCalendar(calendar::efPrevious),
         calendar::TBusinessCalendar(calendar::efNew),
         calendar::TBusinessCalendar(calendar::efPrevious)};
@@ -233,8 +246,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckDayOfWeek(value);
     CheckHolidays(calendar::efPrevious, value);
     CheckHolidays(calendar::efNew, value);
+    CheckHolidays(calendar::efEphemeris, value);
     CheckHolidayOn(calendar::efPrevious, value);
     CheckHolidayOn(calendar::efNew, value);
+    CheckHolidayOn(calendar::efEphemeris, value);
     CheckBusinessDays(mode, payload, value);
   }
   return 0;

@@ -1,4 +1,4 @@
-// The precomputed holidays of 1949..2150 under every formula set: each day's
+// The precomputed holidays of 1949..2150 under every source of equinox days: each day's
 // answer is one lookup. Built from the rules once, on first use, thread-safely.
 #pragma once
 
@@ -13,8 +13,10 @@
 
 namespace calendar {
 
-// The formula sets are the TEquinoxFormula values 0..kFormulaCount-1.
-inline constexpr std::size_t kFormulaCount = 2;
+// The sources of the equinox days are the TEquinoxFormula values
+// 0..kFormulaCount-1: efPrevious, efNew and efEphemeris.
+inline constexpr std::size_t kFormulaCount = 3;
+static_assert(efEphemeris == kFormulaCount - 1);
 
 inline constexpr int kTableFirstYear = 1949;
 inline constexpr int kTableLastYear = 2150;

@@ -20,6 +20,9 @@ TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
   // The formula set decides the equinox days: Sunday 2055-03-21 is one under efNew only.
   EXPECT_FALSE(TBusinessCalendar(efNew).IsBusinessDay(2055y / March / 22));
   EXPECT_TRUE(TBusinessCalendar(efPrevious).IsBusinessDay(2055y / March / 22));
+  // By default the ephemeris: Friday 2107-09-23 is the equinox, which efNew puts on Saturday.
+  EXPECT_FALSE(plain.IsBusinessDay(2107y / September / 23));
+  EXPECT_TRUE(TBusinessCalendar(efNew).IsBusinessDay(2107y / September / 23));
 
   TBusinessCalendar banks;
   banks.SetBankHolidays(true);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calendar/Equinox.h"
 
@@ -140,6 +143,63 @@ TEST(Equinox, SetsDisagreeInFiveYearsOf1949To2150) {
   const std::vector<std::pair<int, int>> expected = {
       {2055, 3}, {2074, 9}, {2088, 3}, {2107, 9}, {2121, 3}};
   EXPECT_EQ(disagreements, expected);
+}
+
+// The years in which a formula set misses the ephemeris day, year and month.
+std::vector<std::pair<int, int>> Misses(TEquinoxFormula Formula, int First, int Last) {
+  std::vector<std::pair<int, int>> misses;
+  for (int year = First; year <= Last; ++year) {
+    for (std::uint16_t month : {3, 9}) {
+      const auto y = static_cast<std::uint16_t>(year);
+      if (EquinoxDayOfMonth(Formula, y, month) != EquinoxDayOfMonth(efEphemeris, y, month)) {
+        misses.emplace_back(year, month);
+      }
+    }
+  }
+  return misses;
+}
+
+// An independent ephemeris finds the new formulas wrong in 1 of the 404
+// equinoxes of 1949..2150 and in 198 of the 300 of 2151..2300, the previous
+// ones in 4 and 14; the calendar's table agrees.
+TEST(Equinox, FormulasMissTheEphemerisDayWhereAnIndependentEphemerisSaysSo) {
+  const std::vector<std::pair<int, int>> newMisses = {{2107, 9}};
+  const std::vector<std::pair<int, int>> previousMisses = {
+      {2055, 3}, {2074, 9}, {2088, 3}, {2121, 3}};
+  EXPECT_EQ(Misses(efNew, 1949, 2150), newMisses);
+  EXPECT_EQ(Misses(efPrevious, 1949, 2150), previousMisses);
+  EXPECT_EQ(Misses(efNew, 2151, 2300).size(), 198u);
+  EXPECT_EQ(Misses(efPrevious, 2151, 2300).size(), 14u);
+}
+
+TEST(Equinox, EphemerisCoversItsYearsOnly) {
+  const std::string message =
+      ": the ephemeris table covers 1800-2300; the new formulas (efNew, --formula new) reach "
+      "further";
+  for (std::uint16_t month : {3, 9}) {
+    for (std::uint16_t year : {1, 1799, 2301, 9999}) {
+      try {
+        EquinoxDayOfMonth(efEphemeris, year, month);
+        ADD_FAILURE() << year << " gives no exception";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.what(), "no ephemeris equinox day for " + std::to_string(year) + message);
+      }
+    }
+  }
+  // Both ends of the table, against the reference's days.
+  EXPECT_EQ(EncodedDay(efEphemeris, 1800, true), 21);
+  EXPECT_EQ(EncodedDay(efEphemeris, 1800, false), 23);
+  EXPECT_EQ(EncodedDay(efEphemeris, 2300, true), 21);
+  EXPECT_EQ(EncodedDay(efEphemeris, 2300, false), 23);
+  EXPECT_EQ(EncodedDay(efEphemeris, 2055, true), 21);
+  EXPECT_THROW(AutumnalEquinoxDay(efEphemeris, 2301), EConvertError);
+  EXPECT_THROW(EquinoxDayOfMonth(efEphemeris, 2000, 4), EConvertError);
+}
+
+TEST(Equinox, FormulaNames) {
+  EXPECT_STREQ(FormulaName(efPrevious), "previous");
+  EXPECT_STREQ(FormulaName(efNew), "new");
+  EXPECT_STREQ(FormulaName(efEphemeris), "ephemeris");
 }
 
 TEST(Equinox, FailureNamesFormulaSetAndYear) {

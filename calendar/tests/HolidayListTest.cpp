@@ -40,7 +40,7 @@ TEST(HolidayOn, GivesNameKindAndCause) {
 TEST(HolidayOn, NamesAreTheNamesIsHolidayGives) {
   for (sys_days day = 2019y / January / 1; day <= 2021y / December / 31; day += days{1}) {
     std::u16string name;
-    const bool isHoliday = IsHoliday(efNew, ToDateTime(day), name);
+    const bool isHoliday = IsHoliday(efEphemeris, ToDateTime(day), name);
     const auto holiday = HolidayOn(year_month_day{day});
     ASSERT_EQ(isHoliday, holiday.has_value()) << FormatIsoDate(year_month_day{day});
     if (holiday) {
@@ -72,8 +72,22 @@ TEST(HolidayOn, BadDatesThrow) {
     }
   }
   // A year whose formula fails throws as IsHoliday does.
-  EXPECT_THROW(HolidayOn(4652y / March / 1), EConvertError);
+  EXPECT_THROW(HolidayOn(4652y / March / 1, efNew), EConvertError);
   EXPECT_NO_THROW(HolidayOn(4652y / March / 1, efPrevious));
+  // So does a March or September day past the ephemeris, the default; the
+  // other months answer.
+  try {
+    HolidayOn(2301y / March / 20);
+    ADD_FAILURE() << "2301-03-20: no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(),
+                 "no ephemeris equinox day for 2301: the ephemeris table covers 1800-2300; the "
+                 "new formulas (efNew, --formula new) reach further");
+  }
+  EXPECT_THROW(HolidaysIn(2301y), EConvertError);
+  EXPECT_THROW(NextHoliday(2301y / February / 27), EConvertError);
+  EXPECT_EQ(NextHoliday(2301y / February / 27, efNew)->Date, 2301y / March / 19);
+  EXPECT_EQ(HolidayOn(2301y / May / 3)->Name, "憲法記念日");
 }
 
 TEST(HolidayList, YearsAndRanges) {
@@ -100,6 +114,54 @@ TEST(HolidayList, NextAndPrevious) {
   EXPECT_EQ(NextHoliday(year{1} / January / 1)->Date, 1948y / September / 23);
 }
 
+TEST(HolidayOn, ProvisionalMarksEquinoxDaysAndTheirConsequencesAfterTheLastAnnouncedYear) {
+  static_assert(kLastAnnouncedYear == 2027, "move the rows below on with the constant");
+  const struct {
+    const char* Tag;
+    year_month_day Day;
+    bool Provisional;
+  } cases[] = {
+      {"2027: vernal equinox, announced", 2027y / March / 21, false},
+      {"2027: substitute for the Sunday equinox, announced", 2027y / March / 22, false},
+      {"2027: autumnal equinox, announced", 2027y / September / 23, false},
+      {"2026: citizens' holiday before the equinox, announced", 2026y / September / 22, false},
+      {"2028: the first predicted vernal equinox", 2028y / March / 20, true},
+      {"2028: predicted autumnal equinox", 2028y / September / 22, true},
+      {"2028: New Year's Day does not depend on an equinox", 2028y / January / 1, false},
+      {"2029: substitute for a Sunday equinox", 2029y / September / 24, true},
+      {"2029: substitute for a Sunday National Foundation Day", 2029y / February / 12, false},
+      {"2032: citizens' holiday before the equinox", 2032y / September / 21, true},
+      {"2032: Respect for the Aged Day beside it is fixed by the week", 2032y / September / 20,
+       false},
+      {"2033: substitute for a Sunday vernal equinox", 2033y / March / 21, true},
+  };
+  for (const auto& c : cases) {
+    for (TEquinoxFormula f : {efEphemeris, efNew, efPrevious}) {
+      const auto holiday = HolidayOn(c.Day, f);
+      ASSERT_TRUE(holiday) << c.Tag << " under " << FormulaName(f);
+      EXPECT_EQ(holiday->Provisional, c.Provisional) << c.Tag << " under " << FormulaName(f);
+    }
+  }
+}
+
+// Up to the last announced year nothing is provisional; after it, in this
+// calendar's rules, exactly the March and September holidays other than
+// Respect for the Aged Day are: every one of them is an equinox day or comes
+// from one.
+TEST(HolidayList, ProvisionalDaysOver1949To2150) {
+  for (TEquinoxFormula f : {efEphemeris, efNew, efPrevious}) {
+    for (int y = 1949; y <= 2150; ++y) {
+      for (const THoliday& h : HolidaysIn(year{y}, f)) {
+        const unsigned m = static_cast<unsigned>(h.Date.month());
+        const bool expected = y > kLastAnnouncedYear && (m == 3 || m == 9) &&
+                              h.EnglishName != "Respect for the Aged Day";
+        ASSERT_EQ(h.Provisional, expected)
+            << FormatIsoDate(h.Date) << " " << h.EnglishName << " under " << FormulaName(f);
+      }
+    }
+  }
+}
+
 // Every substitute holiday stands in for a national holiday on a Sunday, with
 // only national holidays between; every citizens' holiday lies between two
 // national holidays.
@@ -108,7 +170,7 @@ TEST(HolidayList, EverySubstituteAndCitizensHolidayHasItsCause) {
     const auto h = HolidayOn(year_month_day{Day}, F);
     return h && h->Kind == THolidayKind::National;
   };
-  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     int substitutes = 0, citizens = 0;
     for (const THoliday& h : HolidaysBetween(1949y / January / 1, 2150y / December / 31, f)) {
       const sys_days day{h.Date};

@@ -191,7 +191,7 @@ TEST(Holiday, ValuesOutsideTheCalendarAreNoHolidays) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   for (double v : {kMinDateTime - 1, kMaxDateTime + 1, 1e300, -1e300, inf, -inf, std::nan(""),
                    kMaxDateTime, kMinDateTime}) {
-    for (TEquinoxFormula f : {efPrevious, efNew}) {
+    for (TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
       EXPECT_EQ(Holiday(f, v), u"") << v;
       EXPECT_EQ(National(f, v), u"") << v;
     }
@@ -214,12 +214,22 @@ TEST(Holiday, FailingFormulaThrowsOnlyWhereConsulted) {
   // before the equinox rule is reached; every other day throws.
   EXPECT_EQ(National(efNew, EncodeDate(4960, 9, 15)), n::RespectForTheAgedDay);
   EXPECT_THROW(IsNationalHoliday(efNew, EncodeDate(4960, 9, 16), name), EConvertError);
+
+  // Past the ephemeris table, March and September throw, and so do the days
+  // that consult them; the other months answer. Before 1949 no equinox rule
+  // applies, so the table is not consulted.
+  EXPECT_EQ(Holiday(efEphemeris, EncodeDate(2300, 3, 21)), n::VernalEquinoxDay);
+  EXPECT_THROW(IsHoliday(efEphemeris, EncodeDate(2301, 3, 1), name), EConvertError);
+  EXPECT_THROW(IsHoliday(efEphemeris, EncodeDate(2301, 9, 30), name), EConvertError);
+  EXPECT_THROW(IsHoliday(efEphemeris, EncodeDate(2301, 10, 1), name), EConvertError);
+  EXPECT_EQ(Holiday(efEphemeris, EncodeDate(2301, 5, 3)), n::ConstitutionDay);
+  EXPECT_EQ(Holiday(efEphemeris, EncodeDate(1799, 3, 21)), u"");
 }
 
-// Invariants over the years the window lists, under both sets.
+// Invariants over the years the window lists, under every source.
 TEST(Holiday, InvariantsOver1949To2150) {
   const TDateTime substituteFrom = EncodeDate(1973, 4, 12);
-  for (TEquinoxFormula f : {efPrevious, efNew}) {
+  for (TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     for (int year = 1949; year <= 2150; ++year) {
       int vernal = 0, autumnal = 0;
       const auto y = static_cast<std::uint16_t>(year);

@@ -1,5 +1,6 @@
 // Every day of 1955..2026 against the government's published list of
-// holidays (data/syukujitsu-1955-2026.csv), under both formula sets.
+// holidays (data/syukujitsu-1955-2026.csv), under each source of the equinox
+// days.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,7 +47,7 @@ bool SameName(const THoliday& Ours, const std::string& Listed) {
 TEST(OfficialList, EveryDayOf1955To2026) {
   const auto list = ReadList();
   ASSERT_GT(list.size(), 1000u);
-  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     int listed = 0;
     for (sys_days d = 1955y / January / 1; d <= 2026y / December / 31; d += days{1}) {
       const auto ours = HolidayOn(year_month_day{d}, f);

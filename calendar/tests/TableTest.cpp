@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono;
 
 TEST(HolidayTable, AgreesWithTheRulesOnEveryDay) {
-  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     // One day more on each side: the rules answer there.
     for (TDayNumber day = kTableFirstDay - 1; day <= kTableEndDay; ++day) {
       const TDateTime value = DateTimeOf(day);
@@ -37,7 +37,7 @@ TEST(HolidayTable, AgreesWithTheRulesOnEveryDay) {
 }
 
 TEST(HolidayTable, ListsAgreeWithDayByDay) {
-  for (const TEquinoxFormula f : {efPrevious, efNew}) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     std::vector<year_month_day> expected;
     const TDayNumber first = DayNumber(sys_days{1947y / June / 1});
     const TDayNumber last = DayNumber(sys_days{2153y / February / 1});
@@ -48,6 +48,8 @@ TEST(HolidayTable, ListsAgreeWithDayByDay) {
     ASSERT_EQ(listed.size(), expected.size());
     for (std::size_t i = 0; i < listed.size(); ++i) {
       ASSERT_EQ(listed[i].Date, expected[i]);
+      // The lists and HolidayOn's shortcut give the same record, cause and mark included.
+      ASSERT_EQ(listed[i], HolidayOn(expected[i], f)) << FormatIsoDate(expected[i]);
       if (i > 0) {
         ASSERT_EQ(NextHoliday(expected[i - 1], f)->Date, expected[i]);
         ASSERT_EQ(PreviousHoliday(expected[i], f)->Date, expected[i - 1]);
@@ -98,6 +100,7 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
     std::vector<std::pair<TDayNumber, TDayNumber>> closed, open;
   } cases[] = {
       {"plain, new formulas", efNew, {Saturday, Sunday}, false, {}, {}},
+      {"plain, ephemeris", efEphemeris, {Saturday, Sunday}, false, {}, {}},
       {"banks, previous formulas", efPrevious, {Saturday, Sunday}, true, {}, {}},
       {"Friday weekend, ranges across the table's ends",
        efNew,
