@@ -76,8 +76,7 @@ int ExportChart(const QStringList& Arguments) {
 }  // namespace
 
 bool StartsOffscreen(int Argc, char** Argv) {
-  if (Argc < 2) return false;
-  if (std::string_view(Argv[1]) == "--export-chart") return true;
+  if (Argc >= 2 && std::string_view(Argv[1]) == "--export-chart") return true;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
   if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return false;

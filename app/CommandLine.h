@@ -13,9 +13,10 @@
 inline constexpr QSize kDefaultChartSize{900, 560};
 
 // True when the application object must start on the offscreen platform:
-// Argv asks for the chart export, which needs no display, or it has
-// arguments to check while there is no display (on X11 and Wayland systems:
-// neither DISPLAY nor WAYLAND_DISPLAY is set) and no -platform among them.
+// Argv asks for the chart export, which needs no display, or there is no
+// display (on X11 and Wayland systems: neither DISPLAY nor WAYLAND_DISPLAY
+// is set) and no -platform among the arguments, so that bad arguments and
+// the want of a display get a message instead of Qt's abort.
 // Call it before the application object exists.
 bool StartsOffscreen(int Argc, char** Argv);
 

@@ -103,6 +103,10 @@ status=0
 run -style fusion 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
   fail "the window without a display: exit $status, message $(cat "$work/err")"
+status=0
+run 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
+  fail "the window without a display or arguments: exit $status, message $(cat "$work/err")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "export_chart: all passed"
