@@ -214,9 +214,10 @@ std::optional<std::uint16_t> ParseListingMonth(std::string_view Text, std::strin
 }
 
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error) {
+  if (Text == "ephemeris") return calendar::efEphemeris;
   if (Text == "new") return calendar::efNew;
   if (Text == "previous") return calendar::efPrevious;
-  Error = "unknown formula set " + Quote(Text) + " for --formula: expected new or previous";
+  Error = "unknown formula set " + Quote(Text) + " for --formula: expected ephemeris, new or previous";
   return std::nullopt;
 }
 

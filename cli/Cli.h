@@ -74,7 +74,8 @@ struct TCliOptions {
   TCommand Command = TCommand::Help;
   // The command whose help to show, for TCommand::Help; Help itself for the top-level help.
   TCommand HelpTopic = TCommand::Help;
-  calendar::TEquinoxFormula Formula = calendar::efNew;
+  // The source of the equinox days; the ephemeris covers 1800..2300 only.
+  calendar::TEquinoxFormula Formula = calendar::efEphemeris;
   TLang Lang = TLang::Ja;
   TFormat Format = TFormat::Text;
   std::uint16_t Month = 0;                             // listing: 3 or 9
@@ -141,7 +142,7 @@ std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::st
 // no UTF-8 are written \xNN, and text past 64 characters is cut, with "...".
 std::string EscapeForMessage(std::string_view Text);
 
-// Parses "new" or "previous". Returns nothing, with Error set, otherwise.
+// Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error);
 
 // The calendar day in Japan (UTC+9, no daylight saving time) at the instant Now.

@@ -50,7 +50,7 @@ TAnswer Refused(std::string Error) {
 }
 
 // The message for an EConvertError raised while asking about the days from
-// First to Last: the equinox the formulas could not give. A query about a
+// First to Last: the equinox the source could not give. A query about a
 // day consults the day after it and the days back to the Sunday that opens
 // its week, so the failing equinox lies between First - 6 and Last + 1; the
 // one nearest First (Backwards: nearest Last) is named.
@@ -71,7 +71,9 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
         calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
       else
         calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
-    } catch (const calendar::EConvertError&) {
+    } catch (const calendar::EConvertError& E) {
+      // The ephemeris's own message names the years it covers and the way past them.
+      if (Formula == calendar::efEphemeris) return E.what();
       return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
              (monthValue == 3 ? "vernal" : "autumnal") + " equinox day for " +
              std::to_string(yearValue);

@@ -3,6 +3,9 @@
 
 namespace cli::detail {
 
+// The help texts name the last announced year.
+static_assert(calendar::kLastAnnouncedYear == 2027, "update the help texts and the man page");
+
 const std::string_view kTopUsage =
     "usage: shunshu-cli listing|day|year|range|next|previous|business [ARGS] [OPTIONS]  "
     "(shunshu-cli --help for more)";
@@ -27,13 +30,23 @@ Commands:
                        list FROM TO (shunshu-cli business --help for more)
 
 Options (where they apply):
-  --formula new|previous       the set of equinox formulas (default: new)
+  --formula ephemeris|new|previous
+                               where the equinox days come from (default:
+                               ephemeris)
   --lang ja|en                 the language of the names (default: ja)
   --format text|csv|json|ics   the output of year, range, next and previous
                                (default: text)
   --count N                    next and previous: how many holidays (default: 1)
   -h, --help                   show this help; after a command, that command's help
   --version                    show the version
+
+Equinox days: by default they come from the ephemeris, the day on which the
+equinox falls in Japan Standard Time, as the government announces it each
+February. Its table covers 1800..2300: a command that reaches a March or
+September day after 2300 fails with exit status 2. --formula new
+or --formula previous takes the days from a set of formulas instead; the
+new formulas reach further (up to 4651). Days after 2027 that depend on an
+equinox are predictions, which csv and json mark as provisional.
 
 Exit status: 0 success (day: a holiday, each date a holiday; business is: a
 business day), 1 day: no holiday (some date no holiday), business is: no
@@ -65,8 +78,8 @@ Example:
   shunshu-cli listing march | grep Not
 )"},
     {TCommand::Day, "day", opFormula | opLang, 0, static_cast<std::size_t>(-1), {"DATE"},
-     "usage: shunshu-cli day [DATE...|-] [--formula new|previous] [--lang ja|en]",
-     R"(usage: shunshu-cli day [DATE...|-] [--formula new|previous] [--lang ja|en]
+     "usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]",
+     R"(usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]
 
 Prints one line per date: the date, a tab, its weekday (Mon..Sun), a tab,
 and the holiday's name, or "no holiday".
@@ -80,7 +93,9 @@ or line ("shunshu-cli: line 3: malformed date ..."), and the others are
 still answered.
 
 Options:
-  --formula new|previous   the set of equinox formulas (default: new)
+  --formula ephemeris|new|previous
+                           where the equinox days come from (default:
+                           ephemeris, 1800..2300; new reaches further)
   --lang ja|en             the language of the name (default: ja)
 
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
@@ -92,79 +107,90 @@ Examples:
   printf '2019-05-06\n2019-05-07\n' | shunshu-cli day -
 )"},
     {TCommand::Year, "year", opFormula | opLang | opFormat, 1, 1, {"YEAR"},
-     "usage: shunshu-cli year YEAR [--formula new|previous] [--lang ja|en] "
+     "usage: shunshu-cli year YEAR [--formula ephemeris|new|previous] [--lang ja|en] "
      "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli year YEAR [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     R"(usage: shunshu-cli year YEAR [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
 
 Prints every holiday of YEAR (1..9999, at most four digits) in date order,
 with substitute and citizens' holidays.
 
 Options:
-  --formula new|previous       the set of equinox formulas (default: new)
+  --formula ephemeris|new|previous
+                               where the equinox days come from (default:
+                               ephemeris, 1800..2300; new reaches further)
   --lang ja|en                 the language of the names in text and ics (default: ja)
   --format text|csv|json|ics   see below (default: text)
 
 Formats:
   text  date TAB weekday TAB name, one holiday per line
-  csv   header "date,name,name_en,weekday,kind,substitute_for", then a row each
-  json  an array of objects with date, name, name_en, weekday, kind and
-        substitute_for
+  csv   header "date,name,name_en,weekday,kind,substitute_for,provisional",
+        then a row each
+  json  an array of objects with date, name, name_en, weekday, kind,
+        substitute_for and provisional
   ics   an iCalendar file (RFC 5545) with an all-day event per holiday
 csv and json always carry both names. weekday is Mon..Sun; kind is national,
 substitute or citizens; substitute_for is, for a substitute holiday, the date
 of the holiday it stands in for (empty in csv, null in json otherwise).
+provisional is true for a prediction: a day after 2027, the last year whose
+equinox days are announced, that is an equinox day or a substitute or
+citizens' holiday one brings about; false otherwise. In ics, the DESCRIPTION
+of such a day ends in (provisional).
 The ics file has CRLF line ends and lines folded at 75 octets; its UIDs
 depend only on the dates, and its DTSTAMP is SOURCE_DATE_EPOCH (seconds
 since 1970-01-01 UTC) when that is set, else 1970-01-01T00:00:00Z, so the
 same command line gives the same bytes.
 
-If the formulas give no equinox day for YEAR, nothing is printed: the error
-goes to stderr and the exit status is 2.
+If the source gives no equinox day for YEAR (by default, a year after
+2300), nothing is printed: the error goes to stderr and the exit status
+is 2.
 
 Examples:
   shunshu-cli year 2019 --format csv
   shunshu-cli year 2027 --format ics > holidays-2027.ics
 )"},
     {TCommand::Range, "range", opFormula | opLang | opFormat, 2, 2, {"FROM", "TO"},
-     "usage: shunshu-cli range FROM TO [--formula new|previous] [--lang ja|en] "
+     "usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] "
      "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli range FROM TO [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     R"(usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
 
 Prints every holiday from FROM to TO (YYYY-MM-DD, both included) in date
 order, with substitute and citizens' holidays.
 
 Options:
-  --formula new|previous       the set of equinox formulas (default: new)
+  --formula ephemeris|new|previous
+                               where the equinox days come from (default:
+                               ephemeris, 1800..2300; new reaches further)
   --lang ja|en                 the language of the names in text and ics (default: ja)
   --format text|csv|json|ics   as for year (shunshu-cli year --help)
 
-The whole range is worked out before anything is printed: if the formulas
-give no equinox day for some year of it, nothing is printed, the error goes
-to stderr and the exit status is 2.
+The whole range is worked out before anything is printed: if the source
+gives no equinox day for some year of it (by default, a year after 2300),
+nothing is printed, the error goes to stderr and the exit status is 2.
 
 Example:
   shunshu-cli range 2019-04-27 2019-05-06 --lang en
 )"},
     {TCommand::Next, "next", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
-     "usage: shunshu-cli next [DATE] [--count N] [--formula new|previous] [--lang ja|en] "
+     "usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
      "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli next [DATE] [--count N] [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     R"(usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
 
 Prints the N holidays strictly after DATE (YYYY-MM-DD), in date order, in
 the formats of year (shunshu-cli year --help). DATE defaults to today in
 Japan (UTC+9), N to 1. N is 1..1000000; where the calendar ends first
 (9999-12-31) there are fewer lines.
 
-If the formulas give no equinox day for a year on the way, nothing is
-printed: the error goes to stderr and the exit status is 2.
+If the source gives no equinox day for a year on the way (by default,
+past 2300), nothing is printed: the error goes to stderr and the exit
+status is 2.
 
 Example:
   shunshu-cli next --count 3 --lang en
 )"},
     {TCommand::Previous, "previous", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
-     "usage: shunshu-cli previous [DATE] [--count N] [--formula new|previous] [--lang ja|en] "
+     "usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
      "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
 
 Prints the N holidays strictly before DATE (YYYY-MM-DD), latest last, in
 the formats of year (shunshu-cli year --help). DATE defaults to today in
@@ -177,7 +203,7 @@ Example:
     {TCommand::Business, "business", opFormula | opBusiness | opRoll, 1, 3, {"ACTION"},
      "usage: shunshu-cli business is DATE | add DATE N [--roll ROLL] | count FROM TO | "
      "list FROM TO  [--banks] [--weekend DAYS] [--closed-file FILE] [--open-file FILE] "
-     "[--formula new|previous]",
+     "[--formula ephemeris|new|previous]",
      R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
 
 Business days: every day that is no holiday, no weekend day and not closed.
@@ -201,7 +227,9 @@ Options:
   --roll following|preceding|modified-following|modified-preceding
                          add: how DATE becomes a business day first (default:
                          following; the modified rolls stay in DATE's month)
-  --formula new|previous the set of equinox formulas (default: new)
+  --formula ephemeris|new|previous
+                         where the equinox days come from (default:
+                         ephemeris, 1800..2300; new reaches further)
 The files have one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD (both included) per
 line; "#" starts a comment, and blank lines are allowed. Each option may be
 given more than once. A bad line is reported as FILE:LINE.

@@ -10,7 +10,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::string_view kCsvHeader = "date,name,name_en,weekday,kind,substitute_for\n";
+constexpr std::string_view kCsvHeader = "date,name,name_en,weekday,kind,substitute_for,provisional\n";
 
 std::string_view KindName(calendar::THolidayKind Kind) {
   switch (Kind) {
@@ -85,7 +85,7 @@ void AppendCsv(std::string& Out, std::span<const calendar::THoliday> Holidays) {
     Out += KindName(h.Kind);
     Out += ',';
     if (h.SubstituteFor) Out += calendar::FormatIsoDate(*h.SubstituteFor);
-    Out += '\n';
+    Out += h.Provisional ? ",true\n" : ",false\n";
   }
 }
 
@@ -108,7 +108,7 @@ void AppendJson(std::string& Out, std::span<const calendar::THoliday> Holidays) 
       AppendJsonString(Out, calendar::FormatIsoDate(*h.SubstituteFor));
     else
       Out += "null";
-    Out += '}';
+    Out += h.Provisional ? ", \"provisional\": true}" : ", \"provisional\": false}";
   }
   Out += Holidays.empty() ? "]\n" : "\n]\n";
 }
@@ -128,9 +128,11 @@ void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, T
     Out += FoldIcsLine("DTSTART;VALUE=DATE:" + date);
     Out += FoldIcsLine("DTEND;VALUE=DATE:" + IcsDate(year_month_day{sys_days{h.Date} + days{1}}));
     Out += FoldIcsLine("SUMMARY:" + IcsText(NameIn(h, Lang)));
-    // Both names, English first, and the day a substitute holiday stands in for.
+    // Both names, English first, the day a substitute holiday stands in for,
+    // and whether the day is a prediction.
     std::string description = std::string(h.EnglishName) + " / " + std::string(h.Name);
     if (h.SubstituteFor) description += " (for " + calendar::FormatIsoDate(*h.SubstituteFor) + ")";
+    if (h.Provisional) description += " (provisional)";
     Out += FoldIcsLine("DESCRIPTION:" + IcsText(description));
     Out += FoldIcsLine("TRANSP:TRANSPARENT");
     Out += FoldIcsLine("END:VEVENT");

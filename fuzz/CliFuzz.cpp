@@ -129,7 +129,9 @@ void CheckParsers(const std::string& Arg) {
 
   error.clear();
   if (const auto formula = cli::ParseFormula(Arg, error))
-    FUZZ_CHECK((*formula == calendar::efNew || *formula == calendar::efPrevious) && error.empty());
+    FUZZ_CHECK((*formula == calendar::efEphemeris || *formula == calendar::efNew ||
+                *formula == calendar::efPrevious) &&
+               error.empty());
   else
     FUZZ_CHECK(OneLine(error));
 }

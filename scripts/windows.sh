@@ -94,9 +94,10 @@ for name in calendar cli; do
 done
 
 # The command line on both systems: stdout, stderr and exit status must be
-# the same bytes. The last case is refused with a message on stderr.
+# the same bytes. The last two cases are refused with a message on stderr.
 cases=("listing 3" "listing 9" "year 2019 --format csv" "day 2019-05-06 --lang en" "year 2027 --format ics"
-       "business count 2019-01-01 2020-01-01 --banks" "listing 5")
+       "business count 2019-01-01 2020-01-01 --banks" "range 2027-09-20 2028-03-21 --format json"
+       "year 2301" "listing 5")
 for i in "${!cases[@]}"; do
   read -ra args <<<"${cases[$i]}"
   base="$out/compare-$i"

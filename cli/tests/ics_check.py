@@ -4,8 +4,8 @@
 
 Checks the bytes (CRLF line ends, lines folded at 75 octets between UTF-8
 characters, the same bytes on a second run) and the events (their number,
-dates, end dates, names in Japanese and English, stable UIDs) against the
-csv output of the same command line. Exits 77 when the module is missing.
+dates, end dates, names in Japanese and English, the provisional marks,
+stable UIDs) against the csv output of the same command line. Exits 77 when the module is missing.
 """
 import csv
 import datetime
@@ -65,6 +65,7 @@ for args, lang in ((["year", "2019"], "ja"), (["year", "1993", "--lang", "en"], 
     events = calendar.walk("VEVENT")
     check(len(events) == len(rows), f"{what}: {len(events)} events for {len(rows)} holidays")
     uids = set()
+    provisional = 0
     for event, row in zip(events, rows):
         day = datetime.date.fromisoformat(row["date"])
         start, end = event.decoded("DTSTART"), event.decoded("DTEND")
@@ -76,12 +77,17 @@ for args, lang in ((["year", "2019"], "ja"), (["year", "1993", "--lang", "en"], 
         description = f"{row['name_en']} / {row['name']}"
         if row["substitute_for"]:
             description += f" (for {row['substitute_for']})"
+        if row["provisional"] == "true":
+            description += " (provisional)"
+        provisional += row["provisional"] == "true"
         check(str(event.get("DESCRIPTION")) == description,
               f"{what}: DESCRIPTION {event.get('DESCRIPTION')!r}, expected {description!r}")
         check(str(event.get("TRANSP")) == "TRANSPARENT", f"{what}: TRANSP for {day}")
         check(event.get("DTSTAMP") is not None, f"{what}: no DTSTAMP for {day}")
         uids.add(str(event.get("UID")))
     check(len(uids) == len(events), f"{what}: UIDs repeat")
+    if args[0] == "range":
+        check(provisional > 0, f"{what}: no provisional day to check")
 
 # A long line in Japanese folds between characters: the description of
 # 1993-06-09 is 78 octets, and its fold falls among the Japanese.
