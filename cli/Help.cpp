@@ -3,9 +3,6 @@
 
 namespace cli::detail {
 
-// The help texts name the last announced year.
-static_assert(calendar::kLastAnnouncedYear == 2027, "update the help texts and the man page");
-
 const std::string_view kTopUsage =
     "usage: shunshu-cli listing|day|year|range|next|previous|business [ARGS] [OPTIONS]  "
     "(shunshu-cli --help for more)";
@@ -45,8 +42,9 @@ equinox falls in Japan Standard Time, as the government announces it each
 February. Its table covers 1800..2300: a command that reaches a March or
 September day after 2300 fails with exit status 2. --formula new
 or --formula previous takes the days from a set of formulas instead; the
-new formulas reach further (up to 4651). Days after 2027 that depend on an
-equinox are predictions, which csv and json mark as provisional.
+new formulas reach further (up to 4651). Days after the last year whose
+equinox days are announced that depend on an equinox are predictions, which
+csv and json mark as provisional.
 
 Exit status: 0 success (day: a holiday, each date a holiday; business is: a
 business day), 1 day: no holiday (some date no holiday), business is: no
@@ -131,8 +129,8 @@ Formats:
 csv and json always carry both names. weekday is Mon..Sun; kind is national,
 substitute or citizens; substitute_for is, for a substitute holiday, the date
 of the holiday it stands in for (empty in csv, null in json otherwise).
-provisional is true for a prediction: a day after 2027, the last year whose
-equinox days are announced, that is an equinox day or a substitute or
+provisional is true for a prediction: a day after the last year whose
+equinox days are announced that is an equinox day or a substitute or
 citizens' holiday one brings about; false otherwise. In ics, the DESCRIPTION
 of such a day ends in (provisional).
 The ics file has CRLF line ends and lines folded at 75 octets; its UIDs
