@@ -49,6 +49,10 @@ TAnswer Refused(std::string Error) {
   return answer;
 }
 
+// No equinox rule applies before the holiday law of 1948-07-20: the
+// calendar never asks for an equinox day before it.
+constexpr sys_days kFirstEquinoxQuery{1948y / July / 20};
+
 // The message for an EConvertError raised while asking about the days from
 // First to Last: the equinox the source could not give. A query about a
 // day consults the day after it and the days back to the Sunday that opens
@@ -56,7 +60,7 @@ TAnswer Refused(std::string Error) {
 // one nearest First (Backwards: nearest Last) is named.
 std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sys_days Last,
                            const char* What, bool Backwards = false) {
-  const sys_days from = std::max(First - days{6}, sys_days{kFirstDay});
+  const sys_days from = std::max(First - days{6}, kFirstEquinoxQuery);
   const sys_days to = std::min(Last + days{1}, sys_days{kLastDay});
   const int firstYear = static_cast<int>(year_month_day{from}.year());
   const int lastYear = static_cast<int>(year_month_day{to}.year());
@@ -262,10 +266,20 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   } catch (const calendar::EBusinessDayError& E) {
     return Refused(E.what());
   } catch (const calendar::EConvertError& E) {
-    const year_month_day first = Options.Date ? *Options.Date : Options.From;
-    const year_month_day lastDay = Options.Date ? *Options.Date : Options.To;
-    return Refused(EquinoxFailure(Options.Formula, std::min(sys_days{first}, sys_days{lastDay}),
-                                  std::max(sys_days{first}, sys_days{lastDay}), E.what()));
+    sys_days first{Options.Date ? *Options.Date : Options.From};
+    sys_days lastDay{Options.Date ? *Options.Date : Options.To};
+    bool backwards = false;
+    if (Options.Action == TBusinessAction::Add) {
+      // Advance walks away from DATE: forwards for a count of 0 or more.
+      if (Options.Count >= 0) {
+        lastDay = sys_days{kLastDay};
+      } else {
+        first = sys_days{kFirstDay};
+        backwards = true;
+      }
+    }
+    return Refused(EquinoxFailure(Options.Formula, std::min(first, lastDay),
+                                  std::max(first, lastDay), E.what(), backwards));
   }
   return answer;
 }
