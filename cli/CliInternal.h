@@ -72,6 +72,9 @@ std::string FoldIcsLine(std::string_view Line);
 // "Mon".."Sun".
 std::string_view WeekdayName(std::chrono::year_month_day Day);
 
+// The holiday's name in Lang: English for TLang::En, Japanese otherwise.
+std::string_view NameIn(const calendar::THoliday& Holiday, TLang Lang);
+
 // Text as a JSON string, quotes included, appended to Out.
 void AppendJsonString(std::string& Out, std::string_view Text);
 // Text as one CSV field (RFC 4180), quoted where it needs to be, appended to Out.

@@ -155,8 +155,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   line.Text = calendar::FormatIsoDate(Date) + '\t' + std::string(WeekdayName(Date)) + '\t';
   if (holiday) {
     line.Holiday = true;
-    line.Text += Options.Lang == TLang::En && !holiday->EnglishName.empty() ? holiday->EnglishName
-                                                                             : holiday->Name;
+    line.Text += NameIn(*holiday, Options.Lang);
   } else {
     line.Text += "no holiday";
   }

@@ -21,10 +21,6 @@ std::string_view KindName(calendar::THolidayKind Kind) {
   return "national";
 }
 
-std::string_view NameIn(const calendar::THoliday& Holiday, TLang Lang) {
-  return Lang == TLang::En && !Holiday.EnglishName.empty() ? Holiday.EnglishName : Holiday.Name;
-}
-
 // YYYYMMDD, the form of an iCalendar DATE.
 std::string IcsDate(year_month_day Day) {
   std::string iso = calendar::FormatIsoDate(Day);
@@ -142,6 +138,10 @@ void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, T
 
 }  // namespace
 
+std::string_view NameIn(const calendar::THoliday& Holiday, TLang Lang) {
+  return Lang == TLang::En && !Holiday.EnglishName.empty() ? Holiday.EnglishName : Holiday.Name;
+}
+
 std::string_view WeekdayName(year_month_day Day) {
   static constexpr std::array<std::string_view, 7> kNames{"Sun", "Mon", "Tue", "Wed",
                                                           "Thu", "Fri", "Sat"};
@@ -155,6 +155,7 @@ std::string FoldIcsLine(std::string_view Line) {
   while (Line.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(Line[cut]) & 0xc0) == 0x80) --cut;
+    if (cut == 0) cut = room;  // not UTF-8: a line of continuation bytes still ends
     result += Line.substr(0, cut);
     result += "\r\n ";
     Line.remove_prefix(cut);

@@ -1,8 +1,6 @@
 // shunshu-cli: see cli/Cli.h.
 #include <cstdlib>
-#include <cstdlib>
 #include <exception>
-#include <new>
 #include <new>
 #include <iostream>
 #include <string>

@@ -318,6 +318,9 @@ TEST(Ics, FoldsAt75OctetsWithoutSplittingACharacter) {
   EXPECT_EQ(cli::detail::FoldIcsLine(std::string(75, 'a')), std::string(75, 'a') + "\r\n");
   EXPECT_EQ(cli::detail::FoldIcsLine(std::string(150, 'a')),
             std::string(75, 'a') + "\r\n " + std::string(74, 'a') + "\r\n a\r\n");
+  // Bytes that are no UTF-8, a run of continuation bytes: folded all the same.
+  EXPECT_EQ(cli::detail::FoldIcsLine(std::string(80, '\x80')),
+            std::string(75, '\x80') + "\r\n " + std::string(5, '\x80') + "\r\n");
 }
 
 TEST(Ics, DtstampComesFromSourceDateEpoch) {
