@@ -7,10 +7,8 @@ namespace calendar::names {
 std::span<const TNameMeaning> AllNames() noexcept { return kNameMeanings; }
 
 std::string_view EnglishName(std::u16string_view Name) noexcept {
-  for (const TNameMeaning& entry : kNameMeanings) {
-    if (entry.Name == Name) return entry.English;
-  }
-  return {};
+  const std::size_t number = NameNumber(Name);
+  return number < kNameCount ? kNameMeanings[number].English : std::string_view{};
 }
 
 }  // namespace calendar::names
