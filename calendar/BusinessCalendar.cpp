@@ -18,10 +18,8 @@ constexpr TWord kAll = ~TWord{0};
 
 constexpr TDayNumber FloorDiv64(TDayNumber X) { return X >= 0 ? X / 64 : -((63 - X) / 64); }
 
-// Weekday of a day number as c_encoding (0 = Sunday); 1970-01-01 is a Thursday.
-constexpr unsigned WeekdayOf(TDayNumber Day) {
-  return static_cast<unsigned>(((Day % 7) + 7 + 4) % 7);  // [0, 6]
-}
+// Weekday of a day number as c_encoding (0 = Sunday).
+constexpr unsigned WeekdayOf(TDayNumber Day) { return chr::weekday{SysDay(Day)}.c_encoding(); }
 
 // Bits First..Last (inclusive) of a word, 0 <= First <= Last <= 63.
 constexpr TWord BitSpan(unsigned First, unsigned Last) {
@@ -81,14 +79,13 @@ TRangeList Merged(auto Ranges) {
   return out;
 }
 
-bool IsBankDay(chr::year_month_day Date) {
-  return (Date.month() == chr::December && Date.day() == chr::day{31}) ||
-         (Date.month() == chr::January && (Date.day() == chr::day{2} || Date.day() == chr::day{3}));
-}
+// The days banks and the exchange close besides the holidays.
+constexpr chr::month_day kBankDays[] = {chr::January / 2, chr::January / 3, chr::December / 31};
 
-// No day before the law's start needs the rules.
-constexpr TDayNumber kNoHolidayBefore =
-    static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
+bool IsBankDay(chr::year_month_day Date) {
+  return std::ranges::find(kBankDays, chr::month_day{Date.month(), Date.day()}) !=
+         std::end(kBankDays);
+}
 
 // What a search that fails was doing, for its message; built only when it fails.
 struct TSearch {
@@ -133,9 +130,8 @@ struct TBusinessDays {
     if (Bank) {
       const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
       for (const int y : {year, year + 1}) {
-        for (const chr::year_month_day date :
-             {chr::year{y} / 1 / 2, chr::year{y} / 1 / 3, chr::year{y} / 12 / 31}) {
-          const TDayNumber d = DayNumber(chr::sys_days{date});
+        for (const chr::month_day bankDay : kBankDays) {
+          const TDayNumber d = DayNumber(chr::sys_days{chr::year{y} / bankDay});
           if (d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
         }
       }
@@ -145,7 +141,7 @@ struct TBusinessDays {
     TWord holidays = 0;
     if (Holidays != nullptr) {
       holidays = *Holidays;
-    } else if (Start + 63 >= kNoHolidayBefore) {
+    } else if (Start + 63 >= kLawStartDay) {
       for (TWord rest = undecided; rest != 0; rest &= rest - 1) {
         const unsigned i = static_cast<unsigned>(std::countr_zero(rest));
         if (HolidayCodeByRules(Formula, Start + static_cast<TDayNumber>(i)) != 0)
@@ -169,7 +165,7 @@ struct TBusinessDays {
     if (Weekend[WeekdayOf(Day)] & 1) return false;
     if (Bank && IsBankDay(CivilDay(Day))) return false;
     if (Closed.Contains(Day)) return false;
-    return Day < kNoHolidayBefore || HolidayCodeByRules(Formula, Day) == 0;
+    return Day < kLawStartDay || HolidayCodeByRules(Formula, Day) == 0;
   }
 
   // Business days in [kTableFirstDay, Day), for Day within the table's words.
@@ -327,6 +323,14 @@ void TBusinessCalendar::Rebuild() {
   Days = std::move(days);
 }
 
+template <typename TChange>
+TBusinessCalendar& TBusinessCalendar::Changed(TChange&& Change) {
+  TBusinessCalendar next = *this;
+  Change(next);
+  next.Rebuild();
+  return *this = std::move(next);
+}
+
 TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> Days) {
   std::uint8_t mask = 0;
   for (const chr::weekday day : Days) {
@@ -336,15 +340,11 @@ TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> D
     }
     mask |= static_cast<std::uint8_t>(1u << day.c_encoding());
   }
-  Weekend = mask;
-  Rebuild();
-  return *this;
+  return Changed([mask](TBusinessCalendar& Next) { Next.Weekend = mask; });
 }
 
 TBusinessCalendar& TBusinessCalendar::SetBankHolidays(bool Closed) {
-  BankHolidays = Closed;
-  Rebuild();
-  return *this;
+  return Changed([Closed](TBusinessCalendar& Next) { Next.BankHolidays = Closed; });
 }
 
 TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) {
@@ -358,9 +358,7 @@ TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day First,
 }
 
 TBusinessCalendar& TBusinessCalendar::AddClosed(std::span<const TDateRange> Ranges) {
-  Append(Closed, Ranges, "closed");
-  Rebuild();
-  return *this;
+  return Changed([Ranges](TBusinessCalendar& Next) { Append(Next.Closed, Ranges, "closed"); });
 }
 
 TBusinessCalendar& TBusinessCalendar::AddOpen(chr::year_month_day Day) { return AddOpen(Day, Day); }
@@ -371,9 +369,7 @@ TBusinessCalendar& TBusinessCalendar::AddOpen(chr::year_month_day First, chr::ye
 }
 
 TBusinessCalendar& TBusinessCalendar::AddOpen(std::span<const TDateRange> Ranges) {
-  Append(Open, Ranges, "open");
-  Rebuild();
-  return *this;
+  return Changed([Ranges](TBusinessCalendar& Next) { Append(Next.Open, Ranges, "open"); });
 }
 
 void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateRange> Ranges,

@@ -107,6 +107,11 @@ class TBusinessCalendar {
   };
 
   void Rebuild();
+  // Applies Change to a copy and rebuilds the copy's bits; the calendar takes
+  // the copy only when all of that worked, so a bad argument or memory
+  // running out leaves it as it was.
+  template <typename TChange>
+  TBusinessCalendar& Changed(TChange&& Change);
   // Appends Ranges to Into, checked first so that a bad one adds nothing;
   // What ("closed" or "open") names them in the message.
   static void Append(std::vector<TRange>& Into, std::span<const TDateRange> Ranges,

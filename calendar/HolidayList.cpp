@@ -93,8 +93,6 @@ std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
 std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step,
                                      TEquinoxFormula Formula) {
   // No day before the law's start is a holiday: skip them.
-  constexpr TDayNumber kLawStartDay =
-      static_cast<TDayNumber>(kLawStart) + DayNumber(kDateTimeEpoch);
   for (TDayNumber day = First; Step > 0 ? day <= Last : day >= Last;) {
     if (day < kLawStartDay) {
       if (Step < 0) return std::nullopt;

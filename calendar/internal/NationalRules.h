@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/HolidayCalendar.h"
+#include "calendar/internal/Days.h"
 
 namespace calendar {
 
@@ -57,6 +58,8 @@ struct TEquinoxMemo {
 // National holidays begin with the law of 1948-07-20: no earlier day is one.
 inline constexpr TDateTime kLawStart =
     ToDateTime(std::chrono::year{1948} / std::chrono::July / 20);
+inline constexpr TDayNumber kLawStartDay = DayNumber(std::chrono::sys_days{
+    std::chrono::year{1948} / std::chrono::July / 20});
 
 // Bit D of kHolidayDays[M] is set when some rule of month M can name day D.
 extern const std::array<std::uint32_t, 13> kHolidayDays;
