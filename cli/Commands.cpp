@@ -170,7 +170,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
 TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out,
                     std::ostream& Err) {
   TAnswer answer;
-  bool anyBad = false, allHolidays = true;
+  bool anyBad = false, allHolidays = true, anyAnswered = false;
   const auto answerOne = [&](std::string_view Where, std::size_t Number, std::string_view Text) {
     std::string error;
     TDayLine line;
@@ -185,6 +185,7 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
       return;
     }
     Out << line.Text;
+    anyAnswered = true;
     allHolidays = allHolidays && line.Holiday;
   };
   if (Options.DatesFromInput) {
@@ -199,7 +200,10 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
     for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
       answerOne("argument", i + 1, Options.DateTexts[i]);
   }
-  answer.Status = anyBad ? kExitUsage : allHolidays ? kExitOk : kExitNoHoliday;
+  // No date at all is no holiday: a script's "if" must not take the holiday branch.
+  answer.Status = anyBad                       ? kExitUsage
+                  : anyAnswered && allHolidays ? kExitOk
+                                               : kExitNoHoliday;
   return answer;
 }
 

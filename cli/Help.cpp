@@ -97,8 +97,9 @@ Options:
   --lang ja|en             the language of the name (default: ja)
 
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
-Many dates: 0 every date is a holiday, 1 some date is not, 2 some date or
-line was bad (the good ones are still answered). 4 memory ran out.
+Many dates: 0 every date is a holiday, 1 some date is not (or there was
+none), 2 some date or line was bad (the good ones are still answered).
+4 memory ran out.
 
 Examples:
   shunshu-cli day 2019-05-06 --lang en

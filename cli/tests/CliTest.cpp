@@ -282,7 +282,8 @@ TEST(DayFromInput, ExitStatusSaysWhetherEveryDateIsAHoliday) {
   std::istringstream holidays("2019-05-06\n2019-01-01\n"), mixed("2019-05-06\n2019-05-07\n"),
       empty("");
   for (auto [in, status] : {std::pair{&holidays, cli::kExitOk}, std::pair{&mixed, cli::kExitNoHoliday},
-                            std::pair{&empty, cli::kExitOk}}) {
+                            // No date is no holiday, so that a script's "if" stays out.
+                            std::pair{&empty, cli::kExitNoHoliday}}) {
     cli::TCliEnv env;
     env.In = in;
     EXPECT_EQ(RunArgs({"day", "-"}, env).Status, status);
