@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
 #endif
@@ -24,13 +25,6 @@ int Fail(const QString& Message) {
   return kExitUsage;
 }
 
-std::optional<std::uint16_t> ParseMonth(const QString& Text) {
-  const QString word = Text.toLower();
-  if (word == "3" || word == "03" || word == "march") return 3;
-  if (word == "9" || word == "09" || word == "september") return 9;
-  return std::nullopt;
-}
-
 std::optional<QSize> ParseSize(const QString& Text) {
   static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
   const QRegularExpressionMatch match = pattern.match(Text);
@@ -45,7 +39,7 @@ std::optional<QSize> ParseSize(const QString& Text) {
 int ExportChart(const QStringList& Arguments) {
   if (Arguments.size() != 2 && Arguments.size() != 4)
     return Fail(QStringLiteral("--export-chart needs MONTH and FILE; ") + kUsage);
-  const std::optional<std::uint16_t> month = ParseMonth(Arguments[0]);
+  const std::optional<std::uint16_t> month = listing::EquinoxMonth(Arguments[0].toStdString());
   if (!month)
     return Fail(
         QStringLiteral("unknown month '%1' for --export-chart: expected 3, 9, march or september")

@@ -6,6 +6,7 @@
 
 #include "calendar/DateUtils.h"
 #include "cli/CliInternal.h"
+#include "listing/EquinoxComparison.h"
 
 namespace cli {
 
@@ -206,9 +207,7 @@ std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error
 }
 
 std::optional<std::uint16_t> ParseListingMonth(std::string_view Text, std::string& Error) {
-  const std::string word = Lower(Text);
-  if (word == "3" || word == "03" || word == "march") return 3;
-  if (word == "9" || word == "09" || word == "september") return 9;
+  if (const auto month = listing::EquinoxMonth(Text)) return month;
   Error = "unknown month " + Quote(Text) + " for listing: expected 3, 9, march or september";
   return std::nullopt;
 }

@@ -51,4 +51,14 @@ void BuildEquinoxComparison(std::uint16_t Month, std::u16string_view HolidayName
   }
 }
 
+std::optional<std::uint16_t> EquinoxMonth(std::string_view Text) {
+  std::string word(Text);
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (word == "3" || word == "03" || word == "march") return 3;
+  if (word == "9" || word == "09" || word == "september") return 9;
+  return std::nullopt;
+}
+
 }  // namespace listing

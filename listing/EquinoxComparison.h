@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,10 @@ std::u16string ComparisonLine(std::uint16_t Year, int PrevDay, int NewDay);
 // (3 with "春分の日", 9 with "秋分の日"), between BeginUpdate and EndUpdate.
 // Repainting resumes also when a calendar call throws.
 void BuildEquinoxComparison(std::uint16_t Month, std::u16string_view HolidayName, TLines& Lines);
+
+// The month of an equinox listing named by Text, for the command lines:
+// "3", "03" or "march" (in any case) is 3, "9", "09" or "september" is 9;
+// nothing otherwise.
+std::optional<std::uint16_t> EquinoxMonth(std::string_view Text);
 
 }  // namespace listing
