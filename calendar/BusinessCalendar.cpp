@@ -308,7 +308,7 @@ void TBusinessCalendar::Rebuild() {
   days->Open = Merged(Open);
   days->OnlyOpen = Weekend == 0x7F;
   if (InTable(Formula)) {
-    const auto& holidays = HolidayTable().HolidayBits[Formula];
+    const auto& holidays = HolidayTable(Formula).HolidayBits;
     days->Words.resize(kTableWords);
     days->Counted.resize(kTableWords + 1);
     days->Counted[0] = 0;

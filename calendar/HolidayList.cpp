@@ -77,7 +77,7 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula
 
 THolidayCode CodeOn(TDayNumber Day, TEquinoxFormula Formula) {
   if (InTable(Formula) && Day >= kTableFirstDay && Day < kTableEndDay) {
-    return HolidayTable().ByDay[Formula][static_cast<std::size_t>(Day - kTableFirstDay)];
+    return HolidayTable(Formula).ByDay[static_cast<std::size_t>(Day - kTableFirstDay)];
   }
   return HolidayCodeByRules(Formula, Day);
 }
@@ -101,7 +101,7 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
     }
     if (InTable(Formula) && day >= kTableFirstDay && day < kTableEndDay) {
       // Word by word through the table's bits.
-      const auto& bits = HolidayTable().HolidayBits[Formula];
+      const auto& bits = HolidayTable(Formula).HolidayBits;
       std::size_t i = static_cast<std::size_t>(day - kTableFirstDay);  // [0, kTableDays)
       std::uint64_t word = bits[i / 64];
       if (Step > 0) {
@@ -155,8 +155,7 @@ namespace {
 
 [[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
                                                            TEquinoxFormula Formula) {
-  HolidayTable();  // built, for the next query
-  return HolidayOnDay(CheckedDay(Day), Formula);
+  return HolidayOnDay(CheckedDay(Day), Formula);  // builds the table where it covers Day
 }
 
 }  // namespace
@@ -165,11 +164,12 @@ std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formu
   const int year = static_cast<int>(Day.year());
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
   const unsigned day = static_cast<unsigned>(Day.day()) - 1;
-  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
-  if (table != nullptr && InTable(Formula) && year >= kTableFirstYear &&
-      year <= kTableLastYear && month < 12 && day < 31) {
+  const THolidayTable* table =
+      InTable(Formula) ? gHolidayTables[Formula].load(std::memory_order_acquire) : nullptr;
+  if (table != nullptr && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
+      day < 31) {
     const std::size_t at = (static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32;
-    const THolidayCode code = table->ByDate[Formula][at + day];
+    const THolidayCode code = table->ByDate[at + day];
     if (code == 0) return std::nullopt;
     if (code != kNoSuchDate) return HolidayOfCode(Day, code, Formula);
   }

@@ -1,5 +1,6 @@
 // The precomputed holidays of 1949..2150 under every source of equinox days: each day's
-// answer is one lookup. Built from the rules once, on first use, thread-safely.
+// answer is one lookup. Each source's table is built from the rules once, on
+// its first use, thread-safely.
 #pragma once
 
 #include <array>
@@ -40,26 +41,29 @@ inline constexpr TDateTime kTableEndDateTime = DateTimeOf(kTableEndDay);
 using THolidayCode = std::uint8_t;
 inline constexpr THolidayCode kNoSuchDate = 0xFF;
 
+// The table of one formula set.
 struct THolidayTable {
   // By day number from kTableFirstDay.
-  std::array<std::array<THolidayCode, kTableDays>, kFormulaCount> ByDay;
+  std::array<THolidayCode, kTableDays> ByDay;
   // By date: index ((year - kTableFirstYear) * 12 + month - 1) * 32 + day - 1.
-  std::array<std::array<THolidayCode, kTableYears * 12 * 32>, kFormulaCount> ByDate;
+  std::array<THolidayCode, kTableYears * 12 * 32> ByDate;
   // Bit i of word k: day kTableFirstDay + 64 k + i is a holiday.
-  std::array<std::array<std::uint64_t, kTableWords>, kFormulaCount> HolidayBits;
+  std::array<std::uint64_t, kTableWords> HolidayBits;
 };
 
-// The table once built; null before.
-inline std::atomic<const THolidayTable*> gHolidayTable{nullptr};
+// Each formula set's table once built; null before. A program that asks
+// under one set builds that set's table alone.
+inline std::array<std::atomic<const THolidayTable*>, kFormulaCount> gHolidayTables{};
 
-// Builds the table once, thread-safely, and publishes it in gHolidayTable.
-const THolidayTable* BuildHolidayTable();
+// Builds the table of Formula (< kFormulaCount) once, thread-safely, and
+// publishes it in gHolidayTables.
+const THolidayTable* BuildHolidayTable(TEquinoxFormula Formula);
 
-// The table, built on the first call. Inline, and one load once built: the
-// queries that read it take a few nanoseconds.
-inline const THolidayTable& HolidayTable() {
-  const THolidayTable* table = gHolidayTable.load(std::memory_order_acquire);
-  if (table == nullptr) [[unlikely]] table = BuildHolidayTable();
+// The table of Formula (< kFormulaCount), built on the first call. Inline,
+// and one load once built: the queries that read it take a few nanoseconds.
+inline const THolidayTable& HolidayTable(TEquinoxFormula Formula) {
+  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] table = BuildHolidayTable(Formula);
   return *table;
 }
 
