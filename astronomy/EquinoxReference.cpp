@@ -19,8 +19,8 @@ using std::numbers::pi;
 
 // Dates go to ERFA as ERFA_DJ00 + days, which keeps their resolution.
 constexpr double kJ2000 = ERFA_DJ00;
-constexpr double kUnixEpochFromJ2000 = 2440587.5 - ERFA_DJ00;  // 1970-01-01 00:00, days
-constexpr double kJstOffsetDays = 9.0 / 24.0;
+constexpr double kUnixEpochFromJ2000 = kUnixEpochJulianDate - ERFA_DJ00;  // days
+constexpr double kJstOffsetDays = kJstOffsetHours / 24.0;
 
 // ΔT in seconds at 0h UT on 1 January of each year kFirstMeasuredYear..
 // kLastMeasuredYear, the measured values:

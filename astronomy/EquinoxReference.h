@@ -40,6 +40,11 @@ namespace astronomy {
 inline constexpr std::uint16_t kFirstYear = 1800;
 inline constexpr std::uint16_t kLastYear = 2300;
 
+// The Julian date of 1970-01-01 00:00 UT, the epoch of std::chrono::sys_days.
+inline constexpr double kUnixEpochJulianDate = 2440587.5;
+// Japan Standard Time is UT + 9 h all year.
+inline constexpr double kJstOffsetHours = 9.0;
+
 // One equinox instant, on both time scales, and its civil date and time in
 // Japan Standard Time.
 struct TEquinoxInstant {

@@ -14,9 +14,7 @@ namespace listing {
 
 namespace {
 
-constexpr double kUnixEpochJulianDate = 2440587.5;  // 1970-01-01 00:00 UT
 constexpr double kDaySeconds = 86400.0;
-constexpr double kJstOffsetSeconds = 9.0 * 3600.0;
 
 // Two decimal digits of Value, 0..99.
 std::string TwoDigits(unsigned Value) {
@@ -43,7 +41,8 @@ bool IsClose(const astronomy::TEquinoxInstant& Instant) {
   // The JST time of day from the UT Julian date, rounded to the millisecond
   // as the instant's JST fields are.
   const double jstSeconds =
-      (Instant.JulianDateUT - kUnixEpochJulianDate) * kDaySeconds + kJstOffsetSeconds;
+      (Instant.JulianDateUT - astronomy::kUnixEpochJulianDate) * kDaySeconds +
+      astronomy::kJstOffsetHours * 3600.0;
   const std::chrono::sys_time<std::chrono::milliseconds> jst{
       std::chrono::milliseconds{std::llround(jstSeconds * 1000.0)}};
   const double sinceMidnight =

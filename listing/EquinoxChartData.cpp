@@ -10,20 +10,12 @@
 
 namespace listing {
 
-namespace {
-
-// The Julian date of 1970-01-01 00:00 UT.
-constexpr double kUnixEpochJulianDate = 2440587.5;
-// JST is UT + 9 h, all year.
-constexpr double kJstOffsetHours = 9.0;
-
-}  // namespace
-
 double ChartHours(std::uint16_t Year, std::uint16_t Month, double JulianDateUT) {
   using namespace std::chrono;
   const sys_days origin{year{Year} / month{Month} / day{kChartOriginDay}};
-  const double originJulianDateUT = kUnixEpochJulianDate + origin.time_since_epoch().count();
-  return (JulianDateUT - originJulianDateUT) * 24.0 + kJstOffsetHours;
+  const double originJulianDateUT =
+      astronomy::kUnixEpochJulianDate + origin.time_since_epoch().count();
+  return (JulianDateUT - originJulianDateUT) * 24.0 + astronomy::kJstOffsetHours;
 }
 
 std::vector<TEquinoxChartPoint> EquinoxChartData(std::uint16_t Month) {
