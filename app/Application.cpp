@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
+#include <atomic>
 #include <exception>
+#include <optional>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -9,6 +11,12 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -36,9 +44,67 @@ QIcon AppIcon() {
   return Icon;
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// While the application object is made, QGuiApplication looks for a file in
+// the runtime directory (XDG_RUNTIME_DIR) that marks a sandboxed program.
+// With the variable unset, QStandardPaths warns on stderr and makes
+// $TMPDIR/runtime-$USER for it, which nobody asked for. The program gets the
+// session's own runtime directory, /run/user/UID, where the system made one;
+// otherwise the look-up is pointed at a folder that cannot be made, so that
+// it finds nothing and makes nothing, and its warnings are dropped.
+std::atomic<bool> startingQuietly = false;
+QtMessageHandler nextHandler = nullptr;
+std::optional<QByteArray> savedTmpDir;
+
+void DropRuntimeDirectoryWarnings(QtMsgType Type, const QMessageLogContext& Context,
+                                  const QString& Message) {
+  if (Message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+      (startingQuietly && Message.startsWith(QLatin1String("QStandardPaths: "))))
+    return;
+  nextHandler(Type, Context, Message);
+}
+
+bool IsRuntimeDirectory(const QByteArray& Path) {
+  struct stat status {};
+  return ::lstat(Path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+// Before the application object; returns Argc.
+int& BeginQuietStart(int& Argc) {
+  if (qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/')) return Argc;
+  const QByteArray sessionDirectory = "/run/user/" + QByteArray::number(::geteuid());
+  if (IsRuntimeDirectory(sessionDirectory)) {
+    qputenv("XDG_RUNTIME_DIR", sessionDirectory);
+    return Argc;
+  }
+  if (!nextHandler) nextHandler = qInstallMessageHandler(DropRuntimeDirectoryWarnings);
+  startingQuietly = true;
+  if (qEnvironmentVariableIsSet("TMPDIR")) savedTmpDir = qgetenv("TMPDIR");
+  // No folder can be made under /proc/self.
+  qputenv("TMPDIR", "/proc/self/no-runtime-directory");
+  return Argc;
+}
+
+// Once the application object is made.
+void EndQuietStart() {
+  if (!startingQuietly) return;
+  if (savedTmpDir)
+    qputenv("TMPDIR", *savedTmpDir);
+  else
+    qunsetenv("TMPDIR");
+  savedTmpDir.reset();
+  startingQuietly = false;
+}
+#else
+int& BeginQuietStart(int& Argc) { return Argc; }
+void EndQuietStart() {}
+#endif
+
 }  // namespace
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(BeginQuietStart(Argc), Argv) {
+  EndQuietStart();
   setApplicationName(QStringLiteral("shunshu"));
   setDesktopFileName(QStringLiteral("shunshu"));
   setWindowIcon(AppIcon());

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "app/WholeFile.h"
 #include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
@@ -20,8 +21,9 @@ constexpr int kMaxChartSide = 8192;
 
 const char* const kUsage = "usage: shunshu [--export-chart MONTH FILE [--size WIDTHxHEIGHT]]";
 
+// The message is one line whatever the arguments it quotes hold.
 int Fail(const QString& Message) {
-  std::cerr << "shunshu: " << Message.toStdString() << '\n';
+  std::cerr << "shunshu: " << EscapeForMessage(Message).toStdString() << '\n';
   return kExitUsage;
 }
 

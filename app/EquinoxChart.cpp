@@ -7,18 +7,20 @@
 #include <stdexcept>
 #include <string>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include "app/WholeFile.h"
 #include "listing/EquinoxComparison.h"
 
 namespace {
@@ -366,45 +368,63 @@ void TEquinoxChartWindow::ShowMonth(std::uint16_t Month) {
   activateWindow();
 }
 
-void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size) {
+QByteArray EncodeChartPng(const QImage& Image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.setQuality(kChartPngQuality);
+  if (!writer.write(Image)) throw EChartExport("cannot encode the chart as PNG: " +
+                                               writer.errorString().toStdString());
+  return bytes;
+}
+
+QByteArray EncodeEquinoxChart(std::uint16_t Month, TChartFormat Format, const QSize& Size) {
   if (Month != 3 && Month != 9)
     throw EChartExport("no equinox chart for month " + std::to_string(Month) +
                        ": expected 3 (march) or 9 (september)");
-  const QString suffix = QFileInfo(Path).suffix().toLower();
-  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
-    throw EChartExport("unknown chart format for '" + Path.toStdString() +
-                       "': the file name must end in .svg or .png");
   if (Size.width() < 1 || Size.height() < 1)
     throw EChartExport("the chart size must be at least 1x1 pixels");
   const std::vector<TEquinoxChartPoint>& points = ChartPointsFor(Month);
-
-  QSaveFile file(Path);
-  const auto fail = [&file, &Path] {
-    return EChartExport("cannot write '" + Path.toStdString() +
-                        "': " + file.errorString().toStdString());
-  };
-  if (!file.open(QIODevice::WriteOnly)) throw fail();
   const QRectF area(QPointF(0, 0), QSizeF(Size));
-  if (suffix == QLatin1String("svg")) {
+  if (Format == TChartFormat::Svg) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(Size);
     svg.setViewBox(area);
     svg.setTitle(MonthTitle(Month));
     svg.setDescription(QStringLiteral("Shunshu: one ellipse per year, 1949–2150"));
     QPainter painter;
-    if (!painter.begin(&svg)) throw fail();
+    if (!painter.begin(&svg)) throw EChartExport("cannot paint the chart as SVG");
     PaintEquinoxChart(painter, area, Month, points);
     painter.end();
-  } else {
-    QImage image(Size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw EChartExport("the chart size is too large for an image");
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      PaintEquinoxChart(painter, area, Month, points);
-    }
-    if (!image.save(&file, "PNG")) throw fail();
+    return bytes;
   }
-  if (!file.commit()) throw fail();
+  // The chart is opaque: without an alpha channel the PNG is smaller and
+  // quicker to encode.
+  QImage image(Size, QImage::Format_RGB32);
+  if (image.isNull()) throw EChartExport("the chart size is too large for an image");
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintEquinoxChart(painter, area, Month, points);
+  }
+  return EncodeChartPng(image);
+}
+
+void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size) {
+  const QString suffix = QFileInfo(Path).suffix().toLower();
+  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
+    throw EChartExport("unknown chart format for '" + EscapeForMessage(Path).toStdString() +
+                       "': the file name must end in .svg or .png");
+  const QByteArray bytes = EncodeEquinoxChart(
+      Month, suffix == QLatin1String("svg") ? TChartFormat::Svg : TChartFormat::Png, Size);
+  try {
+    WriteWholeFile(Path, bytes);
+  } catch (const EFileWrite& error) {
+    throw EChartExport(error.what());
+  }
 }

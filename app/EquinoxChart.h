@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QByteArray>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,7 @@
 
 #include "listing/EquinoxChartData.h"
 
+class QImage;
 class QPainter;
 
 // Paints the chart of Points (one month's EquinoxChartData) for Month (3 or
@@ -76,8 +78,26 @@ class EChartExport : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file formats of an exported chart.
+enum class TChartFormat { Svg, Png };
+
+// The PNG writer's quality, which Qt maps to zlib's compression level:
+// (100 - quality) * 9 / 91, so 75 is level 2. The chart's flat colours
+// compress nearly as well at level 2 as at zlib's default of 6, in about half
+// the time (bench/chart_export_bench).
+inline constexpr int kChartPngQuality = 75;
+
+// The chart of Month (3 or 9) at Size pixels, as the bytes of an SVG or a PNG
+// file. Throws EChartExport for a month without a chart or a size the image
+// cannot have.
+QByteArray EncodeEquinoxChart(std::uint16_t Month, TChartFormat Format, const QSize& Size);
+
+// Image as the bytes of a PNG file, as the export encodes it.
+QByteArray EncodeChartPng(const QImage& Image);
+
 // Writes the chart of Month (3 or 9) to Path, as SVG or PNG by its extension
-// (.svg, .png, any case), at Size pixels. The file appears whole or not at
-// all: it is written beside Path under another name and renamed when done.
-// Throws EChartExport, with a message naming the problem, otherwise.
+// (.svg, .png, any case), at Size pixels, through WriteWholeFile: the file
+// appears whole or not at all, and Path must be a regular file of its own or
+// nothing yet (no symbolic link, no other hard links). Throws EChartExport,
+// with a message naming the problem, otherwise.
 void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size);

@@ -2,8 +2,10 @@
 # Runs shunshu --export-chart as a user would, with no display: the SVG of
 # each month parses as XML, holds one circle per year 1949..2150 and labels
 # the years in which the formula sets disagree with the set that is right;
-# the PNG has the size asked for; each bad input exits 2 with one message and
-# leaves no file behind.
+# the PNG has the size asked for; each bad input exits 2 with one message,
+# its quoted arguments escaped, and leaves no file behind. Without
+# XDG_RUNTIME_DIR the program says nothing on stderr and makes nothing in
+# TMPDIR.
 #   export_chart.sh PROGRAM
 set -euo pipefail
 
@@ -14,7 +16,22 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # No display, no platform chosen: the program must pick the offscreen one.
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+# No runtime directory either, and a TMPDIR of our own: the program must say
+# nothing of it and make nothing there.
+mkdir "$work/tmp"
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" \
+    "$program" "$@"
+}
+# Runs an export that must succeed: exit 0 and nothing on stderr.
+#   written TAG ARGUMENT...
+written() {
+  local tag=$1 status=0
+  shift
+  run "$@" 2>"$work/err" || status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] ||
+    fail "$tag: exit $status, stderr '$(cat "$work/err")'"
+}
 
 check_svg() {  # FILE LABEL...
   /usr/bin/python3 - "$@" <<'PY'
@@ -47,15 +64,15 @@ print("%dx%d" % struct.unpack(">II", data[16:24]))' "$1"
 }
 
 # The two months, by number and by name.
-run --export-chart march "$work/march.svg" || fail "march.svg: exit $?"
+written march.svg --export-chart march "$work/march.svg"
 check_svg "$work/march.svg" "2055 new" "2088 new" "2121 new" || fail "march.svg"
-run --export-chart 9 "$work/september.SVG" || fail "september.SVG: exit $?"
+written september.SVG --export-chart 9 "$work/september.SVG"
 check_svg "$work/september.SVG" "2074 new" "2107 previous" || fail "september.SVG"
 
 # PNG at the size asked for, and at the default size.
-run --export-chart 3 "$work/small.png" --size 600x400 || fail "small.png: exit $?"
+written small.png --export-chart 3 "$work/small.png" --size 600x400
 [ "$(png_size "$work/small.png")" = 600x400 ] || fail "small.png is $(png_size "$work/small.png"), not 600x400"
-run --export-chart September "$work/default.png" || fail "default.png: exit $?"
+written default.png --export-chart September "$work/default.png"
 [ "$(png_size "$work/default.png")" = 900x560 ] || fail "default.png is $(png_size "$work/default.png"), not 900x560"
 
 # Bad input: exit 2, a message that names the problem, and no file left over.
@@ -80,12 +97,28 @@ for row in "${bad_cases[@]}"; do
   args=("${fields[@]:1:${#fields[@]}-2}")
   status=0
   run "${args[@]}" 2>"$work/err" || status=$?
-  message=$(grep -v '^QStandardPaths:' "$work/err" || true)
   [ "$status" -eq 2 ] || fail "$tag: exit $status, not 2"
-  [ "$(wc -l <<<"$message")" -eq 1 ] && grep -qF -- "$expected" <<<"$message" ||
-    fail "$tag: message '$message' lacks '$expected'"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$expected" "$work/err" ||
+    fail "$tag: message '$(cat "$work/err")' lacks '$expected'"
   leftovers=$(find "$work/bad" -mindepth 1 ! -path "$work/bad/dir.png" | head -n 5)
   [ -z "$leftovers" ] || fail "$tag: left behind: $leftovers"
+done
+
+# Control and format characters in what a message quotes are escaped, so it
+# stays one line and shows what was typed.
+# Each row: tag, month, file, a piece of the message.
+escaped_cases=(
+  "month with a newline and a format character"
+  "ma"$'\n'"rch"$'\u200b' "$work/bad/out.svg" "unknown month 'ma\\x0arch\\xe2\\x80\\x8b'"
+  "file name with a tab and a right-to-left override"
+  3 "$work/bad/a"$'\t'"b"$'\u202e'".pdf" "'$work/bad/a\\x09b\\xe2\\x80\\xae.pdf': the file name must end"
+)
+for ((i = 0; i < ${#escaped_cases[@]}; i += 4)); do
+  tag=${escaped_cases[i]} expected=${escaped_cases[i + 3]}
+  status=0
+  run --export-chart "${escaped_cases[i + 1]}" "${escaped_cases[i + 2]}" 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$expected" "$work/err" ||
+    fail "$tag: exit $status, message '$(cat "$work/err")' lacks '$expected'"
 done
 
 # Arguments other than --export-chart are refused too, without a display as
@@ -107,6 +140,9 @@ status=0
 run 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
   fail "the window without a display or arguments: exit $status, message $(cat "$work/err")"
+
+leftovers=$(find "$work/tmp" -mindepth 1 | head -n 5)
+[ -z "$leftovers" ] || fail "the program made $leftovers"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "export_chart: all passed"

@@ -1,0 +1,39 @@
+// Writing a file whole or not at all, and text for one-line messages.
+#pragma once
+
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+// A file that cannot be written; what() is one line that names the file and
+// the reason.
+class EFileWrite : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes Bytes to Path: the file appears whole, with Bytes, or Path is left
+// as it was. The bytes go to a new file beside Path, which is flushed to the
+// disk and then renamed over Path, so a full disk or an error on the way
+// leaves no file behind and replaces nothing.
+//
+// Path must name a regular file of its own, or nothing yet. Refused, with
+// Path left as it is:
+// - a symbolic link, whatever it points to (also none): renaming over it
+//   would drop the link, and writing through it would let a link in a shared
+//   folder aim the write at any file;
+// - anything else that is not a regular file: a directory, FIFO, device or
+//   socket;
+// - a regular file with more than one hard link: replacing it would detach
+//   it from its other names, and writing into it in place could leave it cut
+//   short on an error;
+// - a file that exists and cannot be written.
+// A replaced file keeps its permission bits (and, where the process may set
+// them, its owner and group). Throws EFileWrite otherwise.
+void WriteWholeFile(const QString& Path, const QByteArray& Bytes);
+
+// Text for a one-line message: each control character (C0, DEL, C1) and each
+// Unicode format character (general category Cf, such as U+200B or U+202E)
+// is written as \xNN for each of its UTF-8 bytes; the rest is kept.
+QString EscapeForMessage(const QString& Text);
