@@ -1,10 +1,13 @@
 #include "app/Unit1.h"
 
+#include <thread>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/Application.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
@@ -17,6 +20,11 @@
 #include "listing/EquinoxAnnotations.h"
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 #ifdef SHUNSHU_HAVE_ASTRONOMY
@@ -27,19 +35,20 @@ QStringList WorkOutTips(std::uint16_t Month) {
     tips.append(QString::fromStdString(note.Tooltip));
   return tips;
 }
+
+// Lowers the calling thread's priority (its nice value, which Linux keeps
+// per thread), so that the window's thread and the display server come
+// first on a busy or single core.
+void LowerThisThreadsPriority() {
+#ifdef Q_OS_LINUX
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
 #endif
 
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
-#ifdef SHUNSHU_HAVE_ASTRONOMY
-  // A first press would spend more than a frame on the tooltips. With both
-  // policies the work runs on a thread of its own, or on the first press
-  // where no thread can be had.
-  for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}})
-    PendingTips[month == 3 ? 0 : 1] =
-        std::async(std::launch::async | std::launch::deferred, WorkOutTips, month);
-#endif
   setupUi(this);
   const QRect list = ListBox1->geometry();
   ListBox1Anchors = QMargins(list.left(), list.top(), width() - 1 - list.right(),
@@ -79,9 +88,46 @@ void TForm1::Button2Click() {
 
 const QStringList& TForm1::AstronomicalTipsFor(std::uint16_t Month) {
   const std::size_t index = Month == 3 ? 0 : 1;
-  // get() hands over the tips, or rethrows what stopped them, once.
-  if (PendingTips[index].valid()) AstronomicalTips[index] = PendingTips[index].get();
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  if (!TipsTaken[index]) {
+    // get() hands over the tips, or rethrows what stopped them, once; a
+    // press before the work started works them out itself.
+    AstronomicalTips[index] =
+        PendingTips[index].valid() ? PendingTips[index].get() : WorkOutTips(Month);
+    TipsTaken[index] = true;
+  }
+#endif
   return AstronomicalTips[index];
+}
+
+void TForm1::StartTipWork() {
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+  if (TipWorkStarted) return;
+  TipWorkStarted = true;
+  const std::thread::id windowThread = std::this_thread::get_id();
+  for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}}) {
+    const std::size_t index = month == 3 ? 0 : 1;
+    if (TipsTaken[index]) continue;
+    // A first press would spend more than a frame on the tooltips. With both
+    // policies the work runs on a thread of its own, or on the first press
+    // where no thread can be had.
+    PendingTips[index] = std::async(std::launch::async | std::launch::deferred, [month, windowThread] {
+      if (std::this_thread::get_id() != windowThread) LowerThisThreadsPriority();
+      return WorkOutTips(month);
+    });
+  }
+#endif
+}
+
+bool TForm1::event(QEvent* Event) {
+  const bool handled = QWidget::event(Event);
+  if (Event->type() == QEvent::Paint && !TipWorkScheduled) {
+    TipWorkScheduled = true;
+    // A zero timer fires once the frame is flushed and the events already
+    // queued are handled.
+    QTimer::singleShot(0, this, &TForm1::StartTipWork);
+  }
+  return handled;
 }
 
 void TForm1::CopyActionExecute() {

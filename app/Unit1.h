@@ -45,14 +45,22 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   void ChartActionExecute();
 
  protected:
+  // After the first paint, once its frame is flushed, StartTipWork runs.
+  bool event(QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
   // The tooltips of the lines of the listing for Month: the astronomical
-  // reference, which the constructor starts working out off the window's
-  // thread, taken on the first listing of each month; none when the build
-  // has no astronomical reference.
+  // reference, taken on the first listing of each month from the work that
+  // StartTipWork started, or worked out then and there when that work has
+  // not started yet; none when the build has no astronomical reference.
   const QStringList& AstronomicalTipsFor(std::uint16_t Month);
+  // Starts working out the tooltips of each month not yet taken, each on a
+  // thread of its own at a lower priority, so that the work keeps out of
+  // the way of the window's start-up and of a press; without threads, the
+  // first press of each month does it. Runs once the first frame is painted,
+  // and only once.
+  void StartTipWork();
   // An open chart window follows the listing on show.
   void FollowListing();
 
@@ -62,6 +70,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   // worked out, then once taken.
   std::array<std::future<QStringList>, 2> PendingTips;
   std::array<QStringList, 2> AstronomicalTips;
+  std::array<bool, 2> TipsTaken{};
+  bool TipWorkScheduled = false;
+  bool TipWorkStarted = false;
   // The month of the listing on show; March before any.
   std::uint16_t ShownMonth = 3;
   // The chart's window, made when first asked for; a child window of the form.

@@ -243,40 +243,68 @@ class TWindowTest : public QObject {
     QCOMPARE(Items(*Form->ListBox1), March);
   }
 
-  // Each line carries the astronomical reference as its tooltip; its text stays as it is.
+  // Each line carries the astronomical reference as its tooltip; its text
+  // stays as it is. The tooltips are worked out once the first frame is
+  // painted; a press before it gets them all the same.
   void tooltipsOfMarkedLines_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("beforeFirstFrame");
     QTest::newRow("March 2055: the new formulas' day")
         << 1 << 2055
         << "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
-           "Only the new formulas give this day.";
+           "Only the new formulas give this day." << false;
     QTest::newRow("September 2074: close to midnight")
         << 2 << 2074
         << "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
            "Only the new formulas give this day.\n"
            "The instant is within 10 minutes of midnight JST, so the day is uncertain "
-           "under this model.";
+           "under this model." << false;
+    const QString september2107 =
+        "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
+        "Only the previous formulas give this day.";
     QTest::newRow("September 2107: the previous formulas' day")
-        << 2 << 2107
-        << "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
-           "Only the previous formulas give this day.";
+        << 2 << 2107 << september2107 << false;
+    QTest::newRow("September 2107, pressed before the first frame")
+        << 2 << 2107 << september2107 << true;
   }
 
   void tooltipsOfMarkedLines() {
     QFETCH(int, button);
     QFETCH(int, year);
     QFETCH(QString, tooltip);
+    QFETCH(bool, beforeFirstFrame);
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #endif
-    // The other listing first: its tooltips must not linger.
-    Click(button == 1 ? Form->Button2 : Form->Button1);
-    Click(button == 1 ? Form->Button1 : Form->Button2);
+    // A window of its own, to press before its first frame, or once the
+    // work on the tooltips has started after it.
+    Form = std::make_unique<TForm1>();
+    TPaintCounter paints(*Form);
+    Form->show();
+    const auto letTheWorkStart = [&] {
+      QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+      QTRY_VERIFY(paints.Count > 0);
+      QTest::qWait(20);  // the zero timer after the first paint
+    };
+    if (!beforeFirstFrame) letTheWorkStart();
+    QPushButton* own = button == 1 ? Form->Button1 : Form->Button2;
+    QPushButton* other = button == 1 ? Form->Button2 : Form->Button1;
+    // This listing on its own first, then after the other one: the other's
+    // tooltips must not linger.
+    for (QPushButton* press : {own, other, own}) Click(press);
+    if (beforeFirstFrame) QCOMPARE(paints.Count, 0);
     const QListWidgetItem* item = Form->ListBox1->item(year - 1949);
     QVERIFY(item->text().startsWith(QString::number(year) + "年"));
     QCOMPARE(item->toolTip(), tooltip);
+    if (beforeFirstFrame) {
+      // The work that starts after the first frame finds nothing left to do.
+      letTheWorkStart();
+      Click(other);
+      Click(own);
+      QCOMPARE(Form->ListBox1->item(year - 1949)->toolTip(), tooltip);
+    }
   }
 
   void rowsAre17PixelsHigh() {
