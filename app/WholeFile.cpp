@@ -159,11 +159,28 @@ QString EscapeForMessage(const QString& Text) {
     if (!control && QChar::category(code) != QChar::Other_Format) {
       result += Text.mid(i, units);
     } else {
-      for (const char byte : QString::fromUcs4(&code, 1).toUtf8()) {
-        const auto b = static_cast<unsigned char>(byte);
+      // By hand: Qt's decoders take a leading U+FEFF for a byte order mark.
+      unsigned char bytes[4];
+      int count = 0;
+      if (code < 0x80) {
+        bytes[count++] = static_cast<unsigned char>(code);
+      } else if (code < 0x800) {
+        bytes[count++] = static_cast<unsigned char>(0xc0 | (code >> 6));
+        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
+      } else if (code < 0x10000) {
+        bytes[count++] = static_cast<unsigned char>(0xe0 | (code >> 12));
+        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3f));
+        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
+      } else {
+        bytes[count++] = static_cast<unsigned char>(0xf0 | (code >> 18));
+        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3f));
+        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3f));
+        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
+      }
+      for (int k = 0; k < count; ++k) {
         result += QLatin1String("\\x");
-        result += QLatin1Char(kHex[b >> 4]);
-        result += QLatin1Char(kHex[b & 0xf]);
+        result += QLatin1Char(kHex[bytes[k] >> 4]);
+        result += QLatin1Char(kHex[bytes[k] & 0xf]);
       }
     }
     i += units - 1;

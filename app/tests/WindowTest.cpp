@@ -27,6 +27,7 @@
 #endif
 #include "listing/EquinoxComparison.h"
 #include "app/Unit1.h"
+#include "app/WholeFile.h"
 
 namespace {
 
@@ -494,6 +495,29 @@ class TWindowTest : public QObject {
     QCOMPARE(list->selectedItems().size(), 202);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), March.join('\n'));
+  }
+
+  // The program's one-line messages: controls and format characters, also
+  // outside the BMP, become their UTF-8 bytes; every other character stays.
+  void escapeForMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Japanese, an en dash and a letter outside the BMP stay")
+        << QStringLiteral("春分の日 1949–2150 \U00020BB7") << QStringLiteral("春分の日 1949–2150 \U00020BB7");
+    QTest::newRow("C0 controls and DEL") << QStringLiteral("a\nb\tc\x7f")
+                                         << QStringLiteral("a\\x0ab\\x09c\\x7f");
+    QTest::newRow("a C1 control (NEL)") << QStringLiteral("a\u0085b") << QStringLiteral("a\\xc2\\x85b");
+    QTest::newRow("format characters: zero width space, RLO, BOM")
+        << QStringLiteral("\u200b\u202e\ufeff")
+        << QStringLiteral("\\xe2\\x80\\x8b\\xe2\\x80\\xae\\xef\\xbb\\xbf");
+    QTest::newRow("a format character outside the BMP (a tag)")
+        << QStringLiteral("x\U000E0041") << QStringLiteral("x\\xf3\\xa0\\x81\\x81");
+  }
+
+  void escapeForMessage() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(EscapeForMessage(text), expected);
   }
 };
 
