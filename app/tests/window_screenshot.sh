@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, clicks "春分の日", takes a
 # screenshot, and checks that the window appeared centred at 284 x 424 and
-# that its list shows text afterwards (and was blank before).
+# that its list shows text afterwards (and was blank before). The program
+# starts without XDG_RUNTIME_DIR: it must not warn about it, nor make a
+# runtime folder in its TMPDIR.
 #   window_screenshot.sh PROGRAM OUTPUT.png
 set -euo pipefail
 
@@ -10,7 +12,11 @@ output=$2
 screen_w=1024 screen_h=768
 name=window_screenshot
 source "$(dirname "$0")/on_xvfb.sh"
-start_on_xvfb "${screen_w}x${screen_h}" "$program"
+mkdir "$work/tmp"
+printf '#!/bin/sh\nexec env -u XDG_RUNTIME_DIR TMPDIR=%q %q "$@"\n' "$work/tmp" "$program" \
+  >"$work/without-runtime-dir"
+chmod +x "$work/without-runtime-dir"
+start_on_xvfb "${screen_w}x${screen_h}" "$work/without-runtime-dir"
 wid=$form
 
 info=$(xwininfo -id "$wid")
@@ -46,3 +52,6 @@ convert "$work/shot.png" -crop "${w}x$h+$x+$y" +repage "$output"
 echo "list spread after the click: $after; screenshot in $output"
 awk -v s="$after" 'BEGIN { exit !(s > 0.1) }' || fail "the list is still blank after clicking 春分の日 ($after)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended; output: $(cat "$work/program.log")"
+! grep -q 'QStandardPaths' "$work/program.log" ||
+  fail "the program warned about its runtime folder: $(cat "$work/program.log")"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the program made $(ls -A "$work/tmp") in its TMPDIR"
