@@ -26,14 +26,13 @@ class QPainter;
 inline constexpr char kCjkFontFamily[] = "Noto Sans CJK JP";
 
 // Paints the chart of Points (one month's EquinoxChartData) for Month (3 or
-// 9) into Area: the background, the title, the legend, the axes and the
-// points. Each point is one circle (QPainter::drawEllipse), and nothing else
-// is drawn with drawEllipse, so an SVG of the chart holds exactly one
-// <circle> per year. Text and lines scale with Area. The layers go on in
-// this order: the title and the legend, the bands of the days, the axes
-// with the grid, the points, and over them the labels (the days' names and
-// the years in which the sets disagree). The texts are in the window's
-// language (see TEquinoxTexts).
+// 9) into Area, in layers, each over the ones before: the background, the
+// title and the legend, the bands of the days, the axes with the grid, the
+// points, and the labels (the days' names and the years in which the sets
+// disagree). Each point is one circle (QPainter::drawEllipse), and nothing
+// else is drawn with drawEllipse, so an SVG of the chart holds exactly one
+// <circle> per year. Text and lines scale with Area; the texts are in the
+// window's language (see TEquinoxTexts).
 void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Month,
                        const std::vector<listing::TEquinoxChartPoint>& Points);
 
