@@ -8,6 +8,7 @@ set -euo pipefail
 build_pkgs=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   liberfa-dev
   fonts-noto-cjk fonts-liberation
 )
