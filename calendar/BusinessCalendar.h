@@ -125,4 +125,12 @@ class TBusinessCalendar {
   std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
 };
 
+// Whether Day is one of the days that SetBankHolidays(true) closes besides
+// the holidays: 12-31, 01-02 and 01-03, the days banks and the exchange close.
+constexpr bool IsBankHoliday(std::chrono::year_month_day Day) noexcept {
+  using namespace std::chrono;
+  const month_day monthDay{Day.month(), Day.day()};
+  return monthDay == December / 31 || monthDay == January / 2 || monthDay == January / 3;
+}
+
 }  // namespace calendar

@@ -75,6 +75,13 @@ inline std::int64_t Trunc(double X);
 std::string FormatIsoDate(int Year, unsigned Month, unsigned Day);
 std::string FormatIsoDate(std::chrono::year_month_day Date);
 
+// The calendar day in Japan at the instant Now: Japan Standard Time is UTC+9
+// all year, with no daylight saving time, so the day changes at 15:00 UTC.
+// Defined for every time_point of the system clock, its first and last
+// included. TodayInJapan() is JapanDate(std::chrono::system_clock::now()).
+std::chrono::year_month_day JapanDate(std::chrono::system_clock::time_point Now) noexcept;
+std::chrono::year_month_day TodayInJapan();
+
 // The decimal text of Value: no leading zeros, a minus sign when negative.
 std::u16string IntToStr(std::int64_t Value);
 

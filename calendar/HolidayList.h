@@ -6,6 +6,11 @@
 //                                                    // h->SubstituteFor == 2019y / May / 5
 //   auto year = calendar::HolidaysIn(2026y);         // 2026-01-01 "元日", ...
 //   auto next = calendar::NextHoliday(2026y / May / 7);
+//   auto today = calendar::HolidayOn(calendar::TodayInJapan());
+//
+// To print a date, write calendar::FormatIsoDate(h->Date) ("2019-05-06"):
+// GCC 12's standard library has no operator<< for the chrono dates, so
+// std::cout << h->Date does not compile there.
 //
 // The answers are those of IsHoliday and IsNationalHoliday, for the same
 // source of equinox days. Every query is a pure function and thread-safe.
