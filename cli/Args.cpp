@@ -80,7 +80,16 @@ std::string EscapeForMessage(std::string_view Text) {
 
 namespace detail {
 
-std::string Quote(std::string_view Text) { return "'" + EscapeForMessage(Text) + "'"; }
+std::string Quote(std::string_view Text) {
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) about "'" + std::string at -O2 and up.
+  const std::string escaped = EscapeForMessage(Text);
+  std::string quoted;
+  quoted.reserve(escaped.size() + 2);
+  quoted += '\'';
+  quoted += escaped;
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace detail
 
@@ -114,19 +123,6 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-TParseResult Fail(std::string Error, std::string_view Usage) {
-  TParseResult result;
-  result.Error = std::move(Error);
-  result.Usage = std::string(Usage);
-  return result;
-}
-
-TParseResult Succeed(TCliOptions Options) {
-  TParseResult result;
-  result.Options = std::move(Options);
-  return result;
-}
-
 std::optional<TLang> ParseLang(std::string_view Text, std::string& Error) {
   if (Text == "ja") return TLang::Ja;
   if (Text == "en") return TLang::En;
@@ -145,48 +141,102 @@ std::optional<TFormat> ParseFormat(std::string_view Text, std::string& Error) {
 
 }  // namespace
 
+namespace {
+
+// The Count fields of Text between the Separators; none when there are more or fewer.
+template <std::size_t Count>
+std::optional<std::array<std::string_view, Count>> Fields(std::string_view Text, char Separator) {
+  std::array<std::string_view, Count> fields;
+  for (std::size_t i = 0; i + 1 < Count; ++i) {
+    const std::size_t at = Text.find(Separator);
+    if (at == std::string_view::npos) return std::nullopt;
+    fields[i] = Text.substr(0, at);
+    Text.remove_prefix(at + 1);
+  }
+  if (Text.find(Separator) != std::string_view::npos) return std::nullopt;
+  fields[Count - 1] = Text;
+  return fields;
+}
+
+// The year of a date or month: at least four digits, no leading zeros past
+// four, 1..9999. Its problem in Error otherwise, What and Form naming the text.
+std::optional<int> YearField(std::string_view Digits, const std::string& What,
+                             std::string_view Form, std::string& Error) {
+  const unsigned value = DigitsValue(Digits, 9999);
+  if (Digits.size() > 4 && value <= 9999) {  // leading zeros past four digits
+    Error = "malformed " + What + ": expected " + std::string(Form);
+    return std::nullopt;
+  }
+  if (value < 1 || value > 9999) {
+    Error = "invalid " + What + ": the year is outside 1..9999";
+    return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+// Whether Field is the month or day of a date written with Separator: two
+// digits after "-", one or two after "/".
+bool MonthOrDayField(std::string_view Field, char Separator) {
+  return AllDigits(Field) && Field.size() <= 2 && (Separator == '/' || Field.size() == 2);
+}
+
+}  // namespace
+
 std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Error) {
   if (Text.empty()) {
     Error = "empty date: expected YYYY-MM-DD";
     return std::nullopt;
   }
-  const std::size_t dash1 = Text.find('-');
-  const std::size_t dash2 = dash1 == std::string_view::npos ? dash1 : Text.find('-', dash1 + 1);
-  const std::string_view yearText = Text.substr(0, dash1);
-  if (dash2 == std::string_view::npos || !AllDigits(yearText) || yearText.size() < 4 ||
-      dash2 - dash1 != 3 || Text.size() - dash2 != 3 ||
-      !AllDigits(Text.substr(dash1 + 1, 2)) || !AllDigits(Text.substr(dash2 + 1, 2))) {
-    Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
+  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
+  const std::string_view form = separator == '/' ? "YYYY/MM/DD" : "YYYY-MM-DD";
+  const std::string what = "date " + Quote(Text);
+  const auto fields = Fields<3>(Text, separator);
+  if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
+      !MonthOrDayField((*fields)[1], separator) || !MonthOrDayField((*fields)[2], separator)) {
+    Error = "malformed " + what + ": expected " + std::string(form);
     return std::nullopt;
   }
-  const unsigned yearValue = DigitsValue(yearText, 9999);
-  if (yearText.size() > 4 && yearValue <= 9999) {  // leading zeros past four digits
-    Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
-    return std::nullopt;
-  }
-  if (yearValue < 1 || yearValue > 9999) {
-    Error = "invalid date " + Quote(Text) + ": the year is outside 1..9999";
-    return std::nullopt;
-  }
-  const unsigned monthValue = DigitsValue(Text.substr(dash1 + 1, 2), 99);
-  const unsigned dayValue = DigitsValue(Text.substr(dash2 + 1, 2), 99);
+  const auto yearValue = YearField((*fields)[0], what, form, Error);
+  if (!yearValue) return std::nullopt;
+  const unsigned monthValue = DigitsValue((*fields)[1], 99);
+  const unsigned dayValue = DigitsValue((*fields)[2], 99);
   if (monthValue < 1 || monthValue > 12) {
-    Error = "invalid date " + Quote(Text) + ": there is no month " + std::to_string(monthValue);
+    Error = "invalid " + what + ": there is no month " + std::to_string(monthValue);
     return std::nullopt;
   }
-  const year_month_day date{year{static_cast<int>(yearValue)}, month{monthValue}, day{dayValue}};
+  const year_month_day date{year{*yearValue}, month{monthValue}, day{dayValue}};
   if (dayValue < 1) {
-    Error = "invalid date " + Quote(Text) + ": there is no day 0";
+    Error = "invalid " + what + ": there is no day 0";
     return std::nullopt;
   }
   if (!date.ok()) {
     const unsigned length = static_cast<unsigned>(
         year_month_day_last{date.year(), month_day_last{date.month()}}.day());
-    Error = "invalid date " + Quote(Text) + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
-            std::to_string(yearValue) + " has " + std::to_string(length) + " days";
+    Error = "invalid " + what + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
+            std::to_string(*yearValue) + " has " + std::to_string(length) + " days";
     return std::nullopt;
   }
   return date;
+}
+
+std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
+  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
+  const std::string_view form = separator == '/' ? "YYYY/MM" : "YYYY-MM";
+  const std::string what = "month " + Quote(Text);
+  const auto fields = Fields<2>(Text, separator);
+  if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
+      !MonthOrDayField((*fields)[1], separator)) {
+    Error = "malformed " + what + ": expected " + std::string(form);
+    return std::nullopt;
+  }
+  const auto yearValue = YearField((*fields)[0], what, form, Error);
+  if (!yearValue) return std::nullopt;
+  const unsigned monthValue = DigitsValue((*fields)[1], 99);
+  if (monthValue < 1 || monthValue > 12) {
+    Error = "invalid " + what + ": there is no month " + std::to_string(monthValue);
+    return std::nullopt;
+  }
+  return year{*yearValue} / month{monthValue};
 }
 
 std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error) {
@@ -311,25 +361,64 @@ std::optional<calendar::TRoll> ParseRoll(std::string_view Text, std::string& Err
   return std::nullopt;
 }
 
-// The actions of business, with the names of their arguments.
-struct TActionInfo {
-  TBusinessAction Action;
-  std::string_view Word;
-  std::span<const std::string_view> ArgNames;
+using TError = std::optional<std::string>;
+
+// An option's value read with Parse into the member Field of the options.
+template <auto Parse, auto Field>
+TError Set(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto value = Parse(Value, error);
+  if (!value) return error;
+  Options.*Field = *value;
+  return std::nullopt;
+}
+
+TError SetCount(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto count = ParseCount(Value, 1, kMostHolidays, "count", error);
+  if (!count) return error;
+  Options.Count = *count;
+  return std::nullopt;
+}
+
+template <auto Field>
+TError SetFlag(std::string_view, TCliOptions& Options) {
+  Options.*Field = true;
+  return std::nullopt;
+}
+
+template <auto Field>
+TError AddFile(std::string_view Value, TCliOptions& Options) {
+  (Options.*Field).emplace_back(Value);
+  return std::nullopt;
+}
+
+// What an option takes: nothing (a flag), a value where the last one given
+// counts, or a value each time, all of which count.
+enum class TTakes : std::uint8_t { Nothing, One, Many };
+
+struct TOptionInfo {
+  std::string_view Name;
+  TOption Bit;  // the commands it applies to have it
+  TTakes Takes;
+  TError (*Apply)(std::string_view Value, TCliOptions& Options);
 };
 
-constexpr std::array<std::string_view, 1> kIsArgs{"DATE"};
-constexpr std::array<std::string_view, 2> kAddArgs{"DATE", "N"}, kSpanArgs{"FROM", "TO"};
-constexpr std::array<TActionInfo, 4> kActions{{{TBusinessAction::Is, "is", kIsArgs},
-                                               {TBusinessAction::Add, "add", kAddArgs},
-                                               {TBusinessAction::Count, "count", kSpanArgs},
-                                               {TBusinessAction::List, "list", kSpanArgs}}};
-
-const TActionInfo* FindAction(std::string_view Word) {
-  for (const TActionInfo& action : kActions)
-    if (action.Word == Word) return &action;
-  return nullptr;
-}
+// Every option but --help and --version, applied in this order: the first
+// bad value in it is the one reported.
+constexpr std::array<TOptionInfo, 11> kOptions{{
+    {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
+    {"--lang", opLang, TTakes::One, Set<ParseLang, &TCliOptions::Lang>},
+    {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
+    {"--count", opCount, TTakes::One, SetCount},
+    {"--roll", opRoll, TTakes::One, Set<ParseRoll, &TCliOptions::Roll>},
+    {"--weekend", opBusiness, TTakes::One, Set<ParseWeekend, &TCliOptions::Weekend>},
+    {"--closed-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::ClosedFiles>},
+    {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
+    {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
+    {"--banks", opBusiness, TTakes::Nothing, SetFlag<&TCliOptions::Banks>},
+    {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
+}};
 
 // Whether an argument that starts with "-" is a value, not an option: "-"
 // (standard input) and negative numbers such as "-3".
@@ -337,34 +426,163 @@ bool LooksLikeValue(std::string_view Arg) {
   return Arg == "-" || (Arg.size() > 1 && Arg[1] >= '0' && Arg[1] <= '9');
 }
 
+// A DATE argument: a date as ParseDate reads it, or "today", the day in Japan at Now.
+std::optional<year_month_day> ReadDate(std::string_view Text, system_clock::time_point Now,
+                                       std::string& Error) {
+  if (Text == "today") return calendar::JapanDate(Now);
+  return ParseDate(Text, Error);
+}
+
+// FROM and TO.
+TError ReadSpan(std::string_view FromText, std::string_view ToText, system_clock::time_point Now,
+                TCliOptions& Options) {
+  std::string error;
+  const auto from = ReadDate(FromText, Now, error);
+  if (!from) return error;
+  const auto to = ReadDate(ToText, Now, error);
+  if (!to) return error;
+  Options.From = *from;
+  Options.To = *to;
+  return std::nullopt;
+}
+
 }  // namespace
 
-TParseResult ParseArgs(std::span<const std::string> Args) {
+namespace detail {
+
+TError ReadListingArgs(std::span<const std::string_view> Args, system_clock::time_point,
+                       TCliOptions& Options) {
+  std::string error;
+  const auto listingMonth = ParseListingMonth(Args[0], error);
+  if (!listingMonth) return error;
+  Options.Month = *listingMonth;
+  return std::nullopt;
+}
+
+TError ReadDayArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                   TCliOptions& Options) {
+  if (Args.size() == 1 && Args[0] == "-") {
+    Options.DatesFromInput = true;
+  } else if (Args.size() <= 1) {
+    std::string error;
+    Options.Date = Args.empty() ? calendar::JapanDate(Now) : ReadDate(Args[0], Now, error);
+    if (!Options.Date) return error;
+  } else {
+    // Each is read when it is answered, so that a bad one leaves the others' answers.
+    for (const std::string_view text : Args)
+      Options.DateTexts.push_back(text == "today" ? calendar::FormatIsoDate(calendar::JapanDate(Now))
+                                                  : std::string(text));
+  }
+  return std::nullopt;
+}
+
+TError ReadYearArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                    TCliOptions& Options) {
+  year whole = calendar::JapanDate(Now).year();
+  if (!Args.empty()) {
+    std::string error;
+    const auto yearValue = ParseYear(Args[0], error);
+    if (!yearValue) return error;
+    whole = year{*yearValue};
+  }
+  Options.From = whole / January / 1;
+  Options.To = whole / December / 31;
+  return std::nullopt;
+}
+
+TError ReadMonthArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                     TCliOptions& Options) {
+  const year_month_day today = calendar::JapanDate(Now);
+  year_month whole = today.year() / today.month();
+  if (!Args.empty()) {
+    std::string error;
+    const auto yearMonth = ParseYearMonth(Args[0], error);
+    if (!yearMonth) return error;
+    whole = *yearMonth;
+  }
+  Options.From = whole / 1;
+  Options.To = year_month_day{whole / last};
+  return std::nullopt;
+}
+
+TError ReadRangeArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                     TCliOptions& Options) {
+  if (auto error = ReadSpan(Args[0], Args[1], Now, Options)) return error;
+  if (sys_days{Options.From} > sys_days{Options.To})
+    return "reversed range: " + calendar::FormatIsoDate(Options.From) + " is after " +
+           calendar::FormatIsoDate(Options.To);
+  return std::nullopt;
+}
+
+TError ReadNextArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                    TCliOptions& Options) {
+  if (Args.empty()) {
+    Options.Date = calendar::JapanDate(Now);
+    return std::nullopt;
+  }
+  std::string error;
+  Options.Date = ReadDate(Args[0], Now, error);
+  if (Options.Date) return std::nullopt;
+  // "next 5" means five holidays more often than a date.
+  std::string unused;
+  if (ParseCount(Args[0], 1, kMostHolidays, "count", unused))
+    error += "; for the " + std::string(Options.Command == TCommand::Next ? "next " : "previous ") +
+             std::string(Args[0]) + " holidays, write --count " + std::string(Args[0]);
+  return error;
+}
+
+TError ReadBusinessDate(std::span<const std::string_view> Args, system_clock::time_point Now,
+                        TCliOptions& Options) {
+  std::string error;
+  Options.Date = ReadDate(Args[0], Now, error);
+  if (!Options.Date) return error;
+  return std::nullopt;
+}
+
+TError ReadBusinessAdd(std::span<const std::string_view> Args, system_clock::time_point Now,
+                       TCliOptions& Options) {
+  if (auto error = ReadBusinessDate(Args, Now, Options)) return error;
+  std::string error;
+  const auto count =
+      ParseCount(Args[1], -kMostBusinessDays, kMostBusinessDays, "count of business days", error);
+  if (!count) return error;
+  Options.Count = *count;
+  return std::nullopt;
+}
+
+TError ReadBusinessSpan(std::span<const std::string_view> Args, system_clock::time_point Now,
+                        TCliOptions& Options) {
+  return ReadSpan(Args[0], Args[1], Now, Options);
+}
+
+}  // namespace detail
+
+namespace {
+
+TParseResult Fail(std::string Error, std::string_view Usage) {
+  TParseResult result;
+  result.Error = std::move(Error);
+  result.Usage = std::string(Usage);
+  return result;
+}
+
+// "is, add, count or list".
+std::string Alternatives(std::span<const TActionInfo> Actions) {
+  std::string text;
+  for (std::size_t i = 0; i < Actions.size(); ++i) {
+    if (i > 0) text += i + 1 == Actions.size() ? " or " : ", ";
+    text += Actions[i].Word;
+  }
+  return text;
+}
+
+}  // namespace
+
+TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_point Now) {
   const TCommandInfo* info = nullptr;
   std::vector<std::string_view> positional;
-  // The options that take a value; those marked Many may be given more than once.
-  struct TGiven {
-    std::string_view Name;
-    TOption Bit;
-    bool Many = false;
-    std::vector<std::string_view> Values{};
-  };
-  enum : std::size_t { kFormula, kLang, kFormat, kCount, kRoll, kWeekend, kClosed, kOpen };
-  std::array<TGiven, 8> given{{{"--formula", opFormula},
-                               {"--lang", opLang},
-                               {"--format", opFormat},
-                               {"--count", opCount},
-                               {"--roll", opRoll},
-                               {"--weekend", opBusiness},
-                               {"--closed-file", opBusiness, true},
-                               {"--open-file", opBusiness, true}}};
-  struct TFlag {
-    std::string_view Name;
-    TOption Bit;
-    bool Set = false;
-  };
-  enum : std::size_t { kAstro, kBanks };
-  std::array<TFlag, 2> flags{{{"--astro", opAstro}, {"--banks", opBusiness}}};
+  std::array<bool, kOptions.size()> given{};
+  std::array<std::vector<std::string_view>, kOptions.size()> values;
   const auto usageNow = [&info] { return info ? info->Usage : kTopUsage; };
   bool optionsEnded = false;
 
@@ -374,194 +592,97 @@ TParseResult ParseArgs(std::span<const std::string> Args) {
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && arg.starts_with('-') && !LooksLikeValue(arg)) {
-      const std::size_t equals = arg.find('=');
-      const std::string_view name = arg.substr(0, equals);
-      const bool hasValue = equals != std::string_view::npos;
-      if (name == "-h" || name == "--help" || name == "--version") {
-        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
-        TCliOptions options;
-        options.Command = name == "--version" ? TCommand::Version : TCommand::Help;
-        options.HelpTopic = info ? info->Command : TCommand::Help;
-        return Succeed(options);
-      }
-      const auto flag = std::find_if(flags.begin(), flags.end(),
-                                     [&](const TFlag& F) { return F.Name == name; });
-      if (flag != flags.end()) {
-        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
-        flag->Set = true;
+    if (optionsEnded || !arg.starts_with('-') || LooksLikeValue(arg)) {
+      if (info) {
+        positional.push_back(arg);
         continue;
       }
-      const auto option = std::find_if(given.begin(), given.end(),
-                                       [&](const TGiven& G) { return G.Name == name; });
-      if (option == given.end()) return Fail("unknown option " + Quote(arg), usageNow());
-      if (!option->Many) option->Values.clear();  // the last one counts
-      if (hasValue) {
-        option->Values.push_back(arg.substr(equals + 1));
-      } else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--")) {
-        option->Values.push_back(Args[++i]);
-      } else {
-        return Fail("option " + std::string(name) + " needs a value", usageNow());
-      }
-      continue;
-    }
-    if (!info) {
       info = FindCommand(arg);
       if (!info) return Fail("unknown command " + Quote(arg), kTopUsage);
       continue;
     }
-    positional.push_back(arg);
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const auto noValue = [&] {
+      return Fail("option " + std::string(name) + " takes no value", usageNow());
+    };
+    if (name == "-h" || name == "--help" || name == "--version") {
+      if (hasValue) return noValue();
+      TParseResult result;
+      result.Options.emplace();
+      result.Options->Command = name == "--version" ? TCommand::Version : TCommand::Help;
+      result.Options->HelpTopic = info ? info->Command : TCommand::Help;
+      return result;
+    }
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&](const TOptionInfo& O) { return O.Name == name; });
+    if (option == kOptions.end()) return Fail("unknown option " + Quote(arg), usageNow());
+    const auto index = static_cast<std::size_t>(option - kOptions.begin());
+    given[index] = true;
+    if (option->Takes == TTakes::Nothing) {
+      if (hasValue) return noValue();
+      continue;
+    }
+    if (option->Takes == TTakes::One) values[index].clear();  // the last one counts
+    if (hasValue)
+      values[index].push_back(arg.substr(equals + 1));
+    else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--"))
+      values[index].push_back(Args[++i]);
+    else
+      return Fail("option " + std::string(name) + " needs a value", usageNow());
   }
-
   if (!info) return Fail("missing command", kTopUsage);
-  const auto doesNotApply = [&](std::string_view Name) {
-    return Fail("option " + std::string(Name) + " does not apply to " + std::string(info->Word),
-                info->Usage);
-  };
-  for (const TGiven& g : given)
-    if (!g.Values.empty() && !(info->Options & g.Bit)) return doesNotApply(g.Name);
-  for (const TFlag& f : flags)
-    if (f.Set && !(info->Options & f.Bit)) return doesNotApply(f.Name);
 
   TCliOptions options;
   options.Command = info->Command;
-  options.Astro = flags[kAstro].Set;
-  options.Banks = flags[kBanks].Set;
-  std::string error;
-  const auto valueOf = [&](std::size_t Index) -> std::optional<std::string_view> {
-    if (given[Index].Values.empty()) return std::nullopt;
-    return given[Index].Values.back();
-  };
-  if (const auto text = valueOf(kFormula)) {
-    const auto formula = ParseFormula(*text, error);
-    if (!formula) return Fail(error, info->Usage);
-    options.Formula = *formula;
-  }
-  if (const auto text = valueOf(kLang)) {
-    const auto lang = ParseLang(*text, error);
-    if (!lang) return Fail(error, info->Usage);
-    options.Lang = *lang;
-  }
-  if (const auto text = valueOf(kFormat)) {
-    const auto format = ParseFormat(*text, error);
-    if (!format) return Fail(error, info->Usage);
-    options.Format = *format;
-  }
-  if (const auto text = valueOf(kCount)) {
-    const auto count = ParseCount(*text, 1, kMostHolidays, "count", error);
-    if (!count) return Fail(error, info->Usage);
-    options.Count = *count;
-  }
-  if (const auto text = valueOf(kRoll)) {
-    const auto roll = ParseRoll(*text, error);
-    if (!roll) return Fail(error, info->Usage);
-    options.Roll = *roll;
-  }
-  if (const auto text = valueOf(kWeekend)) {
-    const auto weekend = ParseWeekend(*text, error);
-    if (!weekend) return Fail(error, info->Usage);
-    options.Weekend = *weekend;
-  }
-  for (const std::string_view file : given[kClosed].Values) options.ClosedFiles.emplace_back(file);
-  for (const std::string_view file : given[kOpen].Values) options.OpenFiles.emplace_back(file);
-
-  if (info->Command == TCommand::Business) {
-    if (positional.empty()) return Fail("missing ACTION for business", info->Usage);
-    const TActionInfo* action = FindAction(positional[0]);
-    if (!action)
-      return Fail("unknown action " + Quote(positional[0]) +
-                      " for business: expected is, add, count or list",
+  // A command with actions (business) takes the syntax of the action its first argument names.
+  const TSyntax* syntax = &info->Syntax;
+  if (!info->Actions.empty()) {
+    if (positional.empty())
+      return Fail("missing " + std::string(syntax->ArgNames[0]) + " for " + std::string(syntax->Name),
+                  info->Usage);
+    const auto action = std::find_if(info->Actions.begin(), info->Actions.end(),
+                                     [&](const TActionInfo& A) { return A.Word == positional[0]; });
+    if (action == info->Actions.end())
+      return Fail("unknown action " + Quote(positional[0]) + " for " + std::string(syntax->Name) +
+                      ": expected " + Alternatives(info->Actions),
                   info->Usage);
     options.Action = action->Action;
-    const std::string forAction = " for business " + std::string(action->Word);
-    if (action->Action != TBusinessAction::Add && !given[kRoll].Values.empty())
-      return Fail("option --roll does not apply to business " + std::string(action->Word),
-                  info->Usage);
+    syntax = &action->Syntax;
     positional.erase(positional.begin());
-    if (positional.size() < action->ArgNames.size())
-      return Fail("missing " + std::string(action->ArgNames[positional.size()]) + forAction,
-                  info->Usage);
-    if (positional.size() > action->ArgNames.size())
-      return Fail("unexpected argument " + Quote(positional[action->ArgNames.size()]) + forAction,
-                  info->Usage);
-    const auto first = ParseDate(positional[0], error);
-    if (!first) return Fail(error, info->Usage);
-    if (action->Action == TBusinessAction::Is || action->Action == TBusinessAction::Add) {
-      options.Date = first;
-      if (action->Action == TBusinessAction::Add) {
-        const auto count = ParseCount(positional[1], -kMostBusinessDays, kMostBusinessDays,
-                                      "count of business days", error);
-        if (!count) return Fail(error, info->Usage);
-        options.Count = *count;
-      }
-    } else {
-      const auto last = ParseDate(positional[1], error);
-      if (!last) return Fail(error, info->Usage);
-      options.From = *first;
-      options.To = *last;
-    }
-    return Succeed(options);
   }
+  const std::string forCommand = " for " + std::string(syntax->Name);
 
-  if (positional.size() < info->MinArgs)
-    return Fail("missing " + std::string(info->ArgNames[positional.size()]) + " for " +
-                    std::string(info->Word),
-                info->Usage);
-  if (positional.size() > info->MaxArgs)
-    return Fail("unexpected argument " + Quote(positional[info->MaxArgs]) + " for " +
-                    std::string(info->Word),
-                info->Usage);
-
-  switch (info->Command) {
-    case TCommand::Listing: {
-      const auto listingMonth = ParseListingMonth(positional[0], error);
-      if (!listingMonth) return Fail(error, info->Usage);
-      options.Month = *listingMonth;
-      break;
-    }
-    case TCommand::Day:
-      if (positional.size() == 1 && positional[0] == "-") {
-        options.DatesFromInput = true;
-      } else if (positional.size() == 1) {
-        options.Date = ParseDate(positional[0], error);
-        if (!options.Date) return Fail(error, info->Usage);
-      } else {
-        for (const std::string_view text : positional) options.DateTexts.emplace_back(text);
-      }
-      break;
-    case TCommand::Next:
-    case TCommand::Previous:
-      if (!positional.empty()) {
-        options.Date = ParseDate(positional[0], error);
-        if (!options.Date) return Fail(error, info->Usage);
-      }
-      break;
-    case TCommand::Year: {
-      const auto yearValue = ParseYear(positional[0], error);
-      if (!yearValue) return Fail(error, info->Usage);
-      options.From = year{*yearValue} / January / 1;
-      options.To = year{*yearValue} / December / 31;
-      break;
-    }
-    case TCommand::Range: {
-      const auto from = ParseDate(positional[0], error);
-      if (!from) return Fail(error, info->Usage);
-      const auto to = ParseDate(positional[1], error);
-      if (!to) return Fail(error, info->Usage);
-      if (sys_days{*from} > sys_days{*to})
-        return Fail("reversed range: " + calendar::FormatIsoDate(*from) + " is after " +
-                        calendar::FormatIsoDate(*to),
-                    info->Usage);
-      options.From = *from;
-      options.To = *to;
-      break;
-    }
-    case TCommand::Business:
-    case TCommand::Help:
-    case TCommand::Version:
-      break;
+  for (std::size_t i = 0; i < kOptions.size(); ++i)
+    if (given[i] && !(syntax->Options & kOptions[i].Bit))
+      return Fail("option " + std::string(kOptions[i].Name) + " does not apply to " +
+                      std::string(syntax->Name),
+                  info->Usage);
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (!given[i]) continue;
+    if (kOptions[i].Takes == TTakes::Nothing) values[i].emplace_back();
+    for (const std::string_view value : values[i])
+      if (auto error = kOptions[i].Apply(value, options)) return Fail(std::move(*error), info->Usage);
   }
-  return Succeed(options);
+  if (options.Format == TFormat::Ics && !(syntax->Options & opIcs))
+    return Fail("format 'ics' does not apply to " + std::string(syntax->Name) +
+                    ": expected text, csv or json",
+                info->Usage);
+  if (options.Bom && options.Format != TFormat::Csv)
+    return Fail("option --bom needs --format csv", info->Usage);
+
+  if (positional.size() < syntax->MinArgs)
+    return Fail("missing " + std::string(syntax->ArgNames[positional.size()]) + forCommand,
+                info->Usage);
+  if (positional.size() > syntax->MaxArgs)
+    return Fail("unexpected argument " + Quote(positional[syntax->MaxArgs]) + forCommand,
+                info->Usage);
+  if (auto error = syntax->ReadArgs(positional, Now, options))
+    return Fail(std::move(*error), info->Usage);
+  TParseResult result;
+  result.Options = std::move(options);
+  return result;
 }
 
 }  // namespace cli
