@@ -1,7 +1,14 @@
 // Argument parsing: the command line into TCliOptions, and the parsers of
-// its values.
+// its values. Two tables say what is accepted: kOptions here, each option
+// with the bit of the commands it applies to and how its value is read, and
+// the command table (Help.cpp), each command or business action with its
+// option bits, its number of arguments and the reader of its arguments.
+// ParseArgs only sorts the words, picks the syntax and hands them over.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "calendar/DateUtils.h"
@@ -576,16 +583,20 @@ std::string Alternatives(std::span<const TActionInfo> Actions) {
   return text;
 }
 
-}  // namespace
+// A command line sorted into its command, the command's arguments and the
+// options given, each with its values (the last one for an option that
+// takes one, every one for an option that takes many).
+struct TSorted {
+  const TCommandInfo* Info = nullptr;
+  std::vector<std::string_view> Positional;
+  std::array<std::optional<std::vector<std::string_view>>, kOptions.size()> Values;
+};
 
-TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_point Now) {
-  const TCommandInfo* info = nullptr;
-  std::vector<std::string_view> positional;
-  std::array<bool, kOptions.size()> given{};
-  std::array<std::vector<std::string_view>, kOptions.size()> values;
-  const auto usageNow = [&info] { return info ? info->Usage : kTopUsage; };
+// Sorts Args into Sorted; a result to return at once for --help, --version
+// and a word that is no command or option.
+std::optional<TParseResult> Sort(std::span<const std::string> Args, TSorted& Sorted) {
+  const auto usageNow = [&] { return Sorted.Info ? Sorted.Info->Usage : kTopUsage; };
   bool optionsEnded = false;
-
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string_view arg = Args[i];
     if (!optionsEnded && arg == "--") {
@@ -593,93 +604,105 @@ TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_poi
       continue;
     }
     if (optionsEnded || !arg.starts_with('-') || LooksLikeValue(arg)) {
-      if (info) {
-        positional.push_back(arg);
+      if (Sorted.Info) {
+        Sorted.Positional.push_back(arg);
         continue;
       }
-      info = FindCommand(arg);
-      if (!info) return Fail("unknown command " + Quote(arg), kTopUsage);
+      Sorted.Info = FindCommand(arg);
+      if (!Sorted.Info) return Fail("unknown command " + Quote(arg), kTopUsage);
       continue;
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
-    const auto noValue = [&] {
+    const bool takesNoValue = name == "-h" || name == "--help" || name == "--version";
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&](const TOptionInfo& O) { return O.Name == name; });
+    if (!takesNoValue && option == kOptions.end())
+      return Fail("unknown option " + Quote(arg), usageNow());
+    if (hasValue && (takesNoValue || option->Takes == TTakes::Nothing))
       return Fail("option " + std::string(name) + " takes no value", usageNow());
-    };
-    if (name == "-h" || name == "--help" || name == "--version") {
-      if (hasValue) return noValue();
+    if (takesNoValue) {
       TParseResult result;
       result.Options.emplace();
       result.Options->Command = name == "--version" ? TCommand::Version : TCommand::Help;
-      result.Options->HelpTopic = info ? info->Command : TCommand::Help;
+      result.Options->HelpTopic = Sorted.Info ? Sorted.Info->Command : TCommand::Help;
       return result;
     }
-    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
-                                     [&](const TOptionInfo& O) { return O.Name == name; });
-    if (option == kOptions.end()) return Fail("unknown option " + Quote(arg), usageNow());
-    const auto index = static_cast<std::size_t>(option - kOptions.begin());
-    given[index] = true;
-    if (option->Takes == TTakes::Nothing) {
-      if (hasValue) return noValue();
-      continue;
-    }
-    if (option->Takes == TTakes::One) values[index].clear();  // the last one counts
+    auto& values = Sorted.Values[static_cast<std::size_t>(option - kOptions.begin())];
+    if (!values || option->Takes != TTakes::Many) values.emplace();  // the last one counts
+    if (option->Takes == TTakes::Nothing) continue;
     if (hasValue)
-      values[index].push_back(arg.substr(equals + 1));
+      values->push_back(arg.substr(equals + 1));
     else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--"))
-      values[index].push_back(Args[++i]);
+      values->push_back(Args[++i]);
     else
       return Fail("option " + std::string(name) + " needs a value", usageNow());
   }
-  if (!info) return Fail("missing command", kTopUsage);
+  if (!Sorted.Info) return Fail("missing command", kTopUsage);
+  return std::nullopt;
+}
 
-  TCliOptions options;
-  options.Command = info->Command;
-  // A command with actions (business) takes the syntax of the action its first argument names.
-  const TSyntax* syntax = &info->Syntax;
-  if (!info->Actions.empty()) {
-    if (positional.empty())
-      return Fail("missing " + std::string(syntax->ArgNames[0]) + " for " + std::string(syntax->Name),
-                  info->Usage);
-    const auto action = std::find_if(info->Actions.begin(), info->Actions.end(),
-                                     [&](const TActionInfo& A) { return A.Word == positional[0]; });
-    if (action == info->Actions.end())
-      return Fail("unknown action " + Quote(positional[0]) + " for " + std::string(syntax->Name) +
-                      ": expected " + Alternatives(info->Actions),
-                  info->Usage);
-    options.Action = action->Action;
-    syntax = &action->Syntax;
-    positional.erase(positional.begin());
-  }
-  const std::string forCommand = " for " + std::string(syntax->Name);
+// The syntax of the command, or of the action its first argument names
+// (which it then takes off the arguments, into Options); an error otherwise.
+std::variant<const TSyntax*, std::string> SyntaxOf(TSorted& Sorted, TCliOptions& Options) {
+  const TCommandInfo& info = *Sorted.Info;
+  if (info.Actions.empty()) return &info.Syntax;
+  const std::string forCommand = " for " + std::string(info.Syntax.Name);
+  if (Sorted.Positional.empty()) return "missing " + std::string(info.Syntax.ArgNames[0]) + forCommand;
+  const std::string_view word = Sorted.Positional.front();
+  const auto action = std::find_if(info.Actions.begin(), info.Actions.end(),
+                                   [&](const TActionInfo& A) { return A.Word == word; });
+  if (action == info.Actions.end())
+    return "unknown action " + Quote(word) + forCommand + ": expected " + Alternatives(info.Actions);
+  Options.Action = action->Action;
+  Sorted.Positional.erase(Sorted.Positional.begin());
+  return &action->Syntax;
+}
 
+// Applies the options given to Options, checking that Syntax takes each.
+TError ApplyOptions(const TSorted& Sorted, const TSyntax& Syntax, TCliOptions& Options) {
   for (std::size_t i = 0; i < kOptions.size(); ++i)
-    if (given[i] && !(syntax->Options & kOptions[i].Bit))
-      return Fail("option " + std::string(kOptions[i].Name) + " does not apply to " +
-                      std::string(syntax->Name),
-                  info->Usage);
+    if (Sorted.Values[i] && !(Syntax.Options & kOptions[i].Bit))
+      return "option " + std::string(kOptions[i].Name) + " does not apply to " +
+             std::string(Syntax.Name);
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    if (!given[i]) continue;
-    if (kOptions[i].Takes == TTakes::Nothing) values[i].emplace_back();
-    for (const std::string_view value : values[i])
-      if (auto error = kOptions[i].Apply(value, options)) return Fail(std::move(*error), info->Usage);
+    if (!Sorted.Values[i]) continue;
+    if (kOptions[i].Takes == TTakes::Nothing)
+      if (auto error = kOptions[i].Apply({}, Options)) return error;
+    for (const std::string_view value : *Sorted.Values[i])
+      if (auto error = kOptions[i].Apply(value, Options)) return error;
   }
-  if (options.Format == TFormat::Ics && !(syntax->Options & opIcs))
-    return Fail("format 'ics' does not apply to " + std::string(syntax->Name) +
-                    ": expected text, csv or json",
-                info->Usage);
-  if (options.Bom && options.Format != TFormat::Csv)
-    return Fail("option --bom needs --format csv", info->Usage);
+  if (Options.Format == TFormat::Ics && !(Syntax.Options & opIcs))
+    return "format 'ics' does not apply to " + std::string(Syntax.Name) + ": expected text, csv or json";
+  if (Options.Bom && Options.Format != TFormat::Csv) return "option --bom needs --format csv";
+  return std::nullopt;
+}
 
-  if (positional.size() < syntax->MinArgs)
-    return Fail("missing " + std::string(syntax->ArgNames[positional.size()]) + forCommand,
-                info->Usage);
-  if (positional.size() > syntax->MaxArgs)
-    return Fail("unexpected argument " + Quote(positional[syntax->MaxArgs]) + forCommand,
-                info->Usage);
-  if (auto error = syntax->ReadArgs(positional, Now, options))
-    return Fail(std::move(*error), info->Usage);
+// Reads the arguments with the syntax's reader, once there are as many as it takes.
+TError ReadArgs(std::span<const std::string_view> Args, const TSyntax& Syntax,
+                system_clock::time_point Now, TCliOptions& Options) {
+  const std::string forCommand = " for " + std::string(Syntax.Name);
+  if (Args.size() < Syntax.MinArgs)
+    return "missing " + std::string(Syntax.ArgNames[Args.size()]) + forCommand;
+  if (Args.size() > Syntax.MaxArgs)
+    return "unexpected argument " + Quote(Args[Syntax.MaxArgs]) + forCommand;
+  return Syntax.ReadArgs(Args, Now, Options);
+}
+
+}  // namespace
+
+TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_point Now) {
+  TSorted sorted;
+  if (auto early = Sort(Args, sorted)) return std::move(*early);
+  TCliOptions options;
+  options.Command = sorted.Info->Command;
+  const auto syntax = SyntaxOf(sorted, options);
+  if (const auto* error = std::get_if<std::string>(&syntax)) return Fail(*error, sorted.Info->Usage);
+  const TSyntax& chosen = *std::get<const TSyntax*>(syntax);
+  if (auto error = ApplyOptions(sorted, chosen, options)) return Fail(std::move(*error), sorted.Info->Usage);
+  if (auto error = ReadArgs(sorted.Positional, chosen, Now, options))
+    return Fail(std::move(*error), sorted.Info->Usage);
   TParseResult result;
   result.Options = std::move(options);
   return result;
