@@ -65,6 +65,8 @@ done
 if [ -n "${SHUNSHU_BUILT_SHUNSHU_CLI:-}" ]; then
   check_cli_listing bin/shunshu-cli "$SHUNSHU_BUILT_SHUNSHU_CLI"
   echo "ok: bin/shunshu-cli listing 3 prints the listing"
+  completion=share/bash-completion/completions/shunshu-cli
+  [ -f "$completion" ] && bash -n "$completion" || fail "$completion is not installed, or is no bash"
 fi
 if [ -n "${SHUNSHU_BUILT_SHUNSHU:-}" ]; then
   for f in share/applications/*.desktop; do
