@@ -662,10 +662,15 @@ std::variant<const TSyntax*, std::string> SyntaxOf(TSorted& Sorted, TCliOptions&
 
 // Applies the options given to Options, checking that Syntax takes each.
 TError ApplyOptions(const TSorted& Sorted, const TSyntax& Syntax, TCliOptions& Options) {
-  for (std::size_t i = 0; i < kOptions.size(); ++i)
-    if (Sorted.Values[i] && !(Syntax.Options & kOptions[i].Bit))
-      return "option " + std::string(kOptions[i].Name) + " does not apply to " +
-             std::string(Syntax.Name);
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (!Sorted.Values[i] || (Syntax.Options & kOptions[i].Bit)) continue;
+    std::string error = "option " + std::string(kOptions[i].Name) + " does not apply to " +
+                        std::string(Syntax.Name);
+    // "year 2027 --banks" asks for the days banks close.
+    if (kOptions[i].Bit == opBusiness)
+      error += "; the business commands take it (business closed FROM TO lists the closed days)";
+    return error;
+  }
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
     if (!Sorted.Values[i]) continue;
     if (kOptions[i].Takes == TTakes::Nothing)
