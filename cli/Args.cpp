@@ -477,8 +477,9 @@ TError ReadDayArgs(std::span<const std::string_view> Args, system_clock::time_po
   } else {
     // Each is read when it is answered, so that a bad one leaves the others' answers.
     for (const std::string_view text : Args)
-      Options.DateTexts.push_back(text == "today" ? calendar::FormatIsoDate(calendar::JapanDate(Now))
-                                                  : std::string(text));
+      Options.DateTexts.push_back(text == "today"
+                                      ? calendar::FormatIsoDate(calendar::JapanDate(Now))
+                                      : std::string(text));
   }
   return std::nullopt;
 }
@@ -649,12 +650,14 @@ std::variant<const TSyntax*, std::string> SyntaxOf(TSorted& Sorted, TCliOptions&
   const TCommandInfo& info = *Sorted.Info;
   if (info.Actions.empty()) return &info.Syntax;
   const std::string forCommand = " for " + std::string(info.Syntax.Name);
-  if (Sorted.Positional.empty()) return "missing " + std::string(info.Syntax.ArgNames[0]) + forCommand;
+  if (Sorted.Positional.empty())
+    return "missing " + std::string(info.Syntax.ArgNames[0]) + forCommand;
   const std::string_view word = Sorted.Positional.front();
   const auto action = std::find_if(info.Actions.begin(), info.Actions.end(),
                                    [&](const TActionInfo& A) { return A.Word == word; });
   if (action == info.Actions.end())
-    return "unknown action " + Quote(word) + forCommand + ": expected " + Alternatives(info.Actions);
+    return "unknown action " + Quote(word) + forCommand + ": expected " +
+           Alternatives(info.Actions);
   Options.Action = action->Action;
   Sorted.Positional.erase(Sorted.Positional.begin());
   return &action->Syntax;
@@ -679,7 +682,8 @@ TError ApplyOptions(const TSorted& Sorted, const TSyntax& Syntax, TCliOptions& O
       if (auto error = kOptions[i].Apply(value, Options)) return error;
   }
   if (Options.Format == TFormat::Ics && !(Syntax.Options & opIcs))
-    return "format 'ics' does not apply to " + std::string(Syntax.Name) + ": expected text, csv or json";
+    return "format 'ics' does not apply to " + std::string(Syntax.Name) +
+           ": expected text, csv or json";
   if (Options.Bom && Options.Format != TFormat::Csv) return "option --bom needs --format csv";
   return std::nullopt;
 }
@@ -703,11 +707,12 @@ TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_poi
   TCliOptions options;
   options.Command = sorted.Info->Command;
   const auto syntax = SyntaxOf(sorted, options);
-  if (const auto* error = std::get_if<std::string>(&syntax)) return Fail(*error, sorted.Info->Usage);
+  const std::string_view usage = sorted.Info->Usage;
+  if (const auto* error = std::get_if<std::string>(&syntax)) return Fail(*error, usage);
   const TSyntax& chosen = *std::get<const TSyntax*>(syntax);
-  if (auto error = ApplyOptions(sorted, chosen, options)) return Fail(std::move(*error), sorted.Info->Usage);
+  if (auto error = ApplyOptions(sorted, chosen, options)) return Fail(std::move(*error), usage);
   if (auto error = ReadArgs(sorted.Positional, chosen, Now, options))
-    return Fail(std::move(*error), sorted.Info->Usage);
+    return Fail(std::move(*error), usage);
   TParseResult result;
   result.Options = std::move(options);
   return result;

@@ -110,11 +110,11 @@ struct TParseResult {
 // Parses the arguments after the program name. Options may come before or
 // after the command's arguments, as "--opt value" or "--opt=value"; "--"
 // ends the options. ParseArgs({"range", "2019-01-01", "2019-12-31",
-// "--format", "csv"}) gives Command Range with Format Csv. A DATE may be
+// "--format", "csv"}, now) gives Command Range with Format Csv. A DATE may be
 // "today", and a command without its DATE, YEAR or month means today: the
 // day in Japan at the instant Now.
 TParseResult ParseArgs(std::span<const std::string> Args,
-                       std::chrono::system_clock::time_point Now = std::chrono::system_clock::now());
+                       std::chrono::system_clock::time_point Now);
 
 // Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
 // one or two digits for the month and the day, as the government's own

@@ -82,7 +82,8 @@ std::optional<std::string> ReadListingArgs(std::span<const std::string_view> Arg
 std::optional<std::string> ReadDayArgs(std::span<const std::string_view> Args,
                                        std::chrono::system_clock::time_point Now,
                                        TCliOptions& Options);
-// year [YEAR] and month [YYYY-MM]: From and To, the first and last day; by default this one in Japan.
+// year [YEAR] and month [YYYY-MM]: From and To, its first and last day; by
+// default this year or month in Japan.
 std::optional<std::string> ReadYearArgs(std::span<const std::string_view> Args,
                                         std::chrono::system_clock::time_point Now,
                                         TCliOptions& Options);
@@ -159,8 +160,8 @@ std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, T
 // business list: the business days.
 std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days, TFormat Format);
 // business add: Start moved Count business days with Roll gives Date.
-std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count, calendar::TRoll Roll,
-                         std::chrono::year_month_day Date, TFormat Format);
+std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count,
+                         calendar::TRoll Roll, std::chrono::year_month_day Date, TFormat Format);
 // business count: Count business days in [From, To).
 std::string WriteBusinessCount(std::chrono::year_month_day From, std::chrono::year_month_day To,
                                std::int64_t Count, TFormat Format);
