@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "calendar/Export.h"
+
 namespace calendar::names {
 
 inline constexpr std::u16string_view NewYearsDay = u"元日";
@@ -41,6 +43,6 @@ struct TNameMeaning {
 std::span<const TNameMeaning> AllNames() noexcept;
 
 // The English meaning of a name the calendar returns; empty for other text.
-std::string_view EnglishName(std::u16string_view Name) noexcept;
+SHUNSHU_CALENDAR_EXPORT std::string_view EnglishName(std::u16string_view Name) noexcept;
 
 }  // namespace calendar::names
