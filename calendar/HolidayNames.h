@@ -40,7 +40,7 @@ struct TNameMeaning {
 };
 
 // Every name above with its English meaning, e.g. {u"元日", "New Year's Day"}.
-std::span<const TNameMeaning> AllNames() noexcept;
+SHUNSHU_CALENDAR_EXPORT std::span<const TNameMeaning> AllNames() noexcept;
 
 // The English meaning of a name the calendar returns; empty for other text.
 SHUNSHU_CALENDAR_EXPORT std::string_view EnglishName(std::u16string_view Name) noexcept;
