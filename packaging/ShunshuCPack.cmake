@@ -56,9 +56,10 @@ This package holds the shared library libshunshu-calendar.")
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   set(shunshu_library_package ${package})
-  # dpkg's ldconfig trigger, not CPack's scripts, runs ldconfig.
+  # dpkg's ldconfig trigger, not CPack's scripts, runs ldconfig; and the
+  # package is Multi-Arch: same (DebLibraryPackage.cmake).
   set(CPACK_SHUNSHU_LDCONFIG_PACKAGES ${package})
-  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DebLdconfigTrigger.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DebLibraryPackage.cmake)
 endif()
 
 if(dev IN_LIST installed_components)

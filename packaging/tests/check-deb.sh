@@ -121,7 +121,8 @@ dpkg-deb -e "${deb_of[$library_package]}" "$work/control"
 grep -qx "${soname%%.so.*} ${soname##*.so.} $library_package (>= $version)" "$work/control/shlibs" ||
   fail "$library_package has no shlibs entry for $soname: $(cat "$work/control/shlibs" 2>/dev/null)"
 grep -qx 'activate-noawait ldconfig' "$work/control/triggers" || fail "$library_package does not activate the ldconfig trigger"
-echo "ok: $library_package holds $soname alone, with its shlibs entry and the ldconfig trigger"
+[ "$(dpkg-deb -f "${deb_of[$library_package]}" Multi-Arch)" = same ] || fail "$library_package is not Multi-Arch: same"
+echo "ok: $library_package holds $soname alone, with its shlibs entry and the ldconfig trigger; Multi-Arch: same"
 
 # The development files, with the exact library they link.
 check_depends libshunshu-dev "$library_package (= $version)"

@@ -4,7 +4,10 @@
 # through its trigger instead, and lintian counts the scripts as a fault.
 # This rebuilds the packages named in CPACK_SHUNSHU_LDCONFIG_PACKAGES with the
 # trigger in place of the two scripts, provided they do nothing but run
-# ldconfig.
+# ldconfig. It also declares them "Multi-Arch: same", which CPack has no
+# setting for: their files lie in the multiarch directory or are the same on
+# every architecture, so the library of several architectures can be
+# installed at once.
 find_program(SHUNSHU_DPKG_DEB dpkg-deb REQUIRED)
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(file_name "${deb}" NAME)
@@ -29,8 +32,13 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE "${tree}/DEBIAN/${script}")
   endforeach()
   file(WRITE "${tree}/DEBIAN/triggers" "activate-noawait ldconfig\n")
+  file(READ "${tree}/DEBIAN/control" control)
+  if(NOT control MATCHES "\nMulti-Arch:")
+    string(REGEX REPLACE "(^|\n)(Architecture: [^\n]*\n)" "\\1\\2Multi-Arch: same\n" control "${control}")
+    file(WRITE "${tree}/DEBIAN/control" "${control}")
+  endif()
   execute_process(COMMAND ${SHUNSHU_DPKG_DEB} --root-owner-group -b "${tree}" "${deb}"
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE "${tree}")
-  message(STATUS "${file_name}: ldconfig runs from dpkg's trigger")
+  message(STATUS "${file_name}: ldconfig runs from dpkg's trigger; Multi-Arch: same")
 endforeach()
