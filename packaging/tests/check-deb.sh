@@ -76,8 +76,8 @@ for package in "${packages[@]}"; do
   chmod 644 "$deb"
   deb_of[$package]=$deb
 done
-extra=$(ls "$work/pkg"/*.deb | wc -l)
-[ "$extra" -eq ${#packages[@]} ] || fail "there are $extra packages, not the ${#packages[@]} of ${packages[*]}"
+count=$(find "$work/pkg" -maxdepth 1 -name "*.deb" | wc -l)
+[ "$count" -eq ${#packages[@]} ] || fail "there are $count packages, not the ${#packages[@]} of ${packages[*]}"
 version=$(dpkg-deb -f "${deb_of[$library_package]}" Version)
 
 # Checks that the package $1 depends on each of the rest.

@@ -178,7 +178,6 @@ build_pkgconfig_consumer() {
   echo "ok: a consumer builds with pkg-config shunshu-astronomy"
 }
 
-
 # Builds the example of the README's section "Using the library from CMake"
 # (its CMake lines and its program, the first cmake and cpp blocks there)
 # in $3 against the prefix $2, from the README at $1, and checks what the
