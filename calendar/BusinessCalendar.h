@@ -30,6 +30,7 @@
 
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -44,7 +45,7 @@ enum class TRoll : std::uint8_t {
 // Thrown when no business day can be reached: a calendar whose every weekday
 // is closed (and no open day helps), or an Advance or Adjust that would leave
 // 0001-01-01..9999-12-31.
-class EBusinessDayError : public std::runtime_error {
+class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -59,7 +60,7 @@ struct TDateRange {
 
 // A calendar of business days: a small value type, cheap to copy; its const
 // operations are thread-safe.
-class TBusinessCalendar {
+class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
  public:
   // Saturday and Sunday are the weekend; no bank days, closed or open days.
   // The holidays are those of HolidayOn under Formula, by default the

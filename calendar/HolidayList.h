@@ -29,6 +29,7 @@
 
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -59,25 +60,25 @@ struct THoliday {
 // The holiday on Day, or none. Throws EConvertError when Day is not ok() or
 // lies outside 0001-01-01..9999-12-31, and where IsHoliday throws for the day
 // (a year whose equinox formula fails).
-std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day,
-                                  TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day,
+                                                          TEquinoxFormula Formula = efEphemeris);
 
 // The holidays from From to To, both included, in date order; empty when To
 // is before From. Throws as HolidayOn for either end or any day between.
-std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
-                                      std::chrono::year_month_day To,
-                                      TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::vector<THoliday> HolidaysBetween(
+    std::chrono::year_month_day From, std::chrono::year_month_day To,
+    TEquinoxFormula Formula = efEphemeris);
 
 // The holidays of Year (1..9999), in date order.
-std::vector<THoliday> HolidaysIn(std::chrono::year Year,
-                                 TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::vector<THoliday> HolidaysIn(std::chrono::year Year,
+                                                         TEquinoxFormula Formula = efEphemeris);
 
 // The first holiday strictly after Day; none when there is none up to 9999-12-31.
-std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
-                                    TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
+                                                            TEquinoxFormula Formula = efEphemeris);
 
 // The last holiday strictly before Day; none when there is none from 0001-01-01.
-std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day,
-                                        TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> PreviousHoliday(
+    std::chrono::year_month_day Day, TEquinoxFormula Formula = efEphemeris);
 
 }  // namespace calendar

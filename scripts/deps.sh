@@ -2,6 +2,8 @@
 # Installs, with apt-get, whichever Debian packages of a set are missing.
 #   scripts/deps.sh build   what building the library, the window and the command line needs
 #   scripts/deps.sh test    that, and what the tests need
+#   scripts/deps.sh build|test --check
+#                           only says what is missing (exit 1 when anything is)
 # apt-get runs through sudo when not root.
 set -euo pipefail
 
@@ -36,6 +38,10 @@ for p in "${want[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+if [ "${2:-}" = --check ]; then
+  echo "missing: ${missing[*]}"
+  exit 1
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
