@@ -82,8 +82,9 @@ SHUNSHU_CALENDAR_EXPORT std::string FormatIsoDate(std::chrono::year_month_day Da
 // all year, with no daylight saving time, so the day changes at 15:00 UTC.
 // Defined for every time_point of the system clock, its first and last
 // included. TodayInJapan() is JapanDate(std::chrono::system_clock::now()).
-std::chrono::year_month_day JapanDate(std::chrono::system_clock::time_point Now) noexcept;
-std::chrono::year_month_day TodayInJapan();
+SHUNSHU_CALENDAR_EXPORT std::chrono::year_month_day JapanDate(
+    std::chrono::system_clock::time_point Now) noexcept;
+SHUNSHU_CALENDAR_EXPORT std::chrono::year_month_day TodayInJapan();
 
 // The decimal text of Value: no leading zeros, a minus sign when negative.
 SHUNSHU_CALENDAR_EXPORT std::u16string IntToStr(std::int64_t Value);
