@@ -23,6 +23,7 @@ formulas. Importing shunshu never imports pandas.
 import dataclasses
 import datetime
 import enum
+import threading
 
 import numpy as np
 
@@ -83,14 +84,41 @@ class Holiday:
     provisional: bool = False
 
 
-def _holiday(values):
-    """The Holiday of a tuple from _core, or None."""
+_KINDS = tuple(HolidayKind)
+_DATE = datetime.date
+_EPOCH_ORDINAL = _DATE(1970, 1, 1).toordinal()
+
+
+def _holiday(values, date=None):
+    """The Holiday of a tuple from _core (date: its date, when known), or None."""
     if values is None:
         return None
     day, name, english, kind, substitute_for, provisional = values
-    return Holiday(to_date(day), name, english, HolidayKind(kind),
-                   None if substitute_for is None else to_date(substitute_for),
-                   provisional)
+    # A frozen dataclass sets its fields one by one through object.__setattr__;
+    # filling the instance's dict at once gives the same object faster.
+    holiday = object.__new__(Holiday)
+    holiday.__dict__.update(
+        date=to_date(day) if date is None else date, name=name, english_name=english,
+        kind=_KINDS[kind],
+        substitute_for=None if substitute_for is None else to_date(substitute_for),
+        provisional=provisional)
+    return holiday
+
+
+# The holidays of 1949..2150 by date, one dict per formula set, built on the
+# first scalar look-up; a Holiday is immutable, so each is shared.
+_TABLE_FIRST = _DATE(1949, 1, 1)
+_TABLE_LAST = _DATE(2150, 12, 31)
+_HOLIDAY_TABLES = [None, None, None]
+_HOLIDAY_TABLES_LOCK = threading.Lock()
+
+
+def _holiday_table(number):
+    with _HOLIDAY_TABLES_LOCK:
+        if _HOLIDAY_TABLES[number] is None:
+            found = _core.holidays_between(to_day(_TABLE_FIRST), to_day(_TABLE_LAST), number)
+            _HOLIDAY_TABLES[number] = {h.date: h for h in map(_holiday, found)}
+        return _HOLIDAY_TABLES[number]
 
 
 def _objects(days, shape, fill):
@@ -108,7 +136,15 @@ def holiday_on(date, formula="ephemeris"):
 
     An array of dates gives an object array of Holiday or None.
     """
-    number = _formula(formula)
+    number = _FORMULAS.get(formula) if type(formula) is str else None
+    if number is None:
+        number = _formula(formula)
+    if type(date) is _DATE:  # the common case: one dict look-up for 1949..2150
+        table = _HOLIDAY_TABLES[number] or _holiday_table(number)
+        found = table.get(date)
+        if found is not None or _TABLE_FIRST <= date <= _TABLE_LAST:
+            return found
+        return _holiday(_core.holiday_on(date.toordinal() - _EPOCH_ORDINAL, number), date)
     days, shape, scalar = to_days(date)
     if scalar:
         return None if days[0] == NAT else _holiday(_core.holiday_on(int(days[0]), number))

@@ -137,14 +137,14 @@ def _scalar_day(value):
     """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR."""
     if isinstance(value, str):
         return parse_date(value)
+    if _is_pandas_nat(value):  # a datetime.datetime too
+        return NAT
     if isinstance(value, datetime.datetime):
         return value.date().toordinal() - _EPOCH_ORDINAL
     if isinstance(value, datetime.date):
         return value.toordinal() - _EPOCH_ORDINAL
     if isinstance(value, np.datetime64):
         return int(value.astype("datetime64[D]").astype(np.int64))
-    if _is_pandas_nat(value):
-        return NAT
     if isinstance(value, np.ndarray) and value.ndim == 0:
         return _scalar_day(value[()])
     if isinstance(value, (bool, int, float, complex, bytes, np.number, np.bool_,
