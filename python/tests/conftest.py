@@ -18,3 +18,10 @@ def cli():
         return done.returncode, done.stdout, done.stderr
 
     return run
+
+
+from hypothesis import settings  # noqa: E402
+
+# No example database in the source or build tree; every run draws afresh.
+settings.register_profile("shunshu", database=None)
+settings.load_profile("shunshu")
