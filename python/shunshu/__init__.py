@@ -525,5 +525,3 @@ class BusinessCalendar:
         import pandas
 
         return pandas.offsets.CustomBusinessDay(calendar=self.to_numpy(start, end))
-
-

@@ -57,7 +57,10 @@ PYBIND11_MODULE(_core, Module) {
   Module.doc() = "Japan's holidays and business days on numpy day numbers (days since 1970-01-01).";
 
   py::register_exception<calendar::EBusinessDayError>(Module, "BusinessDayError",
-                                                      PyExc_ValueError);
+                                                      PyExc_ValueError)
+      .attr("__doc__") =
+      "No business day can be reached: a calendar whose every day is closed, or a roll or "
+      "an offset that would leave 0001-01-01..9999-12-31.";
   py::register_exception_translator([](std::exception_ptr Error) {
     try {
       if (Error) std::rethrow_exception(Error);

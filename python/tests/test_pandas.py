@@ -45,4 +45,5 @@ def test_series_and_index_in_series_out():
     banks = shunshu.BusinessCalendar(banks=True)
     moved = pd.Series(banks.advance(days, 1), index=days.index)
     assert moved.iloc[0] == pd.Timestamp("2026-05-07")
-    assert shunshu.holiday_name(pd.DatetimeIndex(days), lang="en")[2] == "Constitution Memorial Day"
+    names = shunshu.holiday_name(pd.DatetimeIndex(days), lang="en")
+    assert names[2] == "Constitution Memorial Day"
