@@ -9,6 +9,7 @@ python3-holidays') time over ours, so above 1 means shunshu is faster.
 
 import argparse
 import datetime
+import os
 import sys
 import timeit
 
@@ -51,10 +52,15 @@ def main():
     holiday_days = np.array([h.date for h in shunshu.holidays("1949-01-01", "2150-12-31")],
                             dtype="datetime64[D]")
 
-    # The answers agree before anything is timed.
-    assert np.array_equal(banks.business_days_between(begin[begin <= end], end[begin <= end]),
-                          np.busday_count(begin[begin <= end], end[begin <= end],
-                                          busdaycal=numpy_calendar))
+    # The answers agree before anything is timed. numpy 1.24 counts a reversed
+    # span as [end, begin), numpy 1.25 and shunshu as (end, begin]: shifted by a day.
+    forward = begin <= end
+    counts = banks.business_days_between(begin, end)
+    assert np.array_equal(counts[forward], np.busday_count(begin[forward], end[forward],
+                                                           busdaycal=numpy_calendar))
+    assert np.array_equal(counts[~forward], -np.busday_count(end[~forward] + 1,
+                                                             begin[~forward] + 1,
+                                                             busdaycal=numpy_calendar))
     assert np.array_equal(banks.advance(dates, offsets),
                           np.busday_offset(dates, offsets, roll="forward",
                                            busdaycal=numpy_calendar))
@@ -63,15 +69,14 @@ def main():
     banks.is_business_day(dates[:1])
     shunshu.is_holiday(dates[:1])
 
-    forward = begin <= end
-    fb, fe = begin[forward], end[forward]
     print(f"numpy {np.__version__}, python3-holidays {holidays_package.__version__}, "
-          f"Python {sys.version.split()[0]}")
+          f"Python {sys.version.split()[0]}, "
+          f"OPENBLAS_CORETYPE={os.environ.get('OPENBLAS_CORETYPE', '(unset)')}")
     print(f"{'':<34} {'shunshu':>12} {'peer':>13} {'ratio':>9}")
-    row(f"business_days_between, {fb.size} pairs",
-        best(lambda: banks.business_days_between(fb, fe), args.repeat),
-        best(lambda: np.busday_count(fb, fe, busdaycal=numpy_calendar), args.repeat),
-        fb.size, "numpy.busday_count, same holidays")
+    row(f"business_days_between, {N} pairs",
+        best(lambda: banks.business_days_between(begin, end), args.repeat),
+        best(lambda: np.busday_count(begin, end, busdaycal=numpy_calendar), args.repeat),
+        N, "numpy.busday_count, same holidays")
     row(f"advance, {N} dates",
         best(lambda: banks.advance(dates, offsets), args.repeat),
         best(lambda: np.busday_offset(dates, offsets, roll="forward",
@@ -82,19 +87,21 @@ def main():
         best(lambda: np.isin(dates, holiday_days), args.repeat),
         N, "numpy.isin against the holiday array")
 
+    # python3-holidays fills a year's dict on its first look-up: the expression
+    # "date in holidays.JP()" builds and fills one per call; a kept instance
+    # answers from its dict.
     jp = holidays_package.JP()
-    day = datetime.date(2026, 5, 6)
-    assert (day in jp) and shunshu.holiday_on(day) is not None
     calls = 100_000
-    row("holiday_on(date), one call",
-        best(lambda: shunshu.holiday_on(day), args.repeat, calls),
-        best(lambda: day in jp, args.repeat, calls),
-        1, "date in holidays.JP()")
-    other = datetime.date(2026, 5, 7)
-    row("holiday_on(date), no holiday",
-        best(lambda: shunshu.holiday_on(other), args.repeat, calls),
-        best(lambda: other in jp, args.repeat, calls),
-        1, "date in holidays.JP()")
+    for day, what in [(datetime.date(2026, 5, 6), "a holiday"),
+                      (datetime.date(2026, 5, 7), "no holiday")]:
+        assert (day in jp) == (shunshu.holiday_on(day) is not None)
+        ours = best(lambda: shunshu.holiday_on(day), args.repeat, calls)
+        row(f"holiday_on(date), {what}", ours,
+            best(lambda: day in holidays_package.JP(), args.repeat, 200),
+            1, "date in holidays.JP(), as written")
+        row(f"holiday_on(date), {what}", ours,
+            best(lambda: day in jp, args.repeat, calls),
+            1, "date in jp, one kept JP()")
 
 
 if __name__ == "__main__":

@@ -180,7 +180,7 @@ def day_array(value):
         raise TypeError("expected dates: the sequence has an uneven shape") from None
     kind = array.dtype.kind
     if kind == "M":
-        return array.astype("datetime64[D]").view(np.int64)
+        return array.astype("datetime64[D]", copy=False).view(np.int64)
     if kind in "UO":
         days = np.fromiter((_element_day(v) for v in array.flat), np.int64, array.size)
         return days.reshape(array.shape)

@@ -73,9 +73,8 @@ struct TBusinessTable {
     }
   }
 
-  // Whether Day lies in [kFirst, kEnd), or [kFirst, kEnd] for a bound of a count.
+  // Whether Day lies in [kFirst, kEnd); RankOf takes Day + 1 too.
   bool Covers(std::int64_t Day) const { return !Rank.empty() && Day >= kFirst && Day < kEnd; }
-  bool CoversBound(std::int64_t Day) const { return !Rank.empty() && Day >= kFirst && Day <= kEnd; }
   std::int64_t RankOf(std::int64_t Day) const { return Rank[static_cast<std::size_t>(Day - kFirst)]; }
   std::int64_t Size() const { return static_cast<std::int64_t>(Business.size()); }
   std::int64_t DayOfRank(std::int64_t R) const {
@@ -176,13 +175,14 @@ class TPyBusinessCalendar {
   std::int64_t Between(std::int64_t From, std::int64_t To, const TBusinessTable* Table) const {
     if (From == kNaT || To == kNaT)
       throw std::invalid_argument("cannot count business days from or to NaT");
-    if (To >= From) {
-      if (Table != nullptr && Table->CoversBound(From) && Table->CoversBound(To))
-        return Table->RankOf(To) - Table->RankOf(From);
-      return Calendar.BusinessDaysBetween(CivilOf(From), CivilOf(To));
+    // Both ways the difference of two ranks, negative when reversed; the shift
+    // is a value, not a branch, since random spans are reversed half of the time.
+    const bool reversed = To < From;
+    if (Table != nullptr && Table->Covers(From) && Table->Covers(To)) {
+      const std::int64_t shift = reversed;  // [0, 1]
+      return Table->RankOf(To + shift) - Table->RankOf(From + shift);
     }
-    if (Table != nullptr && Table->CoversBound(To + 1) && Table->CoversBound(From + 1))
-      return Table->RankOf(To + 1) - Table->RankOf(From + 1);
+    if (!reversed) return Calendar.BusinessDaysBetween(CivilOf(From), CivilOf(To));
     // (To, From] is [To + 1, From) and From itself; From + 1 may lie past 9999-12-31.
     const chr::year_month_day from = CivilOf(From);
     CivilOf(To);

@@ -200,12 +200,11 @@ def test_fuzzed_text_parses_as_the_command_line_does(cli, text):
     if not text:
         assert got == ("error", "empty date: expected YYYY-MM-DD")
         return
-    status, out, err = cli("day", "--", text)
+    status, out, err = cli("next", "--", text)  # "day -" would read standard input
     if got[0] == "error":
         assert status == 2 and err.splitlines()[0] == f"shunshu-cli: {got[1]}"
     else:
-        assert status in (0, 1)
-        assert (status == 0) == (got[1] is not None)
+        assert status in (0, 1), err
 
 
 @settings(max_examples=300, deadline=None)
