@@ -363,7 +363,8 @@ class BusinessCalendar:
     weekend names the closed days of the week; closed and open take dates
     and (first, last) ranges, both included. An open day is a business day,
     whatever else says. The calendar is immutable, pickles, and every call is
-    thread-safe; the vectorised loops release the GIL.
+    thread-safe; the vectorised loops release the GIL. With every day of the
+    week closed and no open day, adjust and advance raise BusinessDayError.
     """
 
     __slots__ = ("_core",)
