@@ -13,6 +13,7 @@ build_pkgs=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   liberfa-dev
   fonts-noto-cjk fonts-liberation
+  pybind11-dev python3-dev python3-numpy
 )
 test_pkgs=(
   "${build_pkgs[@]}"
@@ -20,6 +21,7 @@ test_pkgs=(
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
   python3-icalendar
+  python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
