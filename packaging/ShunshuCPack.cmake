@@ -106,7 +106,15 @@ endif()
 if(python IN_LIST installed_components)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-shunshu)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3, python3-numpy")
+  get_property(python_version GLOBAL PROPERTY SHUNSHU_PYTHON_VERSION)
+  string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)$" "\\1" python_major "${python_version}")
+  string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)$" "\\2" python_minor "${python_version}")
+  math(EXPR python_next "${python_minor} + 1")
+  # The extension module is built for one minor version of the interpreter.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${python_version}~), python3 (<< ${python_major}.${python_next}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-pandas)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS python3-distributed)
   set(CPACK_DEBIAN_PYTHON_DESCRIPTION
 "Japanese national holiday calendar - Python 3 module
 ${SHUNSHU_DEB_ABOUT}

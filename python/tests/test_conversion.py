@@ -185,7 +185,7 @@ def test_bad_text_gives_the_command_lines_message(cli, text):
         shunshu.is_holiday(text)
     if "\udcff" in text or not text:
         return  # no such argument on a command line
-    status, _, err = cli("next", "--", text)
+    status, _, err = cli("day", "--", text)
     assert status == 2
     assert err.splitlines()[0] == f"shunshu-cli: {caught.value}"
 
@@ -200,7 +200,8 @@ def test_fuzzed_text_parses_as_the_command_line_does(cli, text):
     if not text:
         assert got == ("error", "empty date: expected YYYY-MM-DD")
         return
-    status, out, err = cli("next", "--", text)  # "day -" would read standard input
+    # "day -" would read standard input, and "next 5" adds a hint about --count.
+    status, out, err = cli("next" if text == "-" else "day", "--", text)
     if got[0] == "error":
         assert status == 2 and err.splitlines()[0] == f"shunshu-cli: {got[1]}"
     else:
