@@ -12,22 +12,29 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include "app/ChartSizes.h"
 #include "listing/EquinoxChartData.h"
 
 class QImage;
 class QPainter;
 
+// The font family the chart's text falls back on for its Japanese.
+inline constexpr char kCjkFontFamily[] = "Noto Sans CJK JP";
+
 // Paints the chart of Points (one month's EquinoxChartData) for Month (3 or
-// 9) into Area: the background, the title, the legend, the axes and the
-// points. Each point is one circle (QPainter::drawEllipse), and nothing else
-// is drawn with drawEllipse, so an SVG of the chart holds exactly one
-// <circle> per year. Text and lines scale
-// with Area; 600 x 400 is the smallest size that stays legible.
+// 9) into Area, in layers, each over the ones before: the background, the
+// title and the legend, the bands of the days, the axes with the grid, the
+// points, and the labels (the days' names and the years in which the sets
+// disagree). Each point is one circle (QPainter::drawEllipse), and nothing
+// else is drawn with drawEllipse, so an SVG of the chart holds exactly one
+// <circle> per year. Text and lines scale with Area; the texts are in the
+// window's language (see TEquinoxTexts).
 void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Month,
                        const std::vector<listing::TEquinoxChartPoint>& Points);
 
@@ -45,13 +52,24 @@ class TEquinoxChart : public QWidget {
   void SetMonth(std::uint16_t Month);
   std::uint16_t Month() const { return ShownMonth; }
 
-  QSize sizeHint() const override { return {900, 560}; }
-  QSize minimumSizeHint() const override { return {400, 280}; }
+  QSize sizeHint() const override { return kDefaultChartSize; }
+  QSize minimumSizeHint() const override { return kSmallestChartSize; }
+
+  // The centre of Year's point on the widget; a null point for a year the
+  // chart does not show.
+  QPointF PointCentre(std::uint16_t Year) const;
+  // The tooltip for the pointer at Position: for the point nearest it, within
+  // reach, its year, the astronomical instant with its uncertainty, the days
+  // of both formula sets and the verdict; empty away from the points.
+  QString ToolTipAt(const QPointF& Position) const;
 
  protected:
+  bool event(QEvent* Event) override;  // shows ToolTipAt on a tooltip event
   void paintEvent(QPaintEvent* Event) override;
 
  private:
+  const listing::TEquinoxChartPoint* PointNear(const QPointF& Position) const;
+
   std::uint16_t ShownMonth = 3;
 };
 
@@ -71,8 +89,8 @@ class TEquinoxChartWindow : public QWidget {
   TEquinoxChart* Chart;
 };
 
-// A chart that cannot be written: bad month, unknown file extension, or a
-// file that cannot be created or written.
+// A chart that cannot be written: bad month, unknown file extension, a size
+// below kSmallestChartSize, or a file that cannot be created or written.
 class EChartExport : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -88,16 +106,19 @@ enum class TChartFormat { Svg, Png };
 inline constexpr int kChartPngQuality = 75;
 
 // The chart of Month (3 or 9) at Size pixels, as the bytes of an SVG or a PNG
-// file. Throws EChartExport for a month without a chart or a size the image
-// cannot have.
+// file, as ExportEquinoxChart writes them. Throws EChartExport for a month
+// without a chart or a size below kSmallestChartSize or too large for an
+// image.
 QByteArray EncodeEquinoxChart(std::uint16_t Month, TChartFormat Format, const QSize& Size);
 
 // Image as the bytes of a PNG file, as the export encodes it.
 QByteArray EncodeChartPng(const QImage& Image);
 
 // Writes the chart of Month (3 or 9) to Path, as SVG or PNG by its extension
-// (.svg, .png, any case), at Size pixels, through WriteWholeFile: the file
-// appears whole or not at all, and Path must be a regular file of its own or
-// nothing yet (no symbolic link, no other hard links). Throws EChartExport,
-// with a message naming the problem, otherwise.
+// (.svg, .png, any case), at Size pixels, at least kSmallestChartSize; an SVG
+// declares its size in pixels and names kCjkFontFamily after the first font
+// family. The file goes through WriteWholeFile: it appears whole or not at
+// all, and Path must be a regular file of its own or nothing yet (no symbolic
+// link, no other hard links). Throws EChartExport, with a message naming the
+// problem, otherwise.
 void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "calendar/internal/Days.h"
-#include "calendar/internal/HolidayTable.h"
-#include "calendar/internal/NationalRules.h"
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace chr = std::chrono;

@@ -1,5 +1,5 @@
 #include "calendar/Equinox.h"
-#include "calendar/internal/NationalRules.h"
+#include "calendar/internal/RuleWalk.h"
 
 #include <iterator>
 #include <string>

@@ -1,37 +1,27 @@
 // Japan's national holidays: fixed days, Happy Mondays, the equinox days from
-// either set of formulas, state ceremonies, substitute holidays and
-// citizens' holidays.
+// the ephemeris or either set of formulas, state ceremonies, substitute
+// holidays and citizens' holidays; and business-day arithmetic over them.
+// This header is the one include; each part has its own:
 //
-//   std::u16string name;
-//   if (calendar::IsHoliday(calendar::efNew, calendar::EncodeDate(2019, 5, 6), name))
-//     ...  // name == u"振替休日"
+//   calendar/HolidayList.h       the holidays as std::chrono dates, UTF-8 names
+//   calendar/BusinessCalendar.h  business days: weekends, bank days, closings
+//   calendar/Holidays.h          the holidays by TDateTime, UTF-16 names
+//   calendar/DateUtils.h         TDateTime, EncodeDate and FormatIsoDate
+//   calendar/Equinox.h           the equinox days of each formula set
+//   calendar/HolidayNames.h      the names, with their English meanings
 //
-// Every query is a pure function: no state, no input or output. The out
-// parameter Name is emptied before anything else, also when an exception
-// passes. A value with a time of day counts as the day it falls in. Days
-// before 0001-01-01, after 9999-12-31, or not finite are no holidays.
+//   using namespace std::chrono;
+//   if (auto h = calendar::HolidayOn(2019y / May / 6))
+//     std::cout << calendar::FormatIsoDate(h->Date) << ' ' << h->Name << '\n';
+//     // 2019-05-06 振替休日
+//
+// Print a date with calendar::FormatIsoDate: GCC 12's standard library has
+// no operator<< for the chrono calendar types.
 #pragma once
-
-#include <string>
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayNames.h"
-
-namespace calendar {
-
-// True when Date is a national holiday (not a substitute or citizens'
-// holiday), with Name set to its name; false with Name empty otherwise.
-// Throws EConvertError when Date reaches an equinox rule whose formula fails
-// for the year (e.g. any March date of 4652 under efNew).
-bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name);
-
-// True when Date is a holiday: a national holiday, a substitute holiday
-// ("振替休日") or a citizens' holiday ("国民の休日"), with Name set; false with
-// Name empty otherwise. Throws as IsNationalHoliday, for Date or the
-// neighbouring days it consults.
-bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name);
-
-}  // namespace calendar
+#include "calendar/Holidays.h"

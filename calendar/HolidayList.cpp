@@ -6,9 +6,9 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "calendar/internal/Days.h"
-#include "calendar/internal/HolidayTable.h"
+#include "calendar/internal/DayTable.h"
 #include "calendar/internal/NameTable.h"
-#include "calendar/internal/NationalRules.h"
+#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace chr = std::chrono;

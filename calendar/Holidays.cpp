@@ -1,57 +1,78 @@
-#include <chrono>
+// The TDateTime interface: IsHoliday and IsNationalHoliday, one lookup in
+// the day table within its years and the rules outside them.
+#include "calendar/Holidays.h"
 
-#include "calendar/internal/NationalRules.h"
+#include <string>
+
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/NameTable.h"
+#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace {
 
-constexpr TDateTime DayValue(int Year, unsigned Month, unsigned Day) {
-  namespace chr = std::chrono;
-  return ToDateTime(chr::year{Year} / chr::month{Month} / chr::day{Day});
+// The slow paths, out of line, so that the table lookup needs no stack frame.
+[[gnu::noinline]] bool SetName(std::u16string& Name, THolidayCode Code) {
+  Name = kNameMeanings[Code - 1].Name;
+  return true;
 }
 
-// A Monday after a national holiday on Sunday is a substitute holiday.
-constexpr TDateTime kMondaySubstituteFrom = DayValue(1973, 4, 12);
-// A day other than Sunday between two national holidays is a citizens' holiday.
-constexpr TDateTime kCitizensHolidayFrom = DayValue(1988, 5, 4);
-// A national holiday on Sunday moves to the first day after it that is no
-// national holiday.
-constexpr TDateTime kExtendedSubstituteFrom = DayValue(2008, 5, 6);
+[[gnu::noinline]] bool NationalByRules(TEquinoxFormula Formula, TDateTime Date,
+                                       std::u16string& Name) {
+  Name = NationalNameByRules(Formula, Date);
+  return !Name.empty();
+}
 
-constexpr int kSunday = 1;
-constexpr int kMonday = 2;
+[[gnu::noinline]] bool HolidayByRules(TEquinoxFormula Formula, TDateTime Date,
+                                      std::u16string& Name) {
+  Name = HolidayNameByRules(Formula, Date);
+  return !Name.empty();
+}
+
+// The table's code for Date, which lies in it.
+THolidayCode TableCode(const THolidayTable& Table, TDateTime Date) {
+  const int day = static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime);
+  return Table.ByDay[static_cast<std::size_t>(day)];
+}
 
 }  // namespace
 
-std::u16string_view HolidayNameByRules(TEquinoxFormula Formula, TDateTime Date) {
-  const TCivilDay day = TCivilDay::Of(Date);
-  TEquinoxMemo equinox;
-  const std::u16string_view national = NationalHolidayName(Formula, day, equinox);
-  if (!national.empty()) return national;
-  // Before 0001-01-01 no rule has started, and the days after 9999-12-31
-  // have no national holiday within a week before them.
-  if (day.Month == 0) return {};
+// The first query builds the table, then asks again.
+[[gnu::noinline]] static bool FirstNational(TEquinoxFormula Formula, TDateTime Date,
+                                            std::u16string& Name) {
+  BuildHolidayTable(Formula);
+  return IsNationalHoliday(Formula, Date, Name);
+}
 
-  const auto isNational = [&](int Days) {
-    return !NationalHolidayName(Formula, day.Plus(Days), equinox).empty();
-  };
-  const int w = day.Weekday;
+[[gnu::noinline]] static bool FirstHoliday(TEquinoxFormula Formula, TDateTime Date,
+                                           std::u16string& Name) {
+  BuildHolidayTable(Formula);
+  return IsHoliday(Formula, Date, Name);
+}
 
-  if (day.Value >= kMondaySubstituteFrom && w == kMonday && isNational(-1)) {
-    return names::SubstituteHoliday;
+bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
+  Name.clear();
+  // Written as a range test that NaN fails.
+  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
+    return NationalByRules(Formula, Date, Name);
   }
-  if (day.Value >= kCitizensHolidayFrom && w != kSunday && isNational(-1) && isNational(+1)) {
-    return names::CitizensHoliday;
+  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] return FirstNational(Formula, Date, Name);
+  const THolidayCode code = TableCode(*table, Date);
+  if (code == 0 || code - 1 == kSubstituteNumber || code - 1 == kCitizensNumber) return false;
+  return SetName(Name, code);
+}
+
+bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
+  Name.clear();
+  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
+    return HolidayByRules(Formula, Date, Name);
   }
-  if (day.Value >= kExtendedSubstituteFrom && w != kSunday) {
-    if (!isNational(1 - w)) return {};  // the Sunday that opens the week
-    // Every day between that Sunday and this one must be a national holiday.
-    for (int h = 1; h <= w - 2; ++h) {
-      if (!isNational(-h)) return {};
-    }
-    return names::SubstituteHoliday;
-  }
-  return {};
+  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
+  if (table == nullptr) [[unlikely]] return FirstHoliday(Formula, Date, Name);
+  const THolidayCode code = TableCode(*table, Date);
+  if (code == 0) return false;
+  return SetName(Name, code);
 }
 
 }  // namespace calendar

@@ -118,8 +118,8 @@ if mount_tmpfs "$full" size=40k; then
   only "$full" "replacing a file on a full disk" kept.svg
   # The disk filled up to its last block.
   head -c 40960 /dev/zero >"$full/filler" 2>/dev/null || true
-  refused "a 1x1 PNG on a full disk" "$full/small.png" "cannot write '$full/small.png'" --size 1x1
-  only "$full" "a 1x1 PNG on a full disk" kept.svg filler
+  refused "the smallest PNG on a full disk" "$full/small.png" "cannot write '$full/small.png'" --size 600x400
+  only "$full" "the smallest PNG on a full disk" kept.svg filler
 else
   skip "a full disk: no tmpfs can be mounted here"
 fi

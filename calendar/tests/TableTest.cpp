@@ -10,8 +10,8 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "calendar/Text.h"
-#include "calendar/internal/HolidayTable.h"
-#include "calendar/internal/NationalRules.h"
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace {

@@ -1,11 +1,13 @@
-// The national holiday rules, for the queries built on them.
+// The walk over the national holiday rules, for the queries built on them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "calendar/HolidayCalendar.h"
+#include "calendar/DateUtils.h"
+#include "calendar/Equinox.h"
+#include "calendar/HolidayNames.h"
 #include "calendar/internal/Days.h"
 
 namespace calendar {
