@@ -320,6 +320,16 @@ if [ -n "${SHUNSHU_BUILT_SHUNSHU:-}" ]; then
   check_desktop_entries /
 fi
 
+if [ -n "${package_of[python]:-}" ]; then
+  # The installed module answers from where the interpreter itself looks.
+  got=$(cd / && env -u PYTHONPATH /usr/bin/python3 -c \
+    'import shunshu; print(shunshu.__file__, shunshu.holiday_on("2019-05-06").name)') ||
+    fail "the installed module shunshu does not import"
+  [ "$got" = "/usr/lib/python3/dist-packages/shunshu/__init__.py 振替休日" ] ||
+    fail "the installed module answers '$got'"
+  echo "ok: /usr/bin/python3 imports the installed shunshu: $got"
+fi
+
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=120 "${packages[@]}" >"$work/purge.log" 2>&1 ||
   { cat "$work/purge.log" >&2; fail "apt-get purge ${packages[*]} fails"; }
 installed=0
