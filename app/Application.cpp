@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QtGlobal>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -108,7 +109,6 @@ TApplication::TApplication(int& Argc, char** Argv) : QApplication(BeginQuietStar
   EndQuietStart();
   setApplicationName(QStringLiteral("shunshu"));
   setDesktopFileName(QStringLiteral("shunshu"));
-  setWindowIcon(AppIcon());
   SubstituteMissingFonts();
   SelectLanguage(QLocale::system());
 }
@@ -139,6 +139,13 @@ TApplication::TLanguage TApplication::SelectLanguage(const QLocale& Locale) {
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+  if (!IconScheduled && Event->type() == QEvent::Paint) {
+    // The icon's seven sizes are decoded (and, on X11, sent to the display)
+    // with the first window that shows; set once its first frame is being
+    // painted, they keep out of that frame's way.
+    IconScheduled = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
+  }
   try {
     return QApplication::notify(Receiver, Event);
   } catch (...) {

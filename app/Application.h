@@ -15,8 +15,9 @@ class TApplication : public QApplication {
   // label and the listing's lines) are Japanese in every language.
   enum class TLanguage { Japanese, English };
 
-  // Sets the application's name, icon and font substitutes, and selects the
-  // language of the system locale.
+  // Sets the application's name and font substitutes, and selects the
+  // language of the system locale. The icon follows once the first window
+  // paints its first frame.
   TApplication(int& Argc, char** Argv);
 
   // Japanese for a Japanese or the C locale, English for an English one; for
@@ -53,4 +54,5 @@ class TApplication : public QApplication {
  private:
   QTranslator Japanese;
   bool JapaneseInstalled = false;
+  bool IconScheduled = false;
 };

@@ -234,7 +234,9 @@ class TWindowTest : public QObject {
     if (control == "ListBox1") QVERIFY(QFontInfo(font).fixedPitch());
   }
 
+  // The icon is set once the first frame is painted.
   void iconComesFromTheResources() {
+    QTRY_VERIFY(!Form->windowIcon().isNull());
     const QList<QSize> sizes = Form->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(256, 256)));
