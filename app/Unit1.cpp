@@ -113,10 +113,11 @@ void TForm1::StartTipWork() {
     // A first press would spend more than a frame on the tooltips. With both
     // policies the work runs on a thread of its own, or on the first press
     // where no thread can be had.
-    PendingTips[index] = std::async(std::launch::async | std::launch::deferred, [month, windowThread] {
-      if (std::this_thread::get_id() != windowThread) LowerThisThreadsPriority();
-      return WorkOutTips(month);
-    });
+    PendingTips[index] =
+        std::async(std::launch::async | std::launch::deferred, [month, windowThread] {
+          if (std::this_thread::get_id() != windowThread) LowerThisThreadsPriority();
+          return WorkOutTips(month);
+        });
   }
 #endif
 }
