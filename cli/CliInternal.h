@@ -64,10 +64,31 @@ std::string Quote(std::string_view Text);
 std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
                           std::int64_t Stamp);
 
+// WriteHolidays a run of holidays at a time, so that a long span goes out in
+// pieces: Begin, then Add for each run in date order, then End, each
+// appending to Out. The pieces together are WriteHolidays's text.
+class THolidayWriter {
+ public:
+  THolidayWriter(TFormat Format, TLang Lang, std::int64_t Stamp);
+  // What comes before the first holiday: the csv header, json's "[", the ics calendar's start.
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, std::span<const calendar::THoliday> Holidays);
+  // What comes after the last holiday.
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  TLang NameLang;
+  std::string StampLine;  // ics: the DTSTAMP line with its CRLF
+  bool NoneYet = true;    // json: no holiday has been added yet
+};
+
 // One content line of an iCalendar file with its CRLF, folded (RFC 5545,
 // 3.1): no line is longer than 75 octets, and a fold never splits a UTF-8
 // character; each continuation starts with a space.
 std::string FoldIcsLine(std::string_view Line);
+// FoldIcsLine(Line), appended to Out.
+void AppendFoldedIcsLine(std::string& Out, std::string_view Line);
 
 // "Mon".."Sun".
 std::string_view WeekdayName(std::chrono::year_month_day Day);

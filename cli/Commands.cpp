@@ -86,34 +86,114 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
   return std::string("cannot work out the holidays: ") + What;
 }
 
-TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions& Options,
-                    const TCliEnv& Env) {
-  std::int64_t stamp = 0;
-  if (Options.Format == TFormat::Ics && Env.SourceDateEpoch) {
-    const std::string& text = *Env.SourceDateEpoch;
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-      return Refused("malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number");
-    std::string error;
-    const auto value = ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
-    if (!value) return Refused(error);
-    stamp = *value;
+// The answer goes to Out in pieces of about this size as it is written.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+
+// Sends Buffer to Out once it holds a piece; false once Out has failed.
+bool SendPiece(std::string& Buffer, std::ostream& Out) {
+  if (Buffer.size() < kPieceBytes) return true;
+  Out.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+  Buffer.clear();
+  return static_cast<bool>(Out);
+}
+
+// The DTSTAMP of ics output: SOURCE_DATE_EPOCH when it is set, else 0; or
+// nothing, with Error set, for a value that is no count of seconds from
+// 1970 to 9999-12-31.
+std::optional<std::int64_t> IcsStamp(const TCliOptions& Options, const TCliEnv& Env,
+                                     std::string& Error) {
+  if (Options.Format != TFormat::Ics || !Env.SourceDateEpoch) return 0;
+  const std::string& text = *Env.SourceDateEpoch;
+  if (text.size() > 1 && text[0] == '-' &&
+      text.find_first_not_of("0123456789", 1) == std::string::npos) {
+    Error = "SOURCE_DATE_EPOCH " + Quote(text) + " must not be negative";
+    return std::nullopt;
   }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    Error = "malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number";
+    return std::nullopt;
+  }
+  return ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", Error);
+}
+
+// Holidays written to Out as the options say, a piece at a time; what is
+// left after the last whole piece is the answer's text.
+TAnswer HolidayList(std::span<const calendar::THoliday> Holidays, const TCliOptions& Options,
+                    const TCliEnv& Env, std::ostream& Out) {
+  std::string error;
+  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+  if (!stamp) return Refused(error);
+  THolidayWriter writer(Options.Format, Options.Lang, *stamp);
   TAnswer answer;
-  answer.Text = WriteHolidays(Holidays, Options.Format, Options.Lang, stamp);
+  writer.Begin(answer.Text);
+  constexpr std::size_t kRun = 256;  // holidays written between two looks at the buffer
+  for (std::size_t i = 0; i < Holidays.size(); i += kRun) {
+    writer.Add(answer.Text, Holidays.subspan(i, std::min(kRun, Holidays.size() - i)));
+    if (!SendPiece(answer.Text, Out)) return answer;
+  }
+  writer.End(answer.Text);
   return answer;
 }
 
-TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env) {
-  try {
-    return HolidayList(calendar::HolidaysBetween(Options.From, Options.To, Options.Formula), Options,
-                       Env);
-  } catch (const calendar::EConvertError& E) {
-    return Refused(EquinoxFailure(Options.Formula, sys_days{Options.From}, sys_days{Options.To},
-                                  E.what()));
+// Whether asking for the holidays of From..To may fail on an equinox: some
+// year from the one before From's to the one after To's, from 1948 on, has
+// an equinox day the source cannot give. Whole years, and a year more on
+// each side than any day of the span consults, so that a span this finds
+// safe fails in no year.
+bool SpanMayFail(calendar::TEquinoxFormula Formula, sys_days From, sys_days To) {
+  const int first = std::max(static_cast<int>(year_month_day{From}.year()) - 1, 1948);
+  const int last = std::min(static_cast<int>(year_month_day{To}.year()) + 1, 9999);
+  for (int y = first; y <= last; ++y) {
+    try {
+      calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(y));
+      calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(y));
+    } catch (const calendar::EConvertError&) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Calls Take with the holidays of From..To, a calendar year at a time.
+template <typename TTake>
+void ForEachYearOf(sys_days From, sys_days To, calendar::TEquinoxFormula Formula, TTake&& Take) {
+  for (sys_days first = From; first <= To;) {
+    const sys_days last = std::min(sys_days{year_month_day{first}.year() / December / 31}, To);
+    Take(calendar::HolidaysBetween(year_month_day{first}, year_month_day{last}, Formula));
+    first = last + days{1};
   }
 }
 
-TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env) {
+// year and range. The holidays go out a year at a time, so memory stays
+// flat whatever the span. A refusal still prints nothing: where the span
+// comes near a year whose equinox day the source cannot give, every year is
+// worked out once without writing first.
+TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
+  const sys_days from{Options.From}, to{Options.To};
+  std::string error;
+  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+  if (!stamp) return Refused(error);
+  try {
+    if (SpanMayFail(Options.Formula, from, to))
+      ForEachYearOf(from, to, Options.Formula, [](const std::vector<calendar::THoliday>&) {});
+    THolidayWriter writer(Options.Format, Options.Lang, *stamp);
+    TAnswer answer;
+    writer.Begin(answer.Text);
+    bool sending = true;
+    ForEachYearOf(from, to, Options.Formula, [&](const std::vector<calendar::THoliday>& Holidays) {
+      if (!sending) return;
+      writer.Add(answer.Text, Holidays);
+      sending = SendPiece(answer.Text, Out);
+    });
+    if (sending) writer.End(answer.Text);
+    return answer;
+  } catch (const calendar::EConvertError& E) {
+    return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
+  }
+}
+
+TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env,
+                          std::ostream& Out) {
   const bool next = Options.Command == TCommand::Next;
   std::vector<calendar::THoliday> holidays;
   year_month_day from = Start;
@@ -133,7 +213,7 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
                                          E.what(), true));
   }
   if (!next) std::reverse(holidays.begin(), holidays.end());
-  return HolidayList(std::move(holidays), Options, Env);
+  return HolidayList(holidays, Options, Env, Out);
 }
 
 // One line of day's answer, and whether the day is a holiday; or Error.
@@ -386,12 +466,12 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     }
     case TCommand::Year:
     case TCommand::Range:
-      return RunSpan(Options, Env);
+      return RunSpan(Options, Env, Out);
     case TCommand::Next:
     case TCommand::Previous: {
       const auto day = startDay();
       if (!day) return Refused(std::string(kTodayOutside));
-      return RunNextOrPrevious(Options, *day, Env);
+      return RunNextOrPrevious(Options, *day, Env, Out);
     }
     case TCommand::Business:
       return RunBusiness(Options, Env);
