@@ -1,11 +1,14 @@
 // The commands, and RunCli, which parses a command line and runs its command.
 #include <algorithm>
 #include <exception>
+#include <ios>
 #include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
@@ -243,6 +246,38 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   return line;
 }
 
+// Gives each line of In, without its line end ("\n" or "\r\n"), to Answer
+// as ("line", NUMBER, LINE), reading as much as In has at a time. A stream
+// tied to In is flushed before each read, as std::istream's own reads do.
+// Returns nothing, or the message that ends the reading: a read error or a
+// line longer than kMostLineBytes.
+template <typename TAnswerLine>
+std::optional<std::string> ReadDateLines(std::istream& In, TAnswerLine&& Answer) {
+  TLineSplitter lines([&](std::size_t Number, std::string_view Line) {
+    if (Line.ends_with('\r')) Line.remove_suffix(1);
+    Answer("line", Number, Line);
+    return true;
+  });
+  std::streambuf* const buffer = In.rdbuf();
+  std::vector<char> piece(std::size_t{1} << 16);
+  try {
+    while (buffer) {
+      if (std::ostream* tied = In.tie()) tied->flush();
+      if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof()))
+        break;
+      const std::streamsize ready = std::clamp<std::streamsize>(
+          buffer->in_avail(), 1, static_cast<std::streamsize>(piece.size()));
+      const std::streamsize got = buffer->sgetn(piece.data(), ready);
+      if (got <= 0) break;
+      if (!lines.Take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
+    }
+  } catch (const std::ios_base::failure& E) {
+    return "cannot read the dates from standard input: " + E.code().message();
+  }
+  if (lines.Finish()) return std::nullopt;
+  return "line " + std::to_string(lines.LongLine()) + ": " + LongLineError(lines.LongLineStart());
+}
+
 // day with many dates: Texts named "argument N", or the lines of In named
 // "line N". Each is answered in order on Out as it comes, a bad one with a
 // message on Err (after what Out has so far, so that a terminal shows them
@@ -270,12 +305,11 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
   };
   if (Options.DatesFromInput) {
     if (!Env.In) return Refused("no standard input to read the dates from");
-    std::string text;
-    for (std::size_t number = 1; std::getline(*Env.In, text); ++number) {
-      if (text.ends_with('\r')) text.pop_back();
-      answerOne("line", number, text);
+    if (auto error = ReadDateLines(*Env.In, answerOne)) {
+      Out.flush();
+      Err << kProgram << ": " << *error << '\n';
+      anyBad = true;
     }
-    if (Env.In->bad()) return Refused("cannot read the dates from standard input");
   } else {
     for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
       answerOne("argument", i + 1, Options.DateTexts[i]);
@@ -288,26 +322,28 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
 }
 
 // Adds the days of each file in Files to Calendar, as closed days or open ones,
-// all in one call: the calendar rebuilds its bits on each.
+// all in one call: the calendar rebuilds its bits on each. Each file is
+// parsed as it is read, and its days are kept merged.
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
                                        const TCliEnv& Env) {
-  std::vector<TDaySpan> days;
+  TDaySpanSet days;
   for (const std::string& file : Files) {
-    const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
-    if (!read.Contents)
+    TDayFileReader reader(file, [&days](const TDaySpan& Span) { days.Add(Span); });
+    const TFileSink take = [&reader](std::string_view Piece) { return reader.Take(Piece); };
+    const std::optional<std::string> readError =
+        Env.ReadFile ? Env.ReadFile(file, take) : ReadFilePieces(file, take);
+    if (readError)
       return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
-             ": " + read.Error;
-    std::string error;
-    const auto spans = ParseDayFile(file, *read.Contents, error);
-    if (!spans) return error;
-    days.insert(days.end(), spans->begin(), spans->end());
+             ": " + *readError;
+    if (!reader.Error().empty() || !reader.Finish()) return reader.Error();
   }
-  if (days.empty()) return std::nullopt;
+  const std::vector<TDaySpan> spans = days.Spans();
+  if (spans.empty()) return std::nullopt;
   if (Open)
-    Calendar.AddOpen(days);
+    Calendar.AddOpen(spans);
   else
-    Calendar.AddClosed(days);
+    Calendar.AddClosed(spans);
   return std::nullopt;
 }
 

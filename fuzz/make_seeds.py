@@ -8,7 +8,7 @@ a double.
 cli_fuzz: one file per command line: 8 bytes of clock (nanoseconds since
 1970), then the arguments separated by NUL bytes, then optionally a byte
 0x1e and the text of every file the command line names, also standard input
-(see CliFuzz.cpp).
+(see CliFuzz.cpp); some of those texts start with a UTF-8 byte order mark.
 """
 import datetime
 import math
@@ -80,6 +80,8 @@ COMMAND_LINES = {
     "business-count": ["business", "count", "2019-06-01", "2019-05-01", "--weekend="],
     "business-list": ["business", "list", "2019-04-26", "2019-05-10", "--formula", "previous"],
     "message-escapes": ["day", "\u009b" + "x" * 70 + "\udcff"],
+    "message-format-characters": ["day", "2019\u200b-05-07\u202e", "\ufeff2019-05-06",
+                                  "\U000e0041\u2028"],
 }
 
 # Command lines with the text of the files they name (and of standard input).
@@ -93,6 +95,16 @@ FILE_LINES = {
                              "2019-05-07\n0000-00-00\n2019-05-09..2019-05-07\n"),
     "closed-file-everything": (["business", "add", "2019-05-07", "1", "--closed-file", "c"],
                                "0001-01-01..9999-12-31\n"),
+    # A byte order mark, as Windows editors write one, with CRLF line ends.
+    "closed-file-bom": (["business", "list", "2019-05-01", "2019-05-15", "--closed-file", "c"],
+                        "\ufeff# moving\r\n2019-05-07..2019-05-08\r\n2019-05-10\r\n"),
+    "day-stdin-bom": (["day", "-", "--lang", "en"], "\ufeff2019-05-06\r\n2019-05-07\r\n"),
+    "closed-file-bom-only": (["business", "is", "2019-05-07", "--closed-file", "c"], "\ufeff"),
+    # The start of a mark that is none: the bytes are text, and the line is bad.
+    "closed-file-half-bom": (["business", "is", "2019-05-07", "--closed-file", "c"],
+                             b"\xef\xbb2019-05-07\n"),
+    "closed-file-two-boms": (["business", "is", "2019-05-07", "--open-file", "o"],
+                             "\ufeff\ufeff2019-05-07\n"),
 }
 
 corpus = pathlib.Path(__file__).resolve().parent / "corpus"
@@ -109,5 +121,6 @@ for name, args in COMMAND_LINES.items():
     data = struct.pack("<q", CLOCK) + b"\0".join(a.encode("utf-8", "surrogateescape") for a in args)
     (out / name).write_bytes(data)
 for name, (args, text) in FILE_LINES.items():
-    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args) + b"\x1e" + text.encode()
+    body = text if isinstance(text, bytes) else text.encode()
+    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args) + b"\x1e" + body
     (out / name).write_bytes(data)
