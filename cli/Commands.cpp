@@ -119,22 +119,24 @@ std::optional<std::int64_t> IcsStamp(const TCliOptions& Options, const TCliEnv& 
   return ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", Error);
 }
 
-// Holidays written to Out as the options say, a piece at a time; what is
+// Writes the holidays that Produce gives to Out in the options' format, a
+// piece at a time: Produce calls its argument with each run of holidays in
+// date order, and stops when that returns false (Out has failed). What is
 // left after the last whole piece is the answer's text.
-TAnswer HolidayList(std::span<const calendar::THoliday> Holidays, const TCliOptions& Options,
-                    const TCliEnv& Env, std::ostream& Out) {
-  std::string error;
-  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
-  if (!stamp) return Refused(error);
-  THolidayWriter writer(Options.Format, Options.Lang, *stamp);
+template <typename TProduce>
+TAnswer WriteHolidayList(const TCliOptions& Options, std::int64_t Stamp, std::ostream& Out,
+                         TProduce&& Produce) {
+  THolidayWriter writer(Options.Format, Options.Lang, Stamp);
   TAnswer answer;
   writer.Begin(answer.Text);
-  constexpr std::size_t kRun = 256;  // holidays written between two looks at the buffer
-  for (std::size_t i = 0; i < Holidays.size(); i += kRun) {
-    writer.Add(answer.Text, Holidays.subspan(i, std::min(kRun, Holidays.size() - i)));
-    if (!SendPiece(answer.Text, Out)) return answer;
-  }
-  writer.End(answer.Text);
+  bool sending = true;
+  Produce([&](std::span<const calendar::THoliday> Holidays) {
+    if (!sending) return false;
+    writer.Add(answer.Text, Holidays);
+    sending = SendPiece(answer.Text, Out);
+    return sending;
+  });
+  if (sending) writer.End(answer.Text);
   return answer;
 }
 
@@ -157,12 +159,14 @@ bool SpanMayFail(calendar::TEquinoxFormula Formula, sys_days From, sys_days To) 
   return false;
 }
 
-// Calls Take with the holidays of From..To, a calendar year at a time.
+// Calls Take with the holidays of From..To, a calendar year at a time,
+// until Take returns false.
 template <typename TTake>
 void ForEachYearOf(sys_days From, sys_days To, calendar::TEquinoxFormula Formula, TTake&& Take) {
   for (sys_days first = From; first <= To;) {
     const sys_days last = std::min(sys_days{year_month_day{first}.year() / December / 31}, To);
-    Take(calendar::HolidaysBetween(year_month_day{first}, year_month_day{last}, Formula));
+    if (!Take(calendar::HolidaysBetween(year_month_day{first}, year_month_day{last}, Formula)))
+      return;
     first = last + days{1};
   }
 }
@@ -178,29 +182,58 @@ TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Ou
   if (!stamp) return Refused(error);
   try {
     if (SpanMayFail(Options.Formula, from, to))
-      ForEachYearOf(from, to, Options.Formula, [](const std::vector<calendar::THoliday>&) {});
-    THolidayWriter writer(Options.Format, Options.Lang, *stamp);
-    TAnswer answer;
-    writer.Begin(answer.Text);
-    bool sending = true;
-    ForEachYearOf(from, to, Options.Formula, [&](const std::vector<calendar::THoliday>& Holidays) {
-      if (!sending) return;
-      writer.Add(answer.Text, Holidays);
-      sending = SendPiece(answer.Text, Out);
+      ForEachYearOf(from, to, Options.Formula, [](const std::vector<calendar::THoliday>&) {
+        return true;
+      });
+    return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+      ForEachYearOf(from, to, Options.Formula, Add);
     });
-    if (sending) writer.End(answer.Text);
-    return answer;
   } catch (const calendar::EConvertError& E) {
     return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
   }
 }
 
+// next and previous. Where no year on the way can fail, the holidays go out
+// as they are found (previous first finds the earliest of them, then writes
+// the days from it on as range does), so memory stays flat whatever the
+// count. Otherwise they are all found first, so that a refusal prints nothing.
 TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env,
                           std::ostream& Out) {
   const bool next = Options.Command == TCommand::Next;
+  std::string error;
+  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+  if (!stamp) return Refused(error);
   std::vector<calendar::THoliday> holidays;
   year_month_day from = Start;
   try {
+    if (next && !SpanMayFail(Options.Formula, sys_days{Start}, sys_days{kLastDay})) {
+      return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+        constexpr std::size_t kRun = 256;
+        for (std::int64_t count = 0; count < Options.Count; ++count) {
+          const std::optional<calendar::THoliday> found = calendar::NextHoliday(from, Options.Formula);
+          if (!found) break;
+          holidays.push_back(*found);
+          from = found->Date;
+          if (holidays.size() == kRun) {
+            if (!Add(holidays)) return;
+            holidays.clear();
+          }
+        }
+        Add(holidays);
+      });
+    }
+    if (!next && !SpanMayFail(Options.Formula, sys_days{kFirstDay}, sys_days{Start})) {
+      std::int64_t count = 0;
+      for (; count < Options.Count; ++count) {
+        const std::optional<calendar::THoliday> found =
+            calendar::PreviousHoliday(from, Options.Formula);
+        if (!found) break;
+        from = found->Date;
+      }
+      return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+        if (count > 0) ForEachYearOf(sys_days{from}, sys_days{Start} - days{1}, Options.Formula, Add);
+      });
+    }
     while (static_cast<std::int64_t>(holidays.size()) < Options.Count) {
       const std::optional<calendar::THoliday> found =
           next ? calendar::NextHoliday(from, Options.Formula)
@@ -216,7 +249,12 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
                                          E.what(), true));
   }
   if (!next) std::reverse(holidays.begin(), holidays.end());
-  return HolidayList(holidays, Options, Env, Out);
+  return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+    constexpr std::size_t kRun = 256;
+    const std::span<const calendar::THoliday> all = holidays;
+    for (std::size_t i = 0; i < all.size(); i += kRun)
+      if (!Add(all.subspan(i, std::min(kRun, all.size() - i)))) return;
+  });
 }
 
 // One line of day's answer, and whether the day is a holiday; or Error.

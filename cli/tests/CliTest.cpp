@@ -146,6 +146,47 @@ TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
   EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n");
 }
 
+// A disk that fills after Room bytes.
+class TFullAfter : public std::streambuf {
+ public:
+  explicit TFullAfter(std::size_t Room) : Room(Room) {}
+  std::size_t Taken = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize Count) override {
+    const auto take = std::min<std::size_t>(static_cast<std::size_t>(Count), Room - Taken);
+    Taken += take;
+    return static_cast<std::streamsize>(take);
+  }
+  int_type overflow(int_type C) override {
+    if (Taken == Room) return traits_type::eof();
+    ++Taken;
+    return traits_type::not_eof(C);
+  }
+
+ private:
+  std::size_t Room;
+};
+
+// A long answer goes out in pieces as it is written: a disk that fills part
+// way through it still gives exit status 3 and one line.
+TEST(RunCli, StopsALongAnswerWhenTheOutputFails) {
+  for (const char* command : {"range", "next", "previous"}) {
+    TFullAfter full(100'000);
+    std::ostream out(&full);
+    std::ostringstream err;
+    std::vector<std::string> args{"range", "0001-01-01", "9999-12-31", "--formula", "previous",
+                                  "--format", "json"};
+    if (std::string_view(command) == "next") args = {"next", "0001-01-01", "--count", "1000000",
+                                                     "--formula", "previous", "--format", "json"};
+    if (std::string_view(command) == "previous")
+      args = {"previous", "9999-12-31", "--count", "1000000", "--formula", "previous"};
+    EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite) << command;
+    EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n") << command;
+    EXPECT_EQ(full.Taken, 100'000u) << command;
+  }
+}
+
 struct TEscapeCase {
   const char* Tag;
   std::string Text;
