@@ -63,7 +63,7 @@ void Trim(std::string& Out, const char* End) {
 }
 
 char* Put(char* At, std::string_view Text) {
-  std::memcpy(At, Text.data(), Text.size());
+  if (!Text.empty()) std::memcpy(At, Text.data(), Text.size());  // an empty view may hold no pointer
   return At + Text.size();
 }
 
