@@ -415,7 +415,9 @@ void AppendCsvField(std::string& Out, std::string_view Text) {
   Trim(Out, PutCsvField(Room(Out, 2 * Text.size() + 2), Text));
 }
 
-// The business writers.
+// The business writers. Their answers are a line or a row per day of a
+// span held in memory, so they append with the helpers above; only ics
+// events are put with Put and PutDate.
 
 namespace {
 
