@@ -25,8 +25,9 @@ namespace {
 constexpr std::size_t kMessageChars = 64;  // the most characters of a quoted text
 
 // The length of the UTF-8 sequence at the start of Text that encodes a
-// character other than a C1 control; 0 when none does (a C1 control, a bad
-// or cut sequence, an overlong form, a surrogate or a value past U+10FFFF).
+// character other than a C1 control or a format character; 0 when none does
+// (one of those, a bad or cut sequence, an overlong form, a surrogate or a
+// value past U+10FFFF).
 std::size_t PrintableSequence(std::string_view Text) {
   const auto byteAt = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
   const unsigned lead = byteAt(0);
@@ -52,6 +53,7 @@ std::size_t PrintableSequence(std::string_view Text) {
   static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   if (value < kLeast[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return 0;
   if (value < 0xa0) return 0;  // U+0080..U+009F
+  if (IsFormatCharacter(value)) return 0;
   return length;
 }
 
@@ -320,40 +322,6 @@ std::optional<std::vector<weekday>> ParseWeekend(std::string_view Text, std::str
     start = comma + 1;
   }
   return days;
-}
-
-std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
-                                                  std::string& Error) {
-  std::vector<TDaySpan> spans;
-  std::size_t lineNumber = 0;
-  for (std::size_t start = 0; start < Contents.size();) {
-    const std::size_t end = std::min(Contents.find('\n', start), Contents.size());
-    std::string_view line = Contents.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    line = line.substr(0, line.find('#'));
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) continue;
-    line = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
-    const auto fail = [&](const std::string& What) {
-      Error = EscapeForMessage(Name) + ":" + std::to_string(lineNumber) + ": " + What;
-      return std::nullopt;
-    };
-    const std::size_t dots = line.find("..");
-    std::string what;
-    const auto firstDay = ParseDate(line.substr(0, dots), what);
-    if (!firstDay) return fail(what);
-    auto lastDay = firstDay;
-    if (dots != std::string_view::npos) {
-      lastDay = ParseDate(line.substr(dots + 2), what);
-      if (!lastDay) return fail(what);
-      if (sys_days{*lastDay} < sys_days{*firstDay})
-        return fail("reversed range: " + calendar::FormatIsoDate(*firstDay) + " is after " +
-                    calendar::FormatIsoDate(*lastDay));
-    }
-    spans.push_back({*firstDay, *lastDay});
-  }
-  return spans;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -40,23 +41,34 @@ inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on 
 inline constexpr int kExitWrite = 3;          // the output could not be written
 inline constexpr int kExitNoMemory = 4;       // memory ran out; nothing on stdout
 
-// A file read whole: its Contents, or Error (one line, e.g. "no such file").
-struct TFileText {
-  std::optional<std::string> Contents;
-  std::string Error;
-};
+// The longest line that a --closed-file, an --open-file or the standard
+// input of "day -" may hold, in bytes without its line end. A longer line
+// stops the reading with a message: the text is no list of dates.
+inline constexpr std::size_t kMostLineBytes = 4096;
 
-// Reads the file at Path from the file system. A missing file, a directory
-// or a file that cannot be read gives Error.
-TFileText ReadFileText(const std::string& Path);
+// Takes the bytes of a file in order, a piece at a time; returns false to
+// stop the reading.
+using TFileSink = std::function<bool(std::string_view Piece)>;
+
+// Reads the file at Path from the file system, giving its bytes to Sink a
+// piece at a time (64 KiB at most) until the end or until Sink returns
+// false. Returns nothing, or why the file cannot be read, in one line: "no
+// such file", "it is a directory", "Permission denied", "Input/output
+// error"; then Sink may have had the file's first pieces.
+std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink);
 
 // What RunCli needs from the outside world.
 struct TCliEnv {
   // The current time; "today" is the calendar day in Japan (UTC+9) at this instant.
   std::function<std::chrono::system_clock::time_point()> Now = std::chrono::system_clock::now;
-  // Reads the files that --closed-file and --open-file name.
-  std::function<TFileText(const std::string& Path)> ReadFile = ReadFileText;
-  // Standard input, for "day -"; null reads nothing.
+  // Reads the files that --closed-file and --open-file name, as ReadFilePieces does.
+  std::function<std::optional<std::string>(const std::string& Path, const TFileSink& Sink)>
+      ReadFile = ReadFilePieces;
+  // Standard input, for "day -"; null reads nothing. Its lines are answered
+  // as they come, and a stream it is tied to (std::cin's std::cout) is
+  // flushed before each read, so that a terminal gets each answer at once.
+  // A read error is a std::ios_base::failure from its buffer, whose code
+  // says why (libstdc++'s file buffers throw one).
   std::istream* In = nullptr;
   // The value of SOURCE_DATE_EPOCH, when it is set: the DTSTAMP of ics output.
   std::optional<std::string> SourceDateEpoch;
@@ -146,13 +158,17 @@ std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view T
 
 // Parses the text of a --closed-file or --open-file: one DATE or DATE..DATE
 // per line, each as ParseDate reads it; "#" starts a comment, blanks around a
-// line and blank lines are allowed. Returns nothing, with Error set to
-// "FILE:LINE: what is wrong" (FILE being Name), for a bad line.
+// line and blank lines are allowed, and a UTF-8 byte order mark at the start
+// is skipped. Returns nothing, with Error set to "FILE:LINE: what is wrong"
+// (FILE being Name), for a bad line or one longer than kMostLineBytes.
 std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
                                                   std::string& Error);
 
-// Text for a one-line message: C0 and C1 controls, DEL and bytes that are
-// no UTF-8 are written \xNN, and text past 64 characters is cut, with "...".
+// Text for a one-line message: C0 and C1 controls, DEL, bytes that are no
+// UTF-8 and the characters that change how text around them shows without
+// showing themselves (Unicode's format characters, such as U+200B and
+// U+202E, and the line and paragraph separators) are written \xNN, a byte
+// at a time; text past 64 characters is cut, with "...".
 std::string EscapeForMessage(std::string_view Text);
 
 // Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.

@@ -2,6 +2,8 @@
 //   Help.cpp      the help texts, the words of the answers and the command table
 //   Args.cpp      argument parsing
 //   Writers.cpp   the output writers
+//   Files.cpp     reading files and standard input a piece at a time
+//   FormatChars.cpp  the format characters that messages escape
 //   Commands.cpp  the commands and RunCli
 #pragma once
 
@@ -9,10 +11,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/HolidayList.h"
@@ -21,6 +25,10 @@
 namespace cli::detail {
 
 inline constexpr std::string_view kProgram = "shunshu-cli";
+
+// The UTF-8 byte order mark that --bom puts before csv: a spreadsheet then
+// reads the file as UTF-8.
+inline constexpr std::string_view kUtf8Bom = "\xef\xbb\xbf";
 
 // The options a command takes, as bits.
 enum TOption : unsigned {
@@ -133,10 +141,118 @@ const TCommandInfo& InfoOf(TCommand Command);
 // Text from the command line, quoted for a one-line message.
 std::string Quote(std::string_view Text);
 
+// Whether Code is one of the characters that change how the text around
+// them shows without showing themselves: Unicode's format characters
+// (general category Cf, such as U+200B and U+202E) and the line and
+// paragraph separators U+2028 and U+2029.
+bool IsFormatCharacter(char32_t Code);
+
+// Splits a text that comes a piece at a time into lines, numbered from 1,
+// each without its "\n"; a UTF-8 byte order mark at the start of the text
+// is skipped. A line longer than kMostLineBytes stops the splitting.
+//   TLineSplitter lines([](std::size_t Number, std::string_view Line) { ...; return true; });
+//   lines.Take(piece) for each piece, then lines.Finish().
+class TLineSplitter {
+ public:
+  // Takes each line; returns false to stop the splitting.
+  using TOnLine = std::function<bool(std::size_t Number, std::string_view Line)>;
+  explicit TLineSplitter(TOnLine OnLine);
+
+  // Takes the next piece of the text; false once the splitting has stopped.
+  bool Take(std::string_view Piece);
+  // The end of the text, and of its last line when no "\n" ends it; false
+  // when the splitting had stopped.
+  bool Finish();
+  // After a stop on a long line: its number; 0 otherwise.
+  std::size_t LongLine() const { return LongNumber; }
+  // The first bytes of that long line, enough for a quote in a message.
+  std::string_view LongLineStart() const { return Pending; }
+
+ private:
+  bool Emit(std::string_view Line);
+
+  TOnLine OnLine;
+  std::string Pending;         // the start of a line that the next piece goes on with
+  std::size_t Number = 0;      // the lines so far
+  std::size_t BomMatched = 0;  // the bytes of a byte order mark at the start so far
+  bool AtStart = true;         // no byte but those of a byte order mark yet
+  bool Stopped = false;
+  std::size_t LongNumber = 0;
+};
+
+// The message for a line longer than kMostLineBytes that starts with Start.
+std::string LongLineError(std::string_view Start);
+
+// The text of a --closed-file or --open-file, parsed a piece at a time as
+// it is read: each day or span goes to OnSpan as its line ends.
+class TDayFileReader {
+ public:
+  TDayFileReader(std::string_view Name, std::function<void(const TDaySpan&)> OnSpan);
+  TDayFileReader(const TDayFileReader&) = delete;
+  TDayFileReader& operator=(const TDayFileReader&) = delete;
+
+  // Takes the next piece; false once a line was bad.
+  bool Take(std::string_view Piece);
+  // The end of the text; false when a line was bad.
+  bool Finish();
+  // "FILE:LINE: what is wrong" for the bad line; empty while none is.
+  const std::string& Error() const { return ErrorText; }
+
+ private:
+  bool TakeLine(std::size_t Number, std::string_view Line);
+  bool Refuse();  // sets the message for a long line; false
+
+  std::string Name;
+  std::function<void(const TDaySpan&)> OnSpan;
+  std::string ErrorText;
+  TLineSplitter Lines;
+};
+
+// Days gathered from spans in any order, as a bit per day of 0001..9999
+// (457 KiB) and a list of the long spans, kept merged: memory stays the
+// same however many spans are added.
+class TDaySpanSet {
+ public:
+  void Add(const TDaySpan& Span);
+  // The days as spans in date order, none overlapping or touching another;
+  // the set is empty afterwards.
+  std::vector<TDaySpan> Spans();
+
+ private:
+  void SetBits(std::size_t First, std::size_t Last);
+  void MergeLongSpans();
+
+  std::vector<std::uint64_t> Bits;  // from 0001-01-01 on; empty until a short span comes
+  std::vector<TDaySpan> LongSpans;
+  std::size_t Merged = 0;  // how many long spans the last merge left
+};
+
 // The holidays in Format: text (Lang's names), csv, json or ics (Lang's
 // names, DTSTAMP at Stamp seconds since 1970-01-01 UTC).
 std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
                           std::int64_t Stamp);
+
+// WriteHolidays a run of holidays at a time, so that a long span goes out in
+// pieces: Begin, then Add for each run in date order, then End, each
+// appending to Out. The pieces together are WriteHolidays's text.
+class THolidayWriter {
+ public:
+  // Bom: csv starts with a UTF-8 byte order mark.
+  THolidayWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom = false);
+  // What comes before the first holiday: the byte order mark and the csv
+  // header, json's "[", the ics calendar's start.
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, std::span<const calendar::THoliday> Holidays);
+  // What comes after the last holiday.
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  TLang NameLang;
+  std::string StampLine;  // ics: the DTSTAMP line with its CRLF
+  bool NoneYet = true;    // json: no holiday has been added yet
+  bool CsvBom = false;
+};
 
 // Why a day is or is not a business day: each thing that closes it.
 struct TDayReasons {
@@ -170,6 +286,8 @@ std::string WriteBusinessCount(std::chrono::year_month_day From, std::chrono::ye
 // 3.1): no line is longer than 75 octets, and a fold never splits a UTF-8
 // character; each continuation starts with a space.
 std::string FoldIcsLine(std::string_view Line);
+// FoldIcsLine(Line), appended to Out.
+void AppendFoldedIcsLine(std::string& Out, std::string_view Line);
 
 // "Mon".."Sun".
 std::string_view WeekdayName(std::chrono::year_month_day Day);

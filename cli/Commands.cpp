@@ -1,13 +1,16 @@
 // The commands, and RunCli, which parses a command line and runs its command.
 #include <algorithm>
 #include <exception>
+#include <ios>
 #include <istream>
 #include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
@@ -88,10 +91,29 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
   return std::string("cannot work out the holidays: ") + What;
 }
 
-// The DTSTAMP of ics output: SOURCE_DATE_EPOCH when it is set, else 0.
-std::optional<std::int64_t> SourceDateStamp(const TCliEnv& Env, std::string& Error) {
-  if (!Env.SourceDateEpoch) return 0;
+// The answer goes to Out in pieces of about this size as it is written.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+
+// Sends Buffer to Out once it holds a piece; false once Out has failed.
+bool SendPiece(std::string& Buffer, std::ostream& Out) {
+  if (Buffer.size() < kPieceBytes) return true;
+  Out.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+  Buffer.clear();
+  return static_cast<bool>(Out);
+}
+
+// The DTSTAMP of ics output: SOURCE_DATE_EPOCH when it is set, else 0; or
+// nothing, with Error set, for a value that is no count of seconds from
+// 1970 to 9999-12-31.
+std::optional<std::int64_t> IcsStamp(const TCliOptions& Options, const TCliEnv& Env,
+                                     std::string& Error) {
+  if (Options.Format != TFormat::Ics || !Env.SourceDateEpoch) return 0;
   const std::string& text = *Env.SourceDateEpoch;
+  if (text.size() > 1 && text[0] == '-' &&
+      text.find_first_not_of("0123456789", 1) == std::string::npos) {
+    Error = "SOURCE_DATE_EPOCH " + Quote(text) + " must not be negative";
+    return std::nullopt;
+  }
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
     Error = "malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number";
     return std::nullopt;
@@ -99,35 +121,121 @@ std::optional<std::int64_t> SourceDateStamp(const TCliEnv& Env, std::string& Err
   return ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", Error);
 }
 
-TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions& Options,
-                    const TCliEnv& Env) {
-  std::int64_t stamp = 0;
-  if (Options.Format == TFormat::Ics) {
-    std::string error;
-    const auto value = SourceDateStamp(Env, error);
-    if (!value) return Refused(std::move(error));
-    stamp = *value;
-  }
+// Writes the holidays that Produce gives to Out in the options' format, a
+// piece at a time: Produce calls its argument with each run of holidays in
+// date order, and stops when that returns false (Out has failed). What is
+// left after the last whole piece is the answer's text.
+template <typename TProduce>
+TAnswer WriteHolidayList(const TCliOptions& Options, std::int64_t Stamp, std::ostream& Out,
+                         TProduce&& Produce) {
+  THolidayWriter writer(Options.Format, Options.Lang, Stamp, Options.Bom);
   TAnswer answer;
-  answer.Text = WriteHolidays(Holidays, Options.Format, Options.Lang, stamp);
+  writer.Begin(answer.Text);
+  bool sending = true;
+  Produce([&](std::span<const calendar::THoliday> Holidays) {
+    if (!sending) return false;
+    writer.Add(answer.Text, Holidays);
+    sending = SendPiece(answer.Text, Out);
+    return sending;
+  });
+  if (sending) writer.End(answer.Text);
   return answer;
 }
 
-TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env) {
-  try {
-    return HolidayList(calendar::HolidaysBetween(Options.From, Options.To, Options.Formula), Options,
-                       Env);
-  } catch (const calendar::EConvertError& E) {
-    return Refused(EquinoxFailure(Options.Formula, sys_days{Options.From}, sys_days{Options.To},
-                                  E.what()));
+// Whether asking for the holidays of From..To may fail on an equinox: some
+// year from the one before From's to the one after To's, from 1948 on, has
+// an equinox day the source cannot give. Whole years, and a year more on
+// each side than any day of the span consults, so that a span this finds
+// safe fails in no year.
+bool SpanMayFail(calendar::TEquinoxFormula Formula, sys_days From, sys_days To) {
+  const int first = std::max(static_cast<int>(year_month_day{From}.year()) - 1, 1948);
+  const int last = std::min(static_cast<int>(year_month_day{To}.year()) + 1, 9999);
+  for (int y = first; y <= last; ++y) {
+    try {
+      calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(y));
+      calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(y));
+    } catch (const calendar::EConvertError&) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Calls Take with the holidays of From..To, a calendar year at a time,
+// until Take returns false.
+template <typename TTake>
+void ForEachYearOf(sys_days From, sys_days To, calendar::TEquinoxFormula Formula, TTake&& Take) {
+  for (sys_days first = From; first <= To;) {
+    const sys_days last = std::min(sys_days{year_month_day{first}.year() / December / 31}, To);
+    if (!Take(calendar::HolidaysBetween(year_month_day{first}, year_month_day{last}, Formula)))
+      return;
+    first = last + days{1};
   }
 }
 
-TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env) {
+// year and range. The holidays go out a year at a time, so memory stays
+// flat whatever the span. A refusal still prints nothing: where the span
+// comes near a year whose equinox day the source cannot give, every year is
+// worked out once without writing first.
+TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
+  const sys_days from{Options.From}, to{Options.To};
+  std::string error;
+  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+  if (!stamp) return Refused(error);
+  try {
+    if (SpanMayFail(Options.Formula, from, to))
+      ForEachYearOf(from, to, Options.Formula, [](const std::vector<calendar::THoliday>&) {
+        return true;
+      });
+    return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+      ForEachYearOf(from, to, Options.Formula, Add);
+    });
+  } catch (const calendar::EConvertError& E) {
+    return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
+  }
+}
+
+// next and previous. Where no year on the way can fail, the holidays go out
+// as they are found (previous first finds the earliest of them, then writes
+// the days from it on as range does), so memory stays flat whatever the
+// count. Otherwise they are all found first, so that a refusal prints nothing.
+TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, const TCliEnv& Env,
+                          std::ostream& Out) {
   const bool next = Options.Command == TCommand::Next;
+  std::string error;
+  const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+  if (!stamp) return Refused(error);
   std::vector<calendar::THoliday> holidays;
   year_month_day from = Start;
   try {
+    if (next && !SpanMayFail(Options.Formula, sys_days{Start}, sys_days{kLastDay})) {
+      return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+        constexpr std::size_t kRun = 256;
+        for (std::int64_t count = 0; count < Options.Count; ++count) {
+          const std::optional<calendar::THoliday> found = calendar::NextHoliday(from, Options.Formula);
+          if (!found) break;
+          holidays.push_back(*found);
+          from = found->Date;
+          if (holidays.size() == kRun) {
+            if (!Add(holidays)) return;
+            holidays.clear();
+          }
+        }
+        Add(holidays);
+      });
+    }
+    if (!next && !SpanMayFail(Options.Formula, sys_days{kFirstDay}, sys_days{Start})) {
+      std::int64_t count = 0;
+      for (; count < Options.Count; ++count) {
+        const std::optional<calendar::THoliday> found =
+            calendar::PreviousHoliday(from, Options.Formula);
+        if (!found) break;
+        from = found->Date;
+      }
+      return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+        if (count > 0) ForEachYearOf(sys_days{from}, sys_days{Start} - days{1}, Options.Formula, Add);
+      });
+    }
     while (static_cast<std::int64_t>(holidays.size()) < Options.Count) {
       const std::optional<calendar::THoliday> found =
           next ? calendar::NextHoliday(from, Options.Formula)
@@ -143,7 +251,12 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
                                          E.what(), true));
   }
   if (!next) std::reverse(holidays.begin(), holidays.end());
-  return HolidayList(std::move(holidays), Options, Env);
+  return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
+    constexpr std::size_t kRun = 256;
+    const std::span<const calendar::THoliday> all = holidays;
+    for (std::size_t i = 0; i < all.size(); i += kRun)
+      if (!Add(all.subspan(i, std::min(kRun, all.size() - i)))) return;
+  });
 }
 
 // One line of day's answer, and whether the day is a holiday; or Error.
@@ -173,6 +286,38 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   return line;
 }
 
+// Gives each line of In, without its line end ("\n" or "\r\n"), to Answer
+// as ("line", NUMBER, LINE), reading as much as In has at a time. A stream
+// tied to In is flushed before each read, as std::istream's own reads do.
+// Returns nothing, or the message that ends the reading: a read error or a
+// line longer than kMostLineBytes.
+template <typename TAnswerLine>
+std::optional<std::string> ReadDateLines(std::istream& In, TAnswerLine&& Answer) {
+  TLineSplitter lines([&](std::size_t Number, std::string_view Line) {
+    if (Line.ends_with('\r')) Line.remove_suffix(1);
+    Answer("line", Number, Line);
+    return true;
+  });
+  std::streambuf* const buffer = In.rdbuf();
+  std::vector<char> piece(std::size_t{1} << 16);
+  try {
+    while (buffer) {
+      if (std::ostream* tied = In.tie()) tied->flush();
+      if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof()))
+        break;
+      const std::streamsize ready = std::clamp<std::streamsize>(
+          buffer->in_avail(), 1, static_cast<std::streamsize>(piece.size()));
+      const std::streamsize got = buffer->sgetn(piece.data(), ready);
+      if (got <= 0) break;
+      if (!lines.Take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
+    }
+  } catch (const std::ios_base::failure& E) {
+    return "cannot read the dates from standard input: " + E.code().message();
+  }
+  if (lines.Finish()) return std::nullopt;
+  return "line " + std::to_string(lines.LongLine()) + ": " + LongLineError(lines.LongLineStart());
+}
+
 // day with many dates: Texts named "argument N", or the lines of In named
 // "line N". Each is answered in order on Out as it comes, a bad one with a
 // message on Err (after what Out has so far, so that a terminal shows them
@@ -200,12 +345,11 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
   };
   if (Options.DatesFromInput) {
     if (!Env.In) return Refused("no standard input to read the dates from");
-    std::string text;
-    for (std::size_t number = 1; std::getline(*Env.In, text); ++number) {
-      if (text.ends_with('\r')) text.pop_back();
-      answerOne("line", number, text);
+    if (auto error = ReadDateLines(*Env.In, answerOne)) {
+      Out.flush();
+      Err << kProgram << ": " << *error << '\n';
+      anyBad = true;
     }
-    if (Env.In->bad()) return Refused("cannot read the dates from standard input");
   } else {
     for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
       answerOne("argument", i + 1, Options.DateTexts[i]);
@@ -218,20 +362,23 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
 }
 
 // Adds the days of each file in Files to Calendar, as closed days or open ones,
-// all in one call: the calendar rebuilds its bits on each. Spans gets them.
+// all in one call: the calendar rebuilds its bits on each. Each file is
+// parsed as it is read, and its days are kept merged; Spans gets them.
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
                                        const TCliEnv& Env, std::vector<TDaySpan>& Spans) {
+  TDaySpanSet days;
   for (const std::string& file : Files) {
-    const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
-    if (!read.Contents)
+    TDayFileReader reader(file, [&days](const TDaySpan& Span) { days.Add(Span); });
+    const TFileSink take = [&reader](std::string_view Piece) { return reader.Take(Piece); };
+    const std::optional<std::string> readError =
+        Env.ReadFile ? Env.ReadFile(file, take) : ReadFilePieces(file, take);
+    if (readError)
       return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
-             ": " + read.Error;
-    std::string error;
-    const auto spans = ParseDayFile(file, *read.Contents, error);
-    if (!spans) return error;
-    Spans.insert(Spans.end(), spans->begin(), spans->end());
+             ": " + *readError;
+    if (!reader.Error().empty() || !reader.Finish()) return reader.Error();
   }
+  Spans = days.Spans();
   if (Spans.empty()) return std::nullopt;
   if (Open)
     Calendar.AddOpen(Spans);
@@ -324,14 +471,10 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
         for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
           if (!businessDays.IsBusinessDay(year_month_day{day}))
             closedDays.push_back(ReasonsFor(year_month_day{day}, businessDays, Options, closed));
-        std::int64_t stamp = 0;
-        if (Options.Format == TFormat::Ics) {
-          std::string error;
-          const auto value = SourceDateStamp(Env, error);
-          if (!value) return Refused(std::move(error));
-          stamp = *value;
-        }
-        answer.Text = WriteClosedDays(closedDays, Options.Format, Options.Lang, stamp);
+        std::string error;
+        const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
+        if (!stamp) return Refused(std::move(error));
+        answer.Text = WriteClosedDays(closedDays, Options.Format, Options.Lang, *stamp);
         break;
       }
     }
@@ -353,6 +496,7 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
     return Refused(EquinoxFailure(Options.Formula, std::min(first, lastDay),
                                   std::max(first, lastDay), E.what(), backwards));
   }
+  if (Options.Bom && Options.Format == TFormat::Csv) answer.Text.insert(0, kUtf8Bom);
   return answer;
 }
 
@@ -435,10 +579,10 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     case TCommand::Year:
     case TCommand::Month:
     case TCommand::Range:
-      return RunSpan(Options, Env);
+      return RunSpan(Options, Env, Out);
     case TCommand::Next:
     case TCommand::Previous:
-      return RunNextOrPrevious(Options, *Options.Date, Env);
+      return RunNextOrPrevious(Options, *Options.Date, Env, Out);
     case TCommand::Business:
       return RunBusiness(Options, Env);
   }
@@ -450,7 +594,6 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
            const TCliEnv& Env) {
   TAnswer answer;
-  bool bom = false;
   try {
     const TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
     if (!parsed.Options) {
@@ -458,7 +601,6 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
       return kExitUsage;
     }
     answer = Run(*parsed.Options, Env, Out, Err);
-    bom = parsed.Options->Bom;
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";
     return kExitNoMemory;
@@ -467,8 +609,6 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
     Err << kProgram << ": " << answer.Error << '\n';
     return answer.Status;
   }
-  // A spreadsheet reads a csv file as UTF-8 when it starts with a byte order mark.
-  if (bom) Out << "\xef\xbb\xbf";
   Out << answer.Text;
   Out.flush();
   if (!Out) {

@@ -1,41 +1,265 @@
-// Reading the files that options name.
+// Reading the files that options name, and the lines of any text that comes
+// a piece at a time: memory stays flat whatever a file's length.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
+#include <vector>
 
-#include "cli/Cli.h"
+#include "calendar/DateUtils.h"
+#include "cli/CliInternal.h"
 
 namespace cli {
 
-TFileText ReadFileText(const std::string& Path) {
-  TFileText result;
+using namespace std::chrono;
+
+std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(Path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    result.Error = "no such file";
-    return result;
+  if (status.type() == std::filesystem::file_type::not_found) return "no such file";
+  if (error) return error.message();
+  if (std::filesystem::is_directory(status)) return "it is a directory";
+  const auto reason = [](int Errno, const char* Otherwise) {
+    return Errno != 0 ? std::generic_category().message(Errno) : std::string(Otherwise);
+  };
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(Path.c_str(), "rb"),
+                                                              &std::fclose);
+  if (!file) return reason(errno, "it cannot be opened for reading");
+  std::vector<char> buffer(std::size_t{1} << 16);
+  while (true) {
+    errno = 0;
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (got > 0 && !Sink(std::string_view(buffer.data(), got))) return std::nullopt;
+    if (got == buffer.size()) continue;
+    if (std::ferror(file.get())) return reason(errno, "it cannot be read");
+    return std::nullopt;
   }
-  if (error) {
-    result.Error = error.message();
-    return result;
+}
+
+namespace detail {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+// The start of a long line that is kept for its message: 64 characters of
+// at most four bytes.
+constexpr std::size_t kLongLineStart = 256;
+
+}  // namespace
+
+TLineSplitter::TLineSplitter(TOnLine OnLine) : OnLine(std::move(OnLine)) {}
+
+bool TLineSplitter::Emit(std::string_view Line) {
+  ++Number;
+  if (OnLine(Number, Line)) return true;
+  Stopped = true;
+  return false;
+}
+
+bool TLineSplitter::Take(std::string_view Piece) {
+  if (Stopped) return false;
+  while (AtStart && !Piece.empty()) {
+    if (Piece[0] != kByteOrderMark[BomMatched]) {
+      // Not a byte order mark after all: what looked like its start is text.
+      Pending.assign(kByteOrderMark.substr(0, BomMatched));
+      AtStart = false;
+      break;
+    }
+    Piece.remove_prefix(1);
+    if (++BomMatched == kByteOrderMark.size()) AtStart = false;
   }
-  if (std::filesystem::is_directory(status)) {
-    result.Error = "it is a directory";
-    return result;
+  while (!Piece.empty()) {
+    const std::size_t end = Piece.find('\n');
+    const std::string_view part = Piece.substr(0, end);
+    if (Pending.size() + part.size() > kMostLineBytes) {
+      Pending.append(part.substr(0, kLongLineStart - std::min(Pending.size(), kLongLineStart)));
+      Pending.resize(std::min(Pending.size(), kLongLineStart));
+      LongNumber = Number + 1;
+      Stopped = true;
+      return false;
+    }
+    if (end == std::string_view::npos) {
+      Pending.append(part);
+      return true;
+    }
+    Piece.remove_prefix(end + 1);
+    if (Pending.empty()) {
+      if (!Emit(part)) return false;
+    } else {
+      Pending.append(part);
+      if (!Emit(Pending)) return false;
+      Pending.clear();
+    }
   }
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) {
-    result.Error = "it cannot be opened for reading";
-    return result;
+  return true;
+}
+
+bool TLineSplitter::Finish() {
+  if (Stopped) return false;
+  if (AtStart) {
+    Pending.assign(kByteOrderMark.substr(0, BomMatched));  // a text too short for a whole mark
+    AtStart = false;
   }
-  std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    result.Error = "it cannot be read";
-    return result;
+  if (Pending.empty()) return true;
+  const std::string line = std::move(Pending);
+  Pending.clear();
+  return Emit(line);
+}
+
+std::string LongLineError(std::string_view Start) {
+  return "line too long: " + Quote(Start) + " goes on past " + std::to_string(kMostLineBytes) +
+         " bytes";
+}
+
+TDayFileReader::TDayFileReader(std::string_view Name, std::function<void(const TDaySpan&)> OnSpan)
+    : Name(Name),
+      OnSpan(std::move(OnSpan)),
+      Lines([this](std::size_t Number, std::string_view Line) { return TakeLine(Number, Line); }) {}
+
+bool TDayFileReader::TakeLine(std::size_t Number, std::string_view Line) {
+  const auto fail = [&](const std::string& What) {
+    ErrorText = EscapeForMessage(Name) + ":" + std::to_string(Number) + ": " + What;
+    return false;
+  };
+  Line = Line.substr(0, Line.find('#'));
+  const std::size_t first = Line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return true;
+  Line = Line.substr(first, Line.find_last_not_of(" \t\r") + 1 - first);
+  const std::size_t dots = Line.find("..");
+  std::string what;
+  const auto firstDay = ParseDate(Line.substr(0, dots), what);
+  if (!firstDay) return fail(what);
+  auto lastDay = firstDay;
+  if (dots != std::string_view::npos) {
+    lastDay = ParseDate(Line.substr(dots + 2), what);
+    if (!lastDay) return fail(what);
+    if (sys_days{*lastDay} < sys_days{*firstDay})
+      return fail("reversed range: " + calendar::FormatIsoDate(*firstDay) + " is after " +
+                  calendar::FormatIsoDate(*lastDay));
   }
-  result.Contents = std::move(contents);
-  return result;
+  OnSpan({*firstDay, *lastDay});
+  return true;
+}
+
+bool TDayFileReader::Refuse() {
+  if (Lines.LongLine() != 0 && ErrorText.empty())
+    ErrorText = EscapeForMessage(Name) + ":" + std::to_string(Lines.LongLine()) + ": " +
+                LongLineError(Lines.LongLineStart());
+  return false;
+}
+
+bool TDayFileReader::Take(std::string_view Piece) { return Lines.Take(Piece) || Refuse(); }
+
+bool TDayFileReader::Finish() { return Lines.Finish() || Refuse(); }
+
+namespace {
+
+constexpr sys_days kFirstDay{year{1} / January / 1};
+constexpr sys_days kLastDay{year{9999} / December / 31};
+constexpr std::size_t kDayCount = static_cast<std::size_t>((kLastDay - kFirstDay).count()) + 1;
+// Spans longer than this go to a list, where setting their bits would cost
+// more than keeping them: at most kDayCount / kLongSpan of them stay apart.
+constexpr std::int64_t kLongSpan = 4096;
+
+std::size_t DayIndex(year_month_day Day) {  // [0, kDayCount)
+  return static_cast<std::size_t>((sys_days{Day} - kFirstDay).count());
+}
+
+}  // namespace
+
+void TDaySpanSet::SetBits(std::size_t First, std::size_t Last) {
+  const std::size_t firstWord = First / 64, lastWord = Last / 64;
+  const std::uint64_t all = ~std::uint64_t{0};
+  const std::uint64_t head = all << (First % 64), tail = all >> (63 - Last % 64);
+  if (firstWord == lastWord) {
+    Bits[firstWord] |= head & tail;
+    return;
+  }
+  Bits[firstWord] |= head;
+  for (std::size_t w = firstWord + 1; w < lastWord; ++w) Bits[w] = all;
+  Bits[lastWord] |= tail;
+}
+
+void TDaySpanSet::Add(const TDaySpan& Span) {
+  if (sys_days{Span.Last} - sys_days{Span.First} < days{kLongSpan}) {
+    if (Bits.empty()) Bits.assign((kDayCount + 63) / 64, 0);
+    SetBits(DayIndex(Span.First), DayIndex(Span.Last));
+    return;
+  }
+  LongSpans.push_back(Span);
+  // Merged again once the list has doubled, so each span is sorted a
+  // bounded number of times on average.
+  if (LongSpans.size() >= std::max<std::size_t>(2 * Merged, 1024)) MergeLongSpans();
+}
+
+void TDaySpanSet::MergeLongSpans() {
+  std::sort(LongSpans.begin(), LongSpans.end(),
+            [](const TDaySpan& A, const TDaySpan& B) { return A.First < B.First; });
+  std::size_t kept = 0;
+  for (const TDaySpan& span : LongSpans) {
+    if (kept > 0 && sys_days{span.First} <= sys_days{LongSpans[kept - 1].Last} + days{1}) {
+      if (LongSpans[kept - 1].Last < span.Last) LongSpans[kept - 1].Last = span.Last;
+    } else {
+      LongSpans[kept++] = span;
+    }
+  }
+  LongSpans.resize(kept);
+  Merged = kept;
+}
+
+std::vector<TDaySpan> TDaySpanSet::Spans() {
+  if (!LongSpans.empty() && Bits.empty()) Bits.assign((kDayCount + 63) / 64, 0);
+  MergeLongSpans();
+  for (const TDaySpan& span : LongSpans) SetBits(DayIndex(span.First), DayIndex(span.Last));
+  LongSpans.clear();
+  Merged = 0;
+  // Each run of set bits is a span.
+  std::vector<TDaySpan> spans;
+  const auto dayAt = [](std::size_t Index) {
+    return year_month_day{kFirstDay + days{static_cast<std::int64_t>(Index)}};
+  };
+  const std::size_t bitCount = Bits.size() * 64;
+  std::size_t i = 0;
+  while (i < bitCount) {
+    const std::size_t word = i / 64;
+    const std::uint64_t ones = Bits[word] >> (i % 64);
+    if (ones == 0) {
+      i = (word + 1) * 64;
+      continue;
+    }
+    i += static_cast<std::size_t>(std::countr_zero(ones));  // the start of a run
+    const std::size_t first = i;
+    while (i < bitCount) {
+      const std::uint64_t rest = ~Bits[i / 64] >> (i % 64);  // zeros ahead, as ones
+      if (rest == 0) {
+        i = (i / 64 + 1) * 64;
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(rest));
+      break;
+    }
+    spans.push_back({dayAt(first), dayAt(std::min(i, kDayCount) - 1)});
+  }
+  Bits.clear();
+  return spans;
+}
+
+}  // namespace detail
+
+std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
+                                                  std::string& Error) {
+  std::vector<TDaySpan> spans;
+  detail::TDayFileReader reader(Name, [&spans](const TDaySpan& Span) { spans.push_back(Span); });
+  if (!reader.Take(Contents) || !reader.Finish()) {
+    Error = reader.Error();
+    return std::nullopt;
+  }
+  return spans;
 }
 
 }  // namespace cli

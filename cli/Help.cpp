@@ -124,7 +124,8 @@ Prints one line per date: the date, a tab, its weekday (Mon..Sun), a tab,
 and the holiday's name, or "no holiday" (--lang en; 祝日ではない in Japanese).
 DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, years 1..9999, or today;
 without it, today's date in Japan (UTC+9), whatever the machine's time
-zone. "-" reads the dates from standard input, one per line.
+zone. "-" reads the dates from standard input, one per line (CRLF line
+ends and a UTF-8 byte order mark are fine; a line may have 4096 bytes).
 
 With many dates (several DATEs, or "-"), each is answered on a line of its
 own, in order. A bad date gets a message on stderr that names its argument
@@ -302,8 +303,9 @@ Options:
   --format text|csv|json the output (default: text); closed also takes ics
   --bom                  csv: start with a UTF-8 byte order mark
 The files have one DATE or DATE..DATE (both included) per line; "#" starts
-a comment, and blank lines are allowed. Each option may be given more than
-once. A bad line is reported as FILE:LINE.
+a comment, and blank lines are allowed; CRLF line ends and a UTF-8 byte
+order mark are fine, and a line may have 4096 bytes. Each option may be
+given more than once. A bad line is reported as FILE:LINE.
 
 csv and json (weekday is Mon..Sun, the reasons true or false):
   is      date,weekday,business_day,holiday,holiday_en,weekend,bank_holiday,

@@ -1,5 +1,12 @@
 // The output writers: text, csv, json and ics.
+//
+// Each line is written straight into the output string: Room makes space for
+// the most a line can take, the line is put there byte by byte, and Trim cuts
+// the string back to what was written. Dates are put digit by digit, and one
+// look-up table per format says which bytes of a name need quoting or
+// escaping, so a name is scanned once.
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 #include "calendar/DateUtils.h"
@@ -22,120 +29,308 @@ std::string_view KindName(calendar::THolidayKind Kind) {
   return "national";
 }
 
-// YYYYMMDD, the form of an iCalendar DATE.
-std::string IcsDate(year_month_day Day) {
-  std::string iso = calendar::FormatIsoDate(Day);
-  iso.erase(7, 1);
-  iso.erase(4, 1);
-  return iso;
+// Which bytes a format treats specially: one flag per byte value.
+using TByteSet = std::array<bool, 256>;
+
+constexpr TByteSet ByteSet(std::string_view Bytes, bool Controls) {
+  TByteSet set{};
+  for (const char c : Bytes) set[static_cast<unsigned char>(c)] = true;
+  if (Controls)
+    for (std::size_t b = 0; b < 0x20; ++b) set[b] = true;
+  return set;
 }
 
-// An iCalendar TEXT value: backslash, semicolon, comma and newline escaped.
-std::string IcsText(std::string_view Text) {
-  std::string result;
-  for (const char c : Text) {
-    if (c == '\\' || c == ';' || c == ',') result += '\\';
-    if (c == '\n') {
-      result += "\\n";
-      continue;
-    }
-    result += c;
+constexpr TByteSet kCsvSpecial = ByteSet(",\"\r\n", false);
+constexpr TByteSet kJsonSpecial = ByteSet("\"\\", true);
+constexpr TByteSet kIcsSpecial = ByteSet("\\;,\n", false);
+
+// The index of the first byte of Text in Set; Text.size() when there is none.
+std::size_t FirstIn(std::string_view Text, const TByteSet& Set) {
+  std::size_t i = 0;
+  while (i < Text.size() && !Set[static_cast<unsigned char>(Text[i])]) ++i;
+  return i;
+}
+
+// Space for Most more bytes at the end of Out: where to put them. Trim(Out,
+// End) then cuts Out back to the bytes put before End.
+char* Room(std::string& Out, std::size_t Most) {
+  const std::size_t size = Out.size();
+  Out.resize(size + Most);
+  return Out.data() + size;
+}
+
+void Trim(std::string& Out, const char* End) {
+  Out.resize(static_cast<std::size_t>(End - Out.data()));
+}
+
+char* Put(char* At, std::string_view Text) {
+  if (!Text.empty()) std::memcpy(At, Text.data(), Text.size());  // an empty view may hold no pointer
+  return At + Text.size();
+}
+
+// "00".."99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  return result;
+  return pairs;
+}();
+
+char* PutTwoDigits(char* At, unsigned Value) {  // Value in [0, 99]
+  std::memcpy(At, &kDigitPairs[2 * Value], 2);
+  return At + 2;
 }
 
-// Stamp (seconds since 1970-01-01 UTC) as an iCalendar UTC DATE-TIME.
-std::string IcsStamp(std::int64_t Stamp) {
-  const sys_seconds instant{seconds{Stamp}};
-  const sys_days day = floor<days>(instant);
-  const hh_mm_ss<seconds> time{instant - day};
-  const auto two = [](long Value) {
-    return std::string(1, static_cast<char>('0' + Value / 10)) +
-           static_cast<char>('0' + Value % 10);
-  };
-  return IcsDate(year_month_day{day}) + "T" + two(time.hours().count()) +
-         two(time.minutes().count()) + two(time.seconds().count()) + "Z";
+// The most bytes a date takes: FormatIsoDate's for any year_month_day.
+constexpr std::size_t kMostDateBytes = 16;
+
+// Date as YYYY-MM-DD, or YYYYMMDD (an iCalendar DATE) without Dashes. A
+// holiday's year is in 1..9999; any other year is put as FormatIsoDate puts it.
+char* PutDate(char* At, year_month_day Date, bool Dashes = true) {
+  const int yearValue = static_cast<int>(Date.year());
+  if (yearValue < 0 || yearValue > 9999) {
+    std::string iso = calendar::FormatIsoDate(Date);
+    if (!Dashes) {
+      iso.erase(7, 1);
+      iso.erase(4, 1);
+    }
+    return Put(At, iso);
+  }
+  At = PutTwoDigits(At, static_cast<unsigned>(yearValue) / 100);
+  At = PutTwoDigits(At, static_cast<unsigned>(yearValue) % 100);
+  if (Dashes) *At++ = '-';
+  At = PutTwoDigits(At, static_cast<unsigned>(Date.month()) % 100);
+  if (Dashes) *At++ = '-';
+  return PutTwoDigits(At, static_cast<unsigned>(Date.day()) % 100);
+}
+
+std::string_view WeekdayOf(sys_days Day) {
+  static constexpr std::array<std::string_view, 7> kNames{"Sun", "Mon", "Tue", "Wed",
+                                                          "Thu", "Fri", "Sat"};
+  return kNames[weekday{Day}.c_encoding()];
+}
+
+// Text as one CSV field: at most 2 * Text.size() + 2 bytes.
+char* PutCsvField(char* At, std::string_view Text) {
+  std::size_t special = FirstIn(Text, kCsvSpecial);
+  if (special == Text.size()) return Put(At, Text);
+  *At++ = '"';
+  while (true) {
+    const std::size_t quote = Text.find('"', special);
+    if (quote == std::string_view::npos) break;
+    At = Put(At, Text.substr(0, quote + 1));
+    *At++ = '"';
+    Text.remove_prefix(quote + 1);
+    special = 0;
+  }
+  At = Put(At, Text);
+  *At++ = '"';
+  return At;
+}
+
+// Text as a JSON string, quotes included: at most 6 * Text.size() + 2 bytes.
+char* PutJsonString(char* At, std::string_view Text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *At++ = '"';
+  for (std::size_t special = FirstIn(Text, kJsonSpecial); special < Text.size();
+       special = FirstIn(Text, kJsonSpecial)) {
+    At = Put(At, Text.substr(0, special));
+    const char c = Text[special];
+    Text.remove_prefix(special + 1);
+    *At++ = '\\';
+    switch (c) {
+      case '"': *At++ = '"'; break;
+      case '\\': *At++ = '\\'; break;
+      case '\n': *At++ = 'n'; break;
+      case '\r': *At++ = 'r'; break;
+      case '\t': *At++ = 't'; break;
+      default: {
+        const auto b = static_cast<unsigned char>(c);  // [0, 0x1f]
+        At = Put(At, "u00");
+        *At++ = kHex[b >> 4];
+        *At++ = kHex[b & 0xf];
+      }
+    }
+  }
+  At = Put(At, Text);
+  *At++ = '"';
+  return At;
+}
+
+// An iCalendar TEXT value, backslash, semicolon, comma and newline escaped:
+// at most 2 * Text.size() bytes.
+char* PutIcsText(char* At, std::string_view Text) {
+  for (std::size_t special = FirstIn(Text, kIcsSpecial); special < Text.size();
+       special = FirstIn(Text, kIcsSpecial)) {
+    At = Put(At, Text.substr(0, special));
+    const char c = Text[special];
+    Text.remove_prefix(special + 1);
+    *At++ = '\\';
+    *At++ = c == '\n' ? 'n' : c;
+  }
+  return Put(At, Text);
+}
+
+// The day after Day, which is ok().
+year_month_day NextDay(year_month_day Day) {
+  if (Day.day() < year_month_day_last{Day.year(), month_day_last{Day.month()}}.day())
+    return Day.year() / Day.month() / (Day.day() + days{1});
+  if (Day.month() < December) return Day.year() / (Day.month() + months{1}) / 1;
+  return (Day.year() + years{1}) / January / 1;
+}
+
+constexpr std::size_t kMostIcsLineBytes = 75;
+
+// Folds the content line that Out holds from Start on and ends it with CRLF.
+void EndIcsLine(std::string& Out, std::size_t Start) {
+  if (Out.size() - Start <= kMostIcsLineBytes) {
+    Out += "\r\n";
+    return;
+  }
+  const std::string line = Out.substr(Start);
+  Out.resize(Start);
+  AppendFoldedIcsLine(Out, line);
 }
 
 void AppendText(std::string& Out, std::span<const calendar::THoliday> Holidays, TLang Lang) {
   for (const calendar::THoliday& h : Holidays) {
-    Out += calendar::FormatIsoDate(h.Date);
-    Out += '\t';
-    Out += WeekdayName(h.Date);
-    Out += '\t';
-    Out += NameIn(h, Lang);
-    Out += '\n';
+    const std::string_view name = NameIn(h, Lang);
+    char* at = Room(Out, kMostDateBytes + 6 + name.size());
+    at = PutDate(at, h.Date);
+    *at++ = '\t';
+    at = Put(at, WeekdayOf(sys_days{h.Date}));
+    *at++ = '\t';
+    at = Put(at, name);
+    *at++ = '\n';
+    Trim(Out, at);
   }
 }
 
 void AppendCsv(std::string& Out, std::span<const calendar::THoliday> Holidays) {
-  Out += kCsvHeader;
   for (const calendar::THoliday& h : Holidays) {
-    AppendCsvField(Out, calendar::FormatIsoDate(h.Date));
-    Out += ',';
-    AppendCsvField(Out, h.Name);
-    Out += ',';
-    AppendCsvField(Out, h.EnglishName);
-    Out += ',';
-    Out += WeekdayName(h.Date);
-    Out += ',';
-    Out += KindName(h.Kind);
-    Out += ',';
-    if (h.SubstituteFor) Out += calendar::FormatIsoDate(*h.SubstituteFor);
-    Out += h.Provisional ? ",true\n" : ",false\n";
+    char* at = Room(Out, 2 * (h.Name.size() + h.EnglishName.size()) + 2 * kMostDateBytes + 36);
+    at = PutDate(at, h.Date);
+    *at++ = ',';
+    at = PutCsvField(at, h.Name);
+    *at++ = ',';
+    at = PutCsvField(at, h.EnglishName);
+    *at++ = ',';
+    at = Put(at, WeekdayOf(sys_days{h.Date}));
+    *at++ = ',';
+    at = Put(at, KindName(h.Kind));
+    *at++ = ',';
+    if (h.SubstituteFor) at = PutDate(at, *h.SubstituteFor);
+    at = Put(at, h.Provisional ? ",true\n" : ",false\n");
+    Trim(Out, at);
   }
 }
 
-void AppendJson(std::string& Out, std::span<const calendar::THoliday> Holidays) {
-  Out += '[';
-  for (std::size_t i = 0; i < Holidays.size(); ++i) {
-    const calendar::THoliday& h = Holidays[i];
-    Out += i == 0 ? "\n  {\"date\": " : ",\n  {\"date\": ";
-    AppendJsonString(Out, calendar::FormatIsoDate(h.Date));
-    Out += ", \"name\": ";
-    AppendJsonString(Out, h.Name);
-    Out += ", \"name_en\": ";
-    AppendJsonString(Out, h.EnglishName);
-    Out += ", \"weekday\": ";
-    AppendJsonString(Out, WeekdayName(h.Date));
-    Out += ", \"kind\": ";
-    AppendJsonString(Out, KindName(h.Kind));
-    Out += ", \"substitute_for\": ";
-    if (h.SubstituteFor)
-      AppendJsonString(Out, calendar::FormatIsoDate(*h.SubstituteFor));
-    else
-      Out += "null";
-    Out += h.Provisional ? ", \"provisional\": true}" : ", \"provisional\": false}";
+// First: whether no holiday has gone out yet; false once one has.
+void AppendJson(std::string& Out, std::span<const calendar::THoliday> Holidays, bool& First) {
+  for (const calendar::THoliday& h : Holidays) {
+    char* at = Room(Out, 6 * (h.Name.size() + h.EnglishName.size()) + 2 * kMostDateBytes + 160);
+    at = Put(at, First ? "\n  {\"date\": \"" : ",\n  {\"date\": \"");
+    First = false;
+    at = PutDate(at, h.Date);
+    at = Put(at, "\", \"name\": ");
+    at = PutJsonString(at, h.Name);
+    at = Put(at, ", \"name_en\": ");
+    at = PutJsonString(at, h.EnglishName);
+    at = Put(at, ", \"weekday\": \"");
+    at = Put(at, WeekdayOf(sys_days{h.Date}));
+    at = Put(at, "\", \"kind\": \"");
+    at = Put(at, KindName(h.Kind));
+    at = Put(at, "\", \"substitute_for\": ");
+    if (h.SubstituteFor) {
+      *at++ = '"';
+      at = PutDate(at, *h.SubstituteFor);
+      *at++ = '"';
+    } else {
+      at = Put(at, "null");
+    }
+    at = Put(at, h.Provisional ? ", \"provisional\": true}" : ", \"provisional\": false}");
+    Trim(Out, at);
   }
-  Out += Holidays.empty() ? "]\n" : "\n]\n";
 }
 
+// The calendar's start, up to its first event; CalendarName is its X-WR-CALNAME.
+void AppendIcsHead(std::string& Out, std::string_view CalendarName) {
+  Out += "BEGIN:VCALENDAR\r\n"
+         "VERSION:2.0\r\n"
+         "PRODID:-//Shunshu//shunshu-cli//EN\r\n"
+         "CALSCALE:GREGORIAN\r\n";
+  const std::size_t start = Out.size();
+  char* at = Room(Out, 13 + 2 * CalendarName.size());
+  at = Put(at, "X-WR-CALNAME:");
+  at = PutIcsText(at, CalendarName);
+  Trim(Out, at);
+  EndIcsLine(Out, start);
+}
+
+// StampLine: the DTSTAMP content line with its CRLF.
 void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, TLang Lang,
-               std::int64_t Stamp) {
-  const std::string stamp = "DTSTAMP:" + IcsStamp(Stamp);
-  Out += FoldIcsLine("BEGIN:VCALENDAR");
-  Out += FoldIcsLine("VERSION:2.0");
-  Out += FoldIcsLine("PRODID:-//Shunshu//shunshu-cli//EN");
-  Out += FoldIcsLine("CALSCALE:GREGORIAN");
-  Out += FoldIcsLine("X-WR-CALNAME:" + IcsText(PhraseIn(TPhrase::HolidaysCalendar, Lang)));
+               std::string_view StampLine) {
   for (const calendar::THoliday& h : Holidays) {
-    const std::string date = IcsDate(h.Date);
-    Out += FoldIcsLine("BEGIN:VEVENT");
-    Out += FoldIcsLine("UID:" + date + "-holiday@shunshu");
-    Out += FoldIcsLine(stamp);
-    Out += FoldIcsLine("DTSTART;VALUE=DATE:" + date);
-    Out += FoldIcsLine("DTEND;VALUE=DATE:" + IcsDate(year_month_day{sys_days{h.Date} + days{1}}));
-    Out += FoldIcsLine("SUMMARY:" + IcsText(NameIn(h, Lang)));
+    const std::string_view name = NameIn(h, Lang);
+    char* at = Room(Out, 3 * kMostDateBytes + StampLine.size() + 100);
+    at = Put(at, "BEGIN:VEVENT\r\nUID:");
+    at = PutDate(at, h.Date, false);
+    at = Put(at, "-holiday@shunshu\r\n");
+    at = Put(at, StampLine);
+    at = Put(at, "DTSTART;VALUE=DATE:");
+    at = PutDate(at, h.Date, false);
+    at = Put(at, "\r\nDTEND;VALUE=DATE:");
+    at = PutDate(at, NextDay(h.Date), false);
+    at = Put(at, "\r\n");
+    Trim(Out, at);
+
+    std::size_t start = Out.size();
+    at = Room(Out, 8 + 2 * name.size());
+    at = Put(at, "SUMMARY:");
+    at = PutIcsText(at, name);
+    Trim(Out, at);
+    EndIcsLine(Out, start);
+
     // Both names, English first, the day a substitute holiday stands in for,
     // and whether the day is a prediction.
-    std::string description = std::string(h.EnglishName) + " / " + std::string(h.Name);
-    if (h.SubstituteFor) description += " (for " + calendar::FormatIsoDate(*h.SubstituteFor) + ")";
-    if (h.Provisional) description += " (provisional)";
-    Out += FoldIcsLine("DESCRIPTION:" + IcsText(description));
-    Out += FoldIcsLine("TRANSP:TRANSPARENT");
-    Out += FoldIcsLine("END:VEVENT");
+    start = Out.size();
+    at = Room(Out, 2 * (h.EnglishName.size() + h.Name.size()) + kMostDateBytes + 50);
+    at = Put(at, "DESCRIPTION:");
+    at = PutIcsText(at, h.EnglishName);
+    at = Put(at, " / ");
+    at = PutIcsText(at, h.Name);
+    if (h.SubstituteFor) {
+      at = Put(at, " (for ");
+      at = PutDate(at, *h.SubstituteFor);
+      *at++ = ')';
+    }
+    if (h.Provisional) at = Put(at, " (provisional)");
+    Trim(Out, at);
+    EndIcsLine(Out, start);
+
+    Out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   }
-  Out += FoldIcsLine("END:VCALENDAR");
+}
+
+// Stamp (seconds since 1970-01-01 UTC) as the DTSTAMP content line, with its CRLF.
+std::string IcsStampLine(std::int64_t Stamp) {
+  const sys_seconds instant{seconds{Stamp}};
+  const sys_days day = floor<days>(instant);
+  const hh_mm_ss<seconds> time{instant - day};
+  std::string line = "DTSTAMP:";
+  char* at = Room(line, kMostDateBytes + 10);
+  at = PutDate(at, year_month_day{day}, false);
+  *at++ = 'T';
+  at = PutTwoDigits(at, static_cast<unsigned>(time.hours().count()));
+  at = PutTwoDigits(at, static_cast<unsigned>(time.minutes().count()));
+  at = PutTwoDigits(at, static_cast<unsigned>(time.seconds().count()));
+  *at++ = 'Z';
+  Trim(line, at);
+  // The stamp is at most "DTSTAMP:" and 16 characters: it needs no fold.
+  line += "\r\n";
+  return line;
 }
 
 }  // namespace
@@ -144,80 +339,85 @@ std::string_view NameIn(const calendar::THoliday& Holiday, TLang Lang) {
   return Lang == TLang::En && !Holiday.EnglishName.empty() ? Holiday.EnglishName : Holiday.Name;
 }
 
-std::string_view WeekdayName(year_month_day Day) {
-  static constexpr std::array<std::string_view, 7> kNames{"Sun", "Mon", "Tue", "Wed",
-                                                          "Thu", "Fri", "Sat"};
-  return kNames[weekday{sys_days{Day}}.c_encoding()];
-}
+std::string_view WeekdayName(year_month_day Day) { return WeekdayOf(sys_days{Day}); }
 
-std::string FoldIcsLine(std::string_view Line) {
-  constexpr std::size_t kMostOctets = 75;
-  std::string result;
-  std::size_t room = kMostOctets;  // the first line; each continuation has a space already
+void AppendFoldedIcsLine(std::string& Out, std::string_view Line) {
+  std::size_t room = kMostIcsLineBytes;  // the first line; each continuation has a space already
   while (Line.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(Line[cut]) & 0xc0) == 0x80) --cut;
     if (cut == 0) cut = room;  // not UTF-8: a line of continuation bytes still ends
-    result += Line.substr(0, cut);
-    result += "\r\n ";
+    Out += Line.substr(0, cut);
+    Out += "\r\n ";
     Line.remove_prefix(cut);
-    room = kMostOctets - 1;
+    room = kMostIcsLineBytes - 1;
   }
-  result += Line;
-  result += "\r\n";
+  Out += Line;
+  Out += "\r\n";
+}
+
+std::string FoldIcsLine(std::string_view Line) {
+  std::string result;
+  AppendFoldedIcsLine(result, Line);
   return result;
+}
+
+THolidayWriter::THolidayWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom)
+    : OutFormat(Format), NameLang(Lang), CsvBom(Bom) {
+  if (Format == TFormat::Ics) StampLine = IcsStampLine(Stamp);
+}
+
+void THolidayWriter::Begin(std::string& Out) const {
+  switch (OutFormat) {
+    case TFormat::Text: break;
+    case TFormat::Csv:
+      if (CsvBom) Out += kUtf8Bom;
+      Out += kCsvHeader;
+      break;
+    case TFormat::Json: Out += '['; break;
+    case TFormat::Ics: AppendIcsHead(Out, PhraseIn(TPhrase::HolidaysCalendar, NameLang)); break;
+  }
+}
+
+void THolidayWriter::Add(std::string& Out, std::span<const calendar::THoliday> Holidays) {
+  switch (OutFormat) {
+    case TFormat::Text: AppendText(Out, Holidays, NameLang); break;
+    case TFormat::Csv: AppendCsv(Out, Holidays); break;
+    case TFormat::Json: AppendJson(Out, Holidays, NoneYet); break;
+    case TFormat::Ics: AppendIcs(Out, Holidays, NameLang, StampLine); break;
+  }
+}
+
+void THolidayWriter::End(std::string& Out) const {
+  switch (OutFormat) {
+    case TFormat::Text:
+    case TFormat::Csv: break;
+    case TFormat::Json: Out += NoneYet ? "]\n" : "\n]\n"; break;
+    case TFormat::Ics: Out += "END:VCALENDAR\r\n"; break;
+  }
 }
 
 std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
                           std::int64_t Stamp) {
   std::string out;
-  switch (Format) {
-    case TFormat::Text: AppendText(out, Holidays, Lang); break;
-    case TFormat::Csv: AppendCsv(out, Holidays); break;
-    case TFormat::Json: AppendJson(out, Holidays); break;
-    case TFormat::Ics: AppendIcs(out, Holidays, Lang, Stamp); break;
-  }
+  THolidayWriter writer(Format, Lang, Stamp);
+  writer.Begin(out);
+  writer.Add(out, Holidays);
+  writer.End(out);
   return out;
 }
 
 void AppendJsonString(std::string& Out, std::string_view Text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  Out += '"';
-  for (const char c : Text) {
-    const auto b = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': Out += "\\\""; break;
-      case '\\': Out += "\\\\"; break;
-      case '\n': Out += "\\n"; break;
-      case '\r': Out += "\\r"; break;
-      case '\t': Out += "\\t"; break;
-      default:
-        if (b < 0x20) {
-          Out += "\\u00";
-          Out += kHex[b >> 4];
-          Out += kHex[b & 0xf];
-        } else {
-          Out += c;
-        }
-    }
-  }
-  Out += '"';
+  Trim(Out, PutJsonString(Room(Out, 6 * Text.size() + 2), Text));
 }
 
 void AppendCsvField(std::string& Out, std::string_view Text) {
-  if (Text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    Out += Text;
-    return;
-  }
-  Out += '"';
-  for (const char c : Text) {
-    if (c == '"') Out += '"';
-    Out += c;
-  }
-  Out += '"';
+  Trim(Out, PutCsvField(Room(Out, 2 * Text.size() + 2), Text));
 }
 
-// The business writers.
+// The business writers. Their answers are a line or a row per day of a
+// span held in memory, so they append with the helpers above; only ics
+// events are put with Put and PutDate.
 
 namespace {
 
@@ -295,24 +495,32 @@ void AppendJsonArray(std::string& Out, const TItems& Items, TAppend Append) {
 
 void AppendClosedIcs(std::string& Out, std::span<const TDayReasons> Days, TLang Lang,
                      std::int64_t Stamp) {
-  const std::string stamp = "DTSTAMP:" + IcsStamp(Stamp);
-  Out += FoldIcsLine("BEGIN:VCALENDAR");
-  Out += FoldIcsLine("VERSION:2.0");
-  Out += FoldIcsLine("PRODID:-//Shunshu//shunshu-cli//EN");
-  Out += FoldIcsLine("CALSCALE:GREGORIAN");
-  Out += FoldIcsLine("X-WR-CALNAME:" + IcsText(PhraseIn(TPhrase::ClosedDaysCalendar, Lang)));
+  const std::string stampLine = IcsStampLine(Stamp);
+  AppendIcsHead(Out, PhraseIn(TPhrase::ClosedDaysCalendar, Lang));
   for (const TDayReasons& day : Days) {
-    const std::string date = IcsDate(day.Date);
-    Out += FoldIcsLine("BEGIN:VEVENT");
-    Out += FoldIcsLine("UID:" + date + "-closed@shunshu");
-    Out += FoldIcsLine(stamp);
-    Out += FoldIcsLine("DTSTART;VALUE=DATE:" + date);
-    Out += FoldIcsLine("DTEND;VALUE=DATE:" + IcsDate(year_month_day{sys_days{day.Date} + days{1}}));
-    Out += FoldIcsLine("SUMMARY:" + IcsText(ReasonsIn(day, Lang)));
-    Out += FoldIcsLine("TRANSP:TRANSPARENT");
-    Out += FoldIcsLine("END:VEVENT");
+    char* at = Room(Out, 3 * kMostDateBytes + stampLine.size() + 100);
+    at = Put(at, "BEGIN:VEVENT\r\nUID:");
+    at = PutDate(at, day.Date, false);
+    at = Put(at, "-closed@shunshu\r\n");
+    at = Put(at, stampLine);
+    at = Put(at, "DTSTART;VALUE=DATE:");
+    at = PutDate(at, day.Date, false);
+    at = Put(at, "\r\nDTEND;VALUE=DATE:");
+    at = PutDate(at, NextDay(day.Date), false);
+    at = Put(at, "\r\n");
+    Trim(Out, at);
+
+    const std::string reasons = ReasonsIn(day, Lang);
+    const std::size_t start = Out.size();
+    at = Room(Out, 8 + 2 * reasons.size());
+    at = Put(at, "SUMMARY:");
+    at = PutIcsText(at, reasons);
+    Trim(Out, at);
+    EndIcsLine(Out, start);
+
+    Out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   }
-  Out += FoldIcsLine("END:VCALENDAR");
+  Out += "END:VCALENDAR\r\n";
 }
 
 }  // namespace

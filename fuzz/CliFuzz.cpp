@@ -6,7 +6,10 @@
 // The input is 8 bytes for the clock (nanoseconds since 1970, for commands
 // without a date), then the arguments, separated by NUL bytes; then,
 // optionally, a byte 0x1e and the text that every file the command line
-// names holds, which is also standard input (for "day -").
+// names holds, which is also standard input (for "day -"). The files come
+// to the command line in pieces of 1 to 13 bytes, and the text is parsed
+// again after a UTF-8 byte order mark and in pieces: the answer must not
+// change.
 //
 // Any exception out of these functions, a crash, a sanitizer report or a
 // broken invariant below is a finding.
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/CliInternal.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -69,15 +73,49 @@ void CheckEscaped(std::string_view Text) {
   }
 }
 
-// The parser of --closed-file texts: spans in order, or one line naming the bad line.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// Text in pieces of Step bytes, the last one shorter.
+std::vector<std::string_view> Pieces(std::string_view Text, std::size_t Step) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t i = 0; i < Text.size(); i += Step) pieces.push_back(Text.substr(i, Step));
+  return pieces;
+}
+
+// The piece size the command line's file reads take for Text: any from 1 to 13.
+std::size_t PieceStep(std::string_view Text) { return 1 + Text.size() % 13; }
+
+// The parser of --closed-file texts: spans in order, or one line naming the
+// bad line. A byte order mark before the text changes nothing, nor does the
+// text coming in pieces of any size.
 void CheckDayFile(std::string_view Contents) {
   std::string error;
-  if (const auto spans = cli::ParseDayFile("f", Contents, error)) {
+  const auto spans = cli::ParseDayFile("f", Contents, error);
+  if (spans) {
     FUZZ_CHECK(error.empty());
     for (const cli::TDaySpan& span : *spans)
       FUZZ_CHECK(span.First.ok() && span.Last.ok() && sys_days{span.First} <= sys_days{span.Last});
   } else {
     FUZZ_CHECK(OneLine(error) && error.starts_with("f:"));
+  }
+
+  if (!Contents.starts_with(kByteOrderMark)) {  // else the mark before it would be text
+    std::string markedError;
+    const auto marked =
+        cli::ParseDayFile("f", std::string(kByteOrderMark) + std::string(Contents), markedError);
+    FUZZ_CHECK(marked == spans && markedError == error);
+  }
+
+  for (const std::size_t step : {std::size_t{1}, PieceStep(Contents)}) {
+    std::vector<cli::TDaySpan> pieceSpans;
+    cli::detail::TDayFileReader reader(
+        "f", [&pieceSpans](const cli::TDaySpan& Span) { pieceSpans.push_back(Span); });
+    bool good = true;
+    for (const std::string_view piece : Pieces(Contents, step))
+      if (!(good = reader.Take(piece))) break;
+    good = good && reader.Finish();
+    FUZZ_CHECK(good == spans.has_value() && reader.Error() == error);
+    if (good) FUZZ_CHECK(pieceSpans == *spans);
   }
 }
 
@@ -190,7 +228,11 @@ void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now
 
   cli::TCliEnv env;
   env.Now = [Now] { return Now; };
-  env.ReadFile = [&File](const std::string&) { return cli::TFileText{File, ""}; };
+  env.ReadFile = [&File](const std::string&, const cli::TFileSink& Sink) {
+    for (const std::string_view piece : Pieces(File, PieceStep(File)))
+      if (!Sink(piece)) break;
+    return std::optional<std::string>{};
+  };
   std::istringstream in(File);
   env.In = &in;
   std::ostringstream out, err;

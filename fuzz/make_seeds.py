@@ -8,7 +8,7 @@ a double.
 cli_fuzz: one file per command line: 8 bytes of clock (nanoseconds since
 1970), then the arguments separated by NUL bytes, then optionally a byte
 0x1e and the text of every file the command line names, also standard input
-(see CliFuzz.cpp).
+(see CliFuzz.cpp); some of those texts start with a UTF-8 byte order mark.
 """
 import datetime
 import math
@@ -87,6 +87,8 @@ COMMAND_LINES = {
     "business-closed": ["business", "closed", "2026-12-28", "2027-01-12", "--banks", "--format", "json"],
     "business-closed-ics": ["business", "closed", "2027/1/1", "2027/1/12", "--format=ics", "--lang", "en"],
     "business-is-csv": ["business", "is", "today", "--format", "csv"],
+    "message-format-characters": ["day", "2019\u200b-05-07\u202e", "\ufeff2019-05-06",
+                                  "\U000e0041\u2028"],
 }
 
 # Command lines with the text of the files they name (and of standard input).
@@ -103,6 +105,16 @@ FILE_LINES = {
     "closed-file-reasons": (["business", "closed", "2019-05-01", "2019-05-15", "--closed-file", "c",
                              "--open-file", "c", "--closed-file", "c"],
                             "2019/5/3..2019/5/9\n2019-05-08\n"),
+    # A byte order mark, as Windows editors write one, with CRLF line ends.
+    "closed-file-bom": (["business", "list", "2019-05-01", "2019-05-15", "--closed-file", "c"],
+                        "\ufeff# moving\r\n2019-05-07..2019-05-08\r\n2019-05-10\r\n"),
+    "day-stdin-bom": (["day", "-", "--lang", "en"], "\ufeff2019-05-06\r\n2019-05-07\r\n"),
+    "closed-file-bom-only": (["business", "is", "2019-05-07", "--closed-file", "c"], "\ufeff"),
+    # The start of a mark that is none: the bytes are text, and the line is bad.
+    "closed-file-half-bom": (["business", "is", "2019-05-07", "--closed-file", "c"],
+                             b"\xef\xbb2019-05-07\n"),
+    "closed-file-two-boms": (["business", "is", "2019-05-07", "--open-file", "o"],
+                             "\ufeff\ufeff2019-05-07\n"),
 }
 
 corpus = pathlib.Path(__file__).resolve().parent / "corpus"
@@ -119,5 +131,6 @@ for name, args in COMMAND_LINES.items():
     data = struct.pack("<q", CLOCK) + b"\0".join(a.encode("utf-8", "surrogateescape") for a in args)
     (out / name).write_bytes(data)
 for name, (args, text) in FILE_LINES.items():
-    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args) + b"\x1e" + text.encode()
+    body = text if isinstance(text, bytes) else text.encode()
+    data = struct.pack("<q", CLOCK) + b"\0".join(a.encode() for a in args) + b"\x1e" + body
     (out / name).write_bytes(data)

@@ -5,6 +5,9 @@
 
 #include <map>
 #include <new>
+#include <optional>
+#include <streambuf>
+#include <system_error>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +178,71 @@ TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
   EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n");
 }
 
+// A disk that fills after Room bytes.
+class TFullAfter : public std::streambuf {
+ public:
+  explicit TFullAfter(std::size_t Room) : Room(Room) {}
+  std::size_t Taken = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize Count) override {
+    const auto take = std::min<std::size_t>(static_cast<std::size_t>(Count), Room - Taken);
+    Taken += take;
+    return static_cast<std::streamsize>(take);
+  }
+  int_type overflow(int_type C) override {
+    if (Taken == Room) return traits_type::eof();
+    ++Taken;
+    return traits_type::not_eof(C);
+  }
+
+ private:
+  std::size_t Room;
+};
+
+// A long answer goes out in pieces as it is written: a disk that fills part
+// way through it still gives exit status 3 and one line.
+TEST(RunCli, StopsALongAnswerWhenTheOutputFails) {
+  for (const char* command : {"range", "next", "previous"}) {
+    TFullAfter full(100'000);
+    std::ostream out(&full);
+    std::ostringstream err;
+    std::vector<std::string> args{"range", "0001-01-01", "9999-12-31", "--formula", "previous",
+                                  "--format", "json"};
+    if (std::string_view(command) == "next") args = {"next", "0001-01-01", "--count", "1000000",
+                                                     "--formula", "previous", "--format", "json"};
+    if (std::string_view(command) == "previous")
+      args = {"previous", "9999-12-31", "--count", "1000000", "--formula", "previous"};
+    EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite) << command;
+    EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n") << command;
+    EXPECT_EQ(full.Taken, 100'000u) << command;
+  }
+}
+
+// --bom puts the byte order mark first and once, also where the answer goes
+// out in many pieces, and the rest is the csv without it.
+TEST(RunCli, ByteOrderMarkComesOnceBeforeTheCsv) {
+  constexpr std::string_view kBom = "\xef\xbb\xbf";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"range", "0001-01-01", "9999-12-31", "--formula", "previous", "--format", "csv"},
+           {"next", "2019-01-01", "--count", "20000", "--formula", "previous", "--format", "csv"},
+           {"previous", "2019-01-01", "--count", "20", "--format", "csv"},
+           {"month", "2019-05", "--format", "csv"},
+           {"business", "closed", "2019-01-01", "2019-12-31", "--banks", "--format", "csv"},
+           {"business", "is", "2019-05-07", "--format", "csv"},
+           {"business", "list", "2019-01-01", "2019-02-01", "--format", "csv"},
+           {"business", "add", "2019-05-07", "3", "--format", "csv"},
+           {"business", "count", "2019-01-01", "2019-02-01", "--format", "csv"}}) {
+    std::vector<std::string> withBom = args;
+    withBom.emplace_back("--bom");
+    const TRun plain = RunArgs(args), marked = RunArgs(withBom);
+    ASSERT_EQ(marked.Status, plain.Status) << args[0] << marked.Err;
+    ASSERT_TRUE(marked.Out.starts_with(kBom)) << args[0];
+    EXPECT_EQ(marked.Out.substr(kBom.size()), plain.Out) << args[0];
+    EXPECT_EQ(plain.Out.find(kBom), std::string::npos) << args[0];
+  }
+}
+
 struct TEscapeCase {
   const char* Tag;
   std::string Text;
@@ -202,6 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
         TEscapeCase{"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
         TEscapeCase{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         TEscapeCase{"past_u10ffff", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        // Format characters, which change how the text around them shows: the
+        // ends of their ranges, and the neighbours that show.
+        TEscapeCase{"zero_width_space", "20\u200b19", "20\\xe2\\x80\\x8b19"},
+        TEscapeCase{"hair_space_before_it_shows", "\u200a", "\u200a"},
+        TEscapeCase{"right_to_left_override", "\u202e91", "\\xe2\\x80\\xae91"},
+        TEscapeCase{"byte_order_mark", "\ufeffx", "\\xef\\xbb\\xbfx"},
+        TEscapeCase{"soft_hyphen", "\u00ad", "\\xc2\\xad"},
+        TEscapeCase{"isolates_end_at_206f", "\u2066\u206f\u2070", "\\xe2\\x81\\xa6\\xe2\\x81\\xaf\u2070"},
+        TEscapeCase{"line_separator", "a\u2028b", "a\\xe2\\x80\\xa8b"},
+        TEscapeCase{"unicode_15_hieroglyph_control", "\U0001343f", "\\xf0\\x93\\x90\\xbf"},
+        TEscapeCase{"tag_characters", "\U000e0001\U000e007f\U000e0080",
+                    "\\xf3\\xa0\\x80\\x81\\xf3\\xa0\\x81\\xbf\U000e0080"},
         TEscapeCase{"64_characters_stay_whole", std::string(64, 'x'), std::string(64, 'x')},
         TEscapeCase{"65_characters_are_cut", std::string(65, 'x'), std::string(64, 'x') + "..."},
         // 63 ASCII, then a three-byte character: it is the 64th and stays whole.
@@ -257,43 +337,115 @@ INSTANTIATE_TEST_SUITE_P(
         TDayFileCase{"three_dots", "2019-05-07...2019-05-08", {},
                      "closed.txt:1: malformed date '.2019-05-08': expected YYYY-MM-DD"},
         TDayFileCase{"nul_byte_is_escaped", "2019-05-07\n2019\x01", {},
-                     "closed.txt:2: malformed date '2019\\x01': expected YYYY-MM-DD"}),
+                     "closed.txt:2: malformed date '2019\\x01': expected YYYY-MM-DD"},
+        TDayFileCase{"byte_order_mark_is_skipped", "\xef\xbb\xbf" "2019-05-07\r\n",
+                     {{2019y / 5 / 7, 2019y / 5 / 7}}, ""},
+        TDayFileCase{"byte_order_mark_alone", "\xef\xbb\xbf", {}, ""},
+        TDayFileCase{"byte_order_mark_later_is_text", "2019-05-07\n\xef\xbb\xbf" "2019-05-08", {},
+                     "closed.txt:2: malformed date '\\xef\\xbb\\xbf" "2019-05-08': expected YYYY-MM-DD"},
+        TDayFileCase{"half_a_byte_order_mark_is_text", "\xef\xbb" "2019-05-07", {},
+                     "closed.txt:1: malformed date '\\xef\\xbb" "2019-05-07': expected YYYY-MM-DD"}),
     [](const testing::TestParamInfo<TDayFileCase>& Info) { return std::string(Info.param.Tag); });
 
-// The files a business command reads come through the environment.
-cli::TCliEnv FilesOf(std::map<std::string, cli::TFileText> Files) {
+// A file as the environment gives it: its text, or the reason it cannot be read.
+struct TFakeFile {
+  std::string Text;
+  std::optional<std::string> Error = std::nullopt;
+};
+
+TEST(ParseDayFile, NamesALineTooLong) {
+  std::string error;
+  const std::string longest = "2019-05-07 #" + std::string(cli::kMostLineBytes - 12, 'c');
+  EXPECT_TRUE(cli::ParseDayFile("f", longest + "\n", error)) << error;
+  EXPECT_FALSE(cli::ParseDayFile("f", "2019-05-07\n" + longest + "c", error));
+  EXPECT_EQ(error, "f:2: line too long: '2019-05-07 #" + std::string(52, 'c') +
+                       "...' goes on past 4096 bytes");
+}
+
+// The files a business command reads come through the environment, here
+// in pieces of Step bytes.
+cli::TCliEnv FilesOf(std::map<std::string, TFakeFile> Files, std::size_t Step = 1 << 16) {
   cli::TCliEnv env;
-  env.ReadFile = [Files](const std::string& Path) {
+  env.ReadFile = [Files, Step](const std::string& Path,
+                               const cli::TFileSink& Sink) -> std::optional<std::string> {
     const auto found = Files.find(Path);
-    return found == Files.end() ? cli::TFileText{std::nullopt, "no such file"} : found->second;
+    if (found == Files.end()) return "no such file";
+    const std::string& text = found->second.Text;
+    for (std::size_t i = 0; i < text.size(); i += Step)
+      if (!Sink(std::string_view(text).substr(i, Step))) return std::nullopt;
+    return found->second.Error;
   };
   return env;
 }
 
 TEST(Business, ReadsItsFilesThroughTheEnvironment) {
   const cli::TCliEnv env =
-      FilesOf({{"closed", {"2019-05-07..2019-05-08\n", ""}}, {"open", {"2019-05-08\n", ""}}});
+      FilesOf({{"closed", {"2019-05-07..2019-05-08\n"}}, {"open", {"2019-05-08\n"}}});
   const TRun run = RunArgs({"business", "list", "2019-05-06", "2019-05-11", "--closed-file",
                             "closed", "--open-file", "open"},
                            env);
   EXPECT_EQ(run.Status, cli::kExitOk);
   EXPECT_EQ(run.Out, "2019-05-08\n2019-05-09\n2019-05-10\n");
 
-  const TRun unreadable = RunArgs(
-      {"business", "is", "2019-05-07", "--closed-file", "secret"},
-      FilesOf({{"secret", {std::nullopt, "Permission denied"}}}));
+  const TRun unreadable = RunArgs({"business", "is", "2019-05-07", "--closed-file", "secret"},
+                                  FilesOf({{"secret", {"", "Permission denied"}}}));
   EXPECT_EQ(unreadable.Status, cli::kExitUsage);
   EXPECT_EQ(unreadable.Err, "shunshu-cli: cannot read the closed file 'secret': Permission denied\n");
   EXPECT_EQ(unreadable.Out, "");
+
+  // Good lines, then a read error: the error, and none of the days.
+  const TRun cut = RunArgs({"business", "is", "2019-05-07", "--open-file", "disk"},
+                           FilesOf({{"disk", {"2019-05-06\n2019-05-07\n", "Input/output error"}}}));
+  EXPECT_EQ(cut.Status, cli::kExitUsage);
+  EXPECT_EQ(cut.Err, "shunshu-cli: cannot read the open file 'disk': Input/output error\n");
+}
+
+// A file read a byte at a time gives the answer it gives read whole: lines,
+// comments, CRLF, the byte order mark and the bad line's number all cross
+// the pieces' ends.
+TEST(Business, AFileInPiecesReadsAsAWholeOne) {
+  const std::string text =
+      "\xef\xbb\xbf# office\r\n2019-05-07 # moving\r\n\r\n  2019-05-09..2019-05-10\r\n2019-05-13";
+  const std::vector<std::string> args{"business", "list", "2019-05-06", "2019-05-15",
+                                      "--closed-file", "f"};
+  const TRun whole = RunArgs(args, FilesOf({{"f", {text}}}));
+  EXPECT_EQ(whole.Status, cli::kExitOk) << whole.Err;
+  EXPECT_EQ(whole.Out, "2019-05-08\n2019-05-14\n");  // 05-06 is a substitute holiday
+  for (const std::size_t step : {1, 2, 3, 5}) {
+    const TRun pieces = RunArgs(args, FilesOf({{"f", {text}}}, step));
+    EXPECT_EQ(pieces.Out, whole.Out) << "pieces of " << step;
+    EXPECT_EQ(pieces.Status, whole.Status) << "pieces of " << step;
+  }
+  const TRun bad = RunArgs(args, FilesOf({{"f", {text + "\n2019-13-01\n"}}}, 1));
+  EXPECT_EQ(bad.Err, "shunshu-cli: f:6: invalid date '2019-13-01': there is no month 13\n");
+}
+
+// A long file takes the same memory as a short one: the set merges what
+// overlaps or touches, in any order, short spans and long ones alike, up to
+// both ends of the calendar.
+TEST(Business, DaySpanSetMergesOverlapsAndNeighbours) {
+  cli::detail::TDaySpanSet set;
+  for (int round = 0; round < 5'000; ++round) {
+    set.Add({2019y / 5 / 10, 2019y / 5 / 12});
+    set.Add({2019y / 5 / 1, 2019y / 5 / 3});
+    set.Add({2019y / 5 / 4, 2019y / 5 / 4});  // touches 05-03
+    set.Add({2019y / 5 / 11, 2019y / 5 / 20});
+    set.Add({2020y / 1 / 1, 2020y / 1 / 1});
+    set.Add({2020y / 1 / 2, 9999y / 12 / 31});  // long, touches 2020-01-01
+    set.Add({1y / 1 / 1, 2019y / 4 / 30});     // long, touches 2019-05-01
+    set.Add({1y / 1 / 1 + years{round % 100}, 1800y / 1 / 1});  // long, inside the one above
+  }
+  const std::vector<cli::TDaySpan> expected{{1y / 1 / 1, 2019y / 5 / 4},
+                                            {2019y / 5 / 10, 2019y / 5 / 20},
+                                            {2020y / 1 / 1, 9999y / 12 / 31}};
+  EXPECT_EQ(set.Spans(), expected);
+  EXPECT_EQ(set.Spans(), std::vector<cli::TDaySpan>{});
 }
 
 TEST(Business, ReportsAFileTheFileSystemCannotGive) {
-  const cli::TFileText missing = cli::ReadFileText("/nonexistent/closed.txt");
-  EXPECT_FALSE(missing.Contents);
-  EXPECT_EQ(missing.Error, "no such file");
-  const cli::TFileText directory = cli::ReadFileText("/");
-  EXPECT_FALSE(directory.Contents);
-  EXPECT_EQ(directory.Error, "it is a directory");
+  const auto nothing = [](std::string_view) { return true; };
+  EXPECT_EQ(cli::ReadFilePieces("/nonexistent/closed.txt", nothing), "no such file");
+  EXPECT_EQ(cli::ReadFilePieces("/", nothing), "it is a directory");
 }
 
 TEST(ParseYearMonth, ReadsBothFormsAndNamesTheProblem) {
@@ -326,8 +478,8 @@ std::vector<std::string> Lines(const std::string& Text) {
 // with the calendar's own verdict, whatever the weekend, bank days and files.
 TEST(Business, ClosedAndListSplitEveryDayAndEachClosedDayHasAReason) {
   const cli::TCliEnv env =
-      FilesOf({{"closed", {"2026-12-28..2027-01-08\n2027-03-01\n2027-03-01..2027-03-02\n", ""}},
-               {"open", {"2027-01-02\n2027-01-11\n2027-03-02\n", ""}}});
+      FilesOf({{"closed", {"2026-12-28..2027-01-08\n2027-03-01\n2027-03-01..2027-03-02\n"}},
+               {"open", {"2027-01-02\n2027-01-11\n2027-03-02\n"}}});
   for (const std::vector<std::string>& options :
        {std::vector<std::string>{}, {"--banks"}, {"--weekend", "fri,sat", "--banks"},
         {"--weekend=", "--closed-file", "closed"},
@@ -379,6 +531,78 @@ TEST(DayFromInput, AnswersEachLineInOrderAndNamesTheBadOnes) {
             "shunshu-cli: line 3: empty date: expected YYYY-MM-DD\n");
 }
 
+TEST(DayFromInput, SkipsAByteOrderMark) {
+  std::istringstream in("\xef\xbb\xbf" "2019-05-06\r\n");
+  cli::TCliEnv env;
+  env.In = &in;
+  const TRun run = RunArgs({"day", "-"}, env);
+  EXPECT_EQ(run.Status, cli::kExitOk) << run.Err;
+  EXPECT_EQ(run.Out, "2019-05-06\tMon\t振替休日\n");
+}
+
+// A line past kMostLineBytes ends the reading: what comes after it is no
+// list of dates (standard input may be /dev/zero, which never ends a line).
+TEST(DayFromInput, ALineTooLongStopsTheReading) {
+  std::istringstream in("2019-05-06\n" + std::string(cli::kMostLineBytes + 1, '7') +
+                        "\n2019-01-01\n");
+  cli::TCliEnv env;
+  env.In = &in;
+  const TRun run = RunArgs({"day", "-"}, env);
+  EXPECT_EQ(run.Status, cli::kExitUsage);
+  EXPECT_EQ(run.Out, "2019-05-06\tMon\t振替休日\n");
+  EXPECT_EQ(run.Err, "shunshu-cli: line 2: line too long: '" + std::string(64, '7') +
+                         "...' goes on past 4096 bytes\n");
+
+  std::istringstream longest(std::string(cli::kMostLineBytes, ' ') + "\n");
+  env.In = &longest;
+  EXPECT_EQ(RunArgs({"day", "-"}, env).Err,
+            "shunshu-cli: line 1: malformed date '" + std::string(64, ' ') +
+                "...': expected YYYY-MM-DD\n");
+}
+
+// Standard input as std::cin has it: lines a read at a time, and a read
+// error thrown as a file buffer throws it.
+class TScriptedInput : public std::streambuf {
+ public:
+  TScriptedInput(std::vector<std::string> Reads, const std::ostringstream* Tied)
+      : Reads(std::move(Reads)), Tied(Tied) {}
+  std::vector<std::string> SeenBeforeRead;  // what the tied stream held before each read
+
+ protected:
+  int_type underflow() override {
+    SeenBeforeRead.push_back(Tied->str());
+    if (Next == Reads.size()) return traits_type::eof();
+    if (Reads[Next] == "EIO")
+      throw std::ios_base::failure("read", std::make_error_code(std::errc::io_error));
+    std::string& read = Reads[Next++];
+    setg(read.data(), read.data(), read.data() + read.size());
+    return traits_type::to_int_type(read[0]);
+  }
+
+ private:
+  std::vector<std::string> Reads;
+  const std::ostringstream* Tied;
+  std::size_t Next = 0;
+};
+
+TEST(DayFromInput, AnswersEachReadBeforeTheNextAndNamesAReadError) {
+  std::ostringstream out, err;
+  TScriptedInput buffer({"2019-05-06\n2019-", "05-07\n", "EIO", "2019-01-01\n"}, &out);
+  std::istream in(&buffer);
+  in.tie(&out);
+  cli::TCliEnv env;
+  env.In = &in;
+  const std::vector<std::string> args{"day", "-", "--lang", "en"};
+  EXPECT_EQ(cli::RunCli(args, out, err, env), cli::kExitUsage);
+  const std::string first = "2019-05-06\tMon\tSubstitute Holiday\n";
+  const std::string second = "2019-05-07\tTue\tno holiday\n";
+  EXPECT_EQ(out.str(), first + second);
+  EXPECT_EQ(err.str(), "shunshu-cli: cannot read the dates from standard input: " +
+                           std::make_error_code(std::errc::io_error).message() + "\n");
+  // A terminal has each answer before the program waits for the next line.
+  EXPECT_EQ(buffer.SeenBeforeRead, (std::vector<std::string>{"", first, first + second}));
+}
+
 TEST(DayFromInput, ExitStatusSaysWhetherEveryDateIsAHoliday) {
   std::istringstream holidays("2019-05-06\n2019-01-01\n"), mixed("2019-05-06\n2019-05-07\n"),
       empty("");
@@ -400,7 +624,9 @@ TEST(RunCli, RunningOutOfMemoryHasAStatusOfItsOwn) {
   EXPECT_EQ(day.Err, "shunshu-cli: out of memory\n");
 
   cli::TCliEnv files;
-  files.ReadFile = [](const std::string&) -> cli::TFileText { throw std::bad_alloc(); };
+  files.ReadFile = [](const std::string&, const cli::TFileSink&) -> std::optional<std::string> {
+    throw std::bad_alloc();
+  };
   const TRun business = RunArgs({"business", "is", "2019-05-07", "--closed-file", "x"}, files);
   EXPECT_EQ(business.Status, cli::kExitNoMemory);
   EXPECT_EQ(business.Err, "shunshu-cli: out of memory\n");
@@ -433,6 +659,9 @@ TEST(Ics, DtstampComesFromSourceDateEpoch) {
   EXPECT_NE(run.Out.find("\r\nDTSTAMP:20231114T221320Z\r\n"), std::string::npos) << run.Out;
   const TRun unset = RunArgs({"range", "2019-05-06", "2019-05-06", "--format", "ics"});
   EXPECT_NE(unset.Out.find("\r\nDTSTAMP:19700101T000000Z\r\n"), std::string::npos) << unset.Out;
+  env.SourceDateEpoch = "-1";
+  EXPECT_EQ(RunArgs({"year", "2019", "--format", "ics"}, env).Err,
+            "shunshu-cli: SOURCE_DATE_EPOCH '-1' must not be negative\n");
   env.SourceDateEpoch = "253402300800";  // 10000-01-01
   EXPECT_EQ(RunArgs({"year", "2019", "--format", "ics"}, env).Err,
             "shunshu-cli: SOURCE_DATE_EPOCH '253402300800' is outside 0..253402300799\n");

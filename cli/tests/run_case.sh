@@ -17,7 +17,8 @@
 #                @TODAY@, @YEAR@ and @MONTH@ stand for today's date, year and
 #                YYYY-MM in Japan (STATUS is "?")
 # TEXT takes printf %b escapes (\t, \n, \x20); @VERSION@ stands for VERSION.
-# In ARGS, @DATA@ stands for the directory data/ beside TABLE.
+# In ARGS, @DATA@ stands for the directory data/ beside TABLE, and a word
+# '<FILE' (quoted) gives the command FILE as standard input.
 # Whatever the check, a status of 2 needs an empty stdout (but for rows
 # tagged many/, where day answers its good dates) and a one-line
 # message (plus at most a "usage:" line), and statuses 0 and 1 an empty stderr.
@@ -45,6 +46,12 @@ while [[ ${#words[@]} -gt 0 && ${words[0]} =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
   envs+=("${words[0]}")
   words=("${words[@]:1}")
 done
+input=
+rest=()
+for w in ${words[@]+"${words[@]}"}; do
+  if [[ $w == '<'?* ]]; then input=${w#<}; else rest+=("$w"); fi
+done
+words=(${rest[@]+"${rest[@]}"})
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -52,7 +59,11 @@ trap 'rm -rf "$tmp"' EXIT
 run() {  # run OUT ERR ARGS...: runs the command line, sets status
   local out=$1 err=$2
   shift 2
-  env ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
+  if [[ -n $input ]]; then
+    env ${envs[@]+"${envs[@]}"} "$cli" "$@" <"$input" >"$out" 2>"$err"
+  else
+    env ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
+  fi
   status=$?
 }
 
