@@ -156,7 +156,9 @@ QString EscapeForMessage(const QString& Text) {
       units = 2;
     }
     const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
-    if (!control && QChar::category(code) != QChar::Other_Format) {
+    const QChar::Category category = QChar::category(code);
+    if (!control && category != QChar::Other_Format && category != QChar::Separator_Line &&
+        category != QChar::Separator_Paragraph) {
       result += Text.mid(i, units);
     } else {
       // By hand: Qt's decoders take a leading U+FEFF for a byte order mark.

@@ -764,8 +764,9 @@ class TWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), March.join('\n'));
   }
 
-  // The program's one-line messages: controls and format characters, also
-  // outside the BMP, become their UTF-8 bytes; every other character stays.
+  // The program's one-line messages: controls, format characters (also
+  // outside the BMP) and the line and paragraph separators become their
+  // UTF-8 bytes; every other character stays.
   void escapeForMessage_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -777,6 +778,8 @@ class TWindowTest : public QObject {
     QTest::newRow("format characters: zero width space, RLO, BOM")
         << QStringLiteral("\u200b\u202e\ufeff")
         << QStringLiteral("\\xe2\\x80\\x8b\\xe2\\x80\\xae\\xef\\xbb\\xbf");
+    QTest::newRow("the line and paragraph separators")
+        << QStringLiteral("a\u2028b\u2029") << QStringLiteral("a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9");
     QTest::newRow("a format character outside the BMP (a tag)")
         << QStringLiteral("x\U000E0041") << QStringLiteral("x\\xf3\\xa0\\x81\\x81");
   }
