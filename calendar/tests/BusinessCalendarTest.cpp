@@ -43,6 +43,23 @@ TEST(BusinessCalendar, OpenDaysWin) {
   EXPECT_TRUE(company.IsBusinessDay(2026y / May / 6));
 }
 
+// A day listed again inside a range, or a shorter range from the same day,
+// leaves the range whole, for closed days and open ones alike.
+TEST(BusinessCalendar, RangeListedAgainKeepsItsEnd) {
+  TBusinessCalendar closed;
+  closed.AddClosed(2026y / August / 10, 2026y / August / 21).AddClosed(2026y / August / 12);
+  closed.AddClosed(2026y / August / 10, 2026y / August / 11);
+  EXPECT_FALSE(closed.IsBusinessDay(2026y / August / 20));
+  EXPECT_TRUE(closed.IsBusinessDay(2026y / August / 24));
+  EXPECT_EQ(closed.BusinessDaysBetween(2026y / August / 1, 2026y / September / 1), 11);
+
+  TBusinessCalendar open;
+  open.AddOpen(2026y / August / 1, 2026y / August / 31).AddOpen(2026y / August / 8);
+  open.AddOpen(2026y / August / 1, 2026y / August / 2);
+  EXPECT_TRUE(open.IsBusinessDay(2026y / August / 23));  // a Sunday
+  EXPECT_EQ(open.BusinessDaysBetween(2026y / August / 1, 2026y / September / 1), 31);
+}
+
 // Many ranges in one call, as a file of closing days gives them: the same
 // calendar as one call each, and a bad range anywhere adds none of them.
 TEST(BusinessCalendar, RangesAtOnce) {
@@ -118,6 +135,16 @@ TEST(BusinessCalendar, RollConventions) {
   // Advance rolls first, then moves.
   EXPECT_EQ(august.Advance(2026y / August / 10, 1, TRoll::Preceding), 2026y / September / 1);
   EXPECT_EQ(august.Advance(2026y / August / 10, -1, TRoll::Following), 2026y / July / 31);
+}
+
+// A closure of more than a year: the day a modified roll finds lies in the
+// same month of another year, which is another month.
+TEST(BusinessCalendar, ModifiedRollAcrossAYearLongClosure) {
+  TBusinessCalendar closure;
+  closure.AddClosed(2026y / May / 10, 2027y / May / 20);
+  EXPECT_EQ(closure.Adjust(2026y / May / 15, TRoll::ModifiedFollowing), 2026y / May / 8);
+  EXPECT_EQ(closure.Adjust(2027y / May / 19, TRoll::ModifiedPreceding), 2027y / May / 21);
+  EXPECT_EQ(closure.Adjust(2026y / May / 15, TRoll::Following), 2027y / May / 21);
 }
 
 TEST(BusinessCalendar, EmptyWeekend) {
