@@ -1,12 +1,14 @@
 #include "calendar/BusinessCalendar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "calendar/internal/Days.h"
 #include "calendar/internal/DayTable.h"
-#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace chr = std::chrono;
@@ -102,26 +104,87 @@ struct TSearch {
 
 }  // namespace
 
-// The calendar's business days as bits: word k holds the days from
-// kTableFirstDay + 64 k, one bit per day, set for a business day. The words
-// of the table's years are precomputed with a running count of their bits;
-// every other word is worked out when asked for.
+// The business days of 1949..2150 as words (see kDenseFirstDay), with a
+// running count of their bits and the day of each business day by its rank.
+struct TDenseDays {
+  std::vector<TWord> Words;            // kDenseWords
+  std::vector<std::int32_t> Counted;   // Counted[k]: business days in Words[0..k)
+  std::vector<TDayNumber> RankToDay;   // the business days in order
+
+  // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
+  std::int64_t CountTo(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+    const std::size_t k = i / 64, bit = i % 64;
+    if (bit == 0) return Counted[k];
+    return Counted[k] + std::popcount(Words[k] & ~(kAll << bit));
+  }
+};
+
+// A year, or the part of it a search or count covers.
+struct TYearSpan {
+  int Year;
+  TDayNumber First, End;  // the year's first day, the next year's
+};
+
+// The calendar's business days. Within 1949..2150 they are words built on
+// the first query there; every other day is worked out from the day table a
+// year at a time: a whole year that no closed or open range touches from
+// its summary, other days 64 at a time from the year's holiday bits, and a
+// year whose equinox formula fails day by day by the rules, so that a query
+// throws only where its answer depends on a day the formula cannot give.
 struct TBusinessDays {
   TEquinoxFormula Formula;
   bool Bank;
+  std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
   TRangeList Closed, Open;
   bool OnlyOpen;  // every day of the week is closed: the open days are the business days
-  std::vector<TWord> Words;           // kTableWords words, or none for an unknown formula
-  std::vector<std::int64_t> Counted;  // Counted[k]: business days in Words[0..k)
 
-  std::int64_t WordCount() const { return static_cast<std::int64_t>(Words.size()); }
-  TDayNumber TableEnd() const {
-    return kTableFirstDay + static_cast<TDayNumber>(64 * Words.size());
+  mutable std::once_flag DenseOnce;
+  mutable std::atomic<const TDenseDays*> DensePointer{nullptr};
+
+  TBusinessDays() = default;
+  TBusinessDays(const TBusinessDays&) = delete;
+  TBusinessDays& operator=(const TBusinessDays&) = delete;
+  ~TBusinessDays() { delete DensePointer.load(std::memory_order_relaxed); }
+
+  bool HasDense() const { return InTable(Formula); }
+
+  const TDenseDays& Dense() const {
+    const TDenseDays* dense = DensePointer.load(std::memory_order_acquire);
+    if (dense == nullptr) [[unlikely]] {
+      std::call_once(DenseOnce, [this] {
+        auto built = std::make_unique<TDenseDays>();
+        built->Words.resize(kDenseWords);
+        built->Counted.resize(kDenseWords + 1);
+        built->Counted[0] = 0;
+        for (std::size_t k = 0; k < kDenseWords; ++k) {
+          const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
+          built->Words[k] = Compute(start, HolidayBits(Formula, start, 64));
+          built->Counted[k + 1] =
+              built->Counted[k] + static_cast<std::int32_t>(std::popcount(built->Words[k]));
+        }
+        built->RankToDay.reserve(static_cast<std::size_t>(built->Counted.back()));
+        for (std::size_t k = 0; k < kDenseWords; ++k) {
+          for (TWord w = built->Words[k]; w != 0; w &= w - 1) {
+            built->RankToDay.push_back(kDenseFirstDay +
+                                       static_cast<TDayNumber>(64 * k + std::countr_zero(w)));
+          }
+        }
+        DensePointer.store(built.release(), std::memory_order_release);
+      });
+      dense = DensePointer.load(std::memory_order_acquire);
+    }
+    return *dense;
   }
 
-  // Bit i: day Start + i is a business day. Days outside 0001..9999 are not.
-  TWord Compute(TDayNumber Start, const TWord* Holidays) const {
+  bool InDense(TDayNumber Day) const {
+    return HasDense() && Day >= kDenseFirstDay && Day < kDenseEndDay;
+  }
+
+  // Bit i: day Start + i is a business day, Holidays giving the holidays
+  // among them. Days outside 0001..9999 are not.
+  TWord Compute(TDayNumber Start, TWord Holidays) const {
     TWord valid = kAll;
     if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
     if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
@@ -137,43 +200,80 @@ struct TBusinessDays {
       }
     }
     const TWord open = Open.Bits(Start) & valid;
-    TWord undecided = valid & ~closed & ~open;
-    TWord holidays = 0;
-    if (Holidays != nullptr) {
-      holidays = *Holidays;
-    } else if (Start + 63 >= kLawStartDay) {
-      for (TWord rest = undecided; rest != 0; rest &= rest - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(rest));
-        if (HolidayCodeByRules(Formula, Start + static_cast<TDayNumber>(i)) != 0)
-          holidays |= TWord{1} << i;
-      }
-    }
-    return open | (undecided & ~holidays);
+    return open | (valid & ~closed & ~open & ~Holidays);
   }
 
-  TWord Word(std::int64_t K) const {
-    if (K >= 0 && K < WordCount()) return Words[static_cast<std::size_t>(K)];
-    return Compute(kTableFirstDay + static_cast<TDayNumber>(64 * K), nullptr);
+  // Day (0001..9999) by the rules of precedence, its holiday asked last.
+  bool IsBusinessByDay(TDayNumber Day) const {
+    if (Open.Contains(Day)) return true;
+    if (WeekendMask >> WeekdayOf(Day) & 1) return false;
+    if (Bank && IsBankDay(CivilDay(Day))) return false;
+    if (Closed.Contains(Day)) return false;
+    return HolidayCode(Formula, Day) == 0;
   }
 
   bool IsBusiness(TDayNumber Day) const {
-    const std::int64_t k = FloorDiv64(Day - kTableFirstDay);
-    if (k >= 0 && k < WordCount())
-      return Words[static_cast<std::size_t>(k)] >> ((Day - kTableFirstDay) & 63) & 1;
+    if (InDense(Day)) {
+      const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+      return Dense().Words[i / 64] >> (i % 64) & 1;
+    }
     if (Day < kFirstDay || Day > kLastDay) return false;
-    if (Open.Contains(Day)) return true;
-    if (Weekend[WeekdayOf(Day)] & 1) return false;
-    if (Bank && IsBankDay(CivilDay(Day))) return false;
-    if (Closed.Contains(Day)) return false;
-    return Day < kLawStartDay || HolidayCodeByRules(Formula, Day) == 0;
+    return IsBusinessByDay(Day);
   }
 
-  // Business days in [kTableFirstDay, Day), for Day within the table's words.
-  std::int64_t CountTo(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kTableFirstDay);
-    const std::size_t k = i / 64, bit = i % 64;
-    if (bit == 0) return Counted[k];
-    return Counted[k] + std::popcount(Words[k] & ~(kAll << bit));
+  // Whether some closed or open range has a day in [First, End).
+  bool RangesTouch(TDayNumber First, TDayNumber End) const {
+    const auto touches = [&](const TRangeList& List) {
+      const auto it = std::lower_bound(List.Spans.begin(), List.Spans.end(), First,
+                                       [](const auto& S, TDayNumber D) { return S.Last < D; });
+      return it != List.Spans.end() && it->First < End;
+    };
+    return touches(Closed) || touches(Open);
+  }
+
+  // The year's summary where its holidays are known without the rules;
+  // kYearFails where they are not.
+  TYearSummary Summary(int Year) const {
+    if (Year < kCodeFirstYear) return kYearKnown;
+    if (!InTable(Formula)) return kYearFails;
+    return YearSummaryOf(Formula, Year);
+  }
+
+  bool YearFails(int Year) const {
+    if (Year < kCodeFirstYear) return false;
+    if (!InTable(Formula)) return true;
+    return (YearDays(Formula, Year) & kYearFails) != 0;
+  }
+
+  // The business days of a whole year that no range touches, from the
+  // summary of its holidays.
+  std::int64_t WholeYear(const TYearSpan& Y, TYearSummary Summary) const {
+    const unsigned first = WeekdayOf(Y.First);
+    const unsigned length = static_cast<unsigned>(Y.End - Y.First);
+    std::int64_t total = 0;
+    for (unsigned w = 0; w < 7; ++w) {
+      if (WeekendMask >> w & 1) continue;
+      const unsigned extra = (w + 7 - first) % 7 < length - 364 ? 1 : 0;
+      total += 52 + extra - HolidaysOnWeekday(Summary, w);
+    }
+    if (Bank) {
+      const TDayNumber bankDays[] = {Y.First + 1, Y.First + 2, Y.End - 1};
+      for (unsigned i = 0; i < 3; ++i) {
+        const bool holiday = Summary >> (kBankShift + i) & 1;
+        if (!(WeekendMask >> WeekdayOf(bankDays[i]) & 1) && !holiday) --total;
+      }
+    }
+    return total;
+  }
+
+  // Up to 64 days from Start, all in one year that does not fail.
+  TWord Chunk(TDayNumber Start, unsigned Count) const {
+    TWord bits = Compute(Start, HolidayBits(Formula, Start, Count));
+    return Count < 64 ? bits & ~(kAll << Count) : bits;
+  }
+
+  static TYearSpan YearSpanOf(int Year) {
+    return {Year, FirstDayOfYear(Year), FirstDayOfYear(Year + 1)};
   }
 
   // Business days in [From, To), From <= To.
@@ -186,19 +286,29 @@ struct TBusinessDays {
       }
       return total;
     }
-    const TDayNumber tableEnd = TableEnd();
-    for (TDayNumber day = From; day < To;) {
-      if (day >= kTableFirstDay && day < tableEnd) {
-        const TDayNumber end = std::min(To, tableEnd);
-        total += CountTo(end) - CountTo(day);
-        day = end;
+    if (From == To) return 0;
+    if (InDense(From) && To <= kDenseEndDay) {
+      const TDenseDays& dense = Dense();
+      return dense.CountTo(To) - dense.CountTo(From);
+    }
+    TYearSpan y = YearSpanOf(YearOf(From).Year);
+    for (TDayNumber day = From; day < To; y = YearSpanOf(y.Year + 1)) {
+      const TDayNumber end = std::min(To, y.End);
+      if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
+        const TYearSummary summary = Summary(y.Year);
+        if ((summary & kYearFails) == 0) {
+          total += WholeYear(y, summary);
+          day = end;
+          continue;
+        }
+      }
+      if (YearFails(y.Year)) {
+        for (; day < end; ++day) total += IsBusinessByDay(day);
         continue;
       }
-      const TDayNumber start = kTableFirstDay + 64 * FloorDiv64(day - kTableFirstDay);
-      TWord word = Word(FloorDiv64(day - kTableFirstDay)) & (kAll << (day - start));
-      const TDayNumber end = std::min<TDayNumber>(To, start + 64);
-      if (end < start + 64) word &= ~(kAll << (end - start));
-      total += std::popcount(word);
+      for (; day < end; day += 64) {
+        total += std::popcount(Chunk(day, static_cast<unsigned>(std::min(64, end - day))));
+      }
       day = end;
     }
     return total;
@@ -215,31 +325,44 @@ struct TBusinessDays {
       }
       ThrowNoBusinessDay(What);
     }
-    const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day + 1;;) {
       if (day > kLastDay) ThrowNoBusinessDay(What);
-      if (day >= kTableFirstDay && day < tableEnd) {
-        const std::int64_t before = CountTo(day);
-        const std::int64_t target = before + N - 1;  // the target's rank in the table
-        if (target < Counted.back()) {
-          const auto k = static_cast<std::size_t>(
-              std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
-          return kTableFirstDay +
-                 static_cast<TDayNumber>(
-                     64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
-        }
-        N -= Counted.back() - before;
-        day = tableEnd;
+      if (InDense(day)) {
+        const TDenseDays& dense = Dense();
+        const std::int64_t rank = dense.CountTo(day);  // the rank of the first candidate
+        const auto total = static_cast<std::int64_t>(dense.RankToDay.size());
+        if (rank + N - 1 < total) return dense.RankToDay[static_cast<std::size_t>(rank + N - 1)];
+        N -= total - rank;
+        day = kDenseEndDay;
         continue;
       }
-      const std::int64_t k = FloorDiv64(day - kTableFirstDay);
-      const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
-      const TWord word = Word(k) & (kAll << (day - start));
-      const int count = std::popcount(word);
-      if (count >= N)
-        return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(N - 1)));
-      N -= count;
-      day = start + 64;
+      const TYearSpan y = YearSpanOf(YearOf(day).Year);
+      const TDayNumber end = HasDense() && day < kDenseFirstDay ? std::min(y.End, kDenseFirstDay)
+                                                                  : y.End;
+      if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
+        const TYearSummary summary = Summary(y.Year);
+        if ((summary & kYearFails) == 0) {
+          const std::int64_t count = WholeYear(y, summary);
+          if (count < N) {
+            N -= count;
+            day = end;
+            continue;
+          }
+        }
+      }
+      if (YearFails(y.Year)) {
+        for (; day < end; ++day) {
+          if (IsBusinessByDay(day) && --N == 0) return day;
+        }
+        continue;
+      }
+      for (; day < end; day += 64) {
+        const TWord bits = Chunk(day, static_cast<unsigned>(std::min(64, end - day)));
+        const int count = std::popcount(bits);
+        if (count >= N) return day + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(N - 1)));
+        N -= count;
+      }
+      day = end;
     }
   }
 
@@ -254,31 +377,45 @@ struct TBusinessDays {
       }
       ThrowNoBusinessDay(What);
     }
-    const TDayNumber tableEnd = TableEnd();
     for (TDayNumber day = Day - 1;;) {
       if (day < kFirstDay) ThrowNoBusinessDay(What);
-      if (day >= kTableFirstDay && day < tableEnd) {
-        const std::int64_t upTo = CountTo(day + 1);  // business days up to and with day
-        if (upTo >= N) {
-          const std::int64_t target = upTo - N;  // the target's rank in the table
-          const auto k = static_cast<std::size_t>(
-              std::upper_bound(Counted.begin(), Counted.end(), target) - Counted.begin() - 1);
-          return kTableFirstDay +
-                 static_cast<TDayNumber>(
-                     64 * k + SelectBit(Words[k], static_cast<unsigned>(target - Counted[k])));
-        }
+      if (InDense(day)) {
+        const TDenseDays& dense = Dense();
+        const std::int64_t upTo = dense.CountTo(day + 1);  // business days up to and with day
+        if (upTo >= N) return dense.RankToDay[static_cast<std::size_t>(upTo - N)];
         N -= upTo;
-        day = kTableFirstDay - 1;
+        day = kDenseFirstDay - 1;
         continue;
       }
-      const std::int64_t k = FloorDiv64(day - kTableFirstDay);
-      const TDayNumber start = kTableFirstDay + static_cast<TDayNumber>(64 * k);
-      const TWord word = Word(k) & ~(kAll << (day - start) << 1);
-      const int count = std::popcount(word);
-      if (count >= N)
-        return start + static_cast<TDayNumber>(SelectBit(word, static_cast<unsigned>(count - N)));
-      N -= count;
-      day = start - 1;
+      const TYearSpan y = YearSpanOf(YearOf(day).Year);
+      const TDayNumber first = HasDense() && day >= kDenseEndDay ? std::max(y.First, kDenseEndDay)
+                                                                   : y.First;
+      if (first == y.First && day == y.End - 1 && !RangesTouch(y.First, y.End)) {
+        const TYearSummary summary = Summary(y.Year);
+        if ((summary & kYearFails) == 0) {
+          const std::int64_t count = WholeYear(y, summary);
+          if (count < N) {
+            N -= count;
+            day = first - 1;
+            continue;
+          }
+        }
+      }
+      if (YearFails(y.Year)) {
+        for (; day >= first; --day) {
+          if (IsBusinessByDay(day) && --N == 0) return day;
+        }
+        continue;
+      }
+      for (; day >= first; day -= 64) {
+        const TDayNumber low = std::max(first, day - 63);
+        const TWord bits = Chunk(low, static_cast<unsigned>(day - low + 1));
+        const int count = std::popcount(bits);
+        if (count >= N)
+          return low + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(count - N)));
+        N -= count;
+      }
+      day = first - 1;
     }
   }
 };
@@ -297,6 +434,7 @@ void TBusinessCalendar::Rebuild() {
   auto days = std::make_shared<TBusinessDays>();
   days->Formula = Formula;
   days->Bank = BankHolidays;
+  days->WeekendMask = Weekend;
   for (unsigned first = 0; first < 7; ++first) {
     TWord bits = 0;
     for (unsigned i = 0; i < 64; ++i) {
@@ -307,19 +445,6 @@ void TBusinessCalendar::Rebuild() {
   days->Closed = Merged(Closed);
   days->Open = Merged(Open);
   days->OnlyOpen = Weekend == 0x7F;
-  if (InTable(Formula)) {
-    const auto& holidays = HolidayTable(Formula).HolidayBits;
-    days->Words.resize(kTableWords);
-    days->Counted.resize(kTableWords + 1);
-    days->Counted[0] = 0;
-    for (std::size_t k = 0; k < kTableWords; ++k) {
-      days->Words[k] =
-          days->Compute(kTableFirstDay + static_cast<TDayNumber>(64 * k), &holidays[k]);
-      days->Counted[k + 1] = days->Counted[k] + std::popcount(days->Words[k]);
-    }
-  } else {
-    days->Counted.assign(1, 0);
-  }
   Days = std::move(days);
 }
 
@@ -440,7 +565,9 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
                                                     chr::year_month_day To) const {
   const TDayNumber from = CheckedDay(From), to = CheckedDay(To);
-  if (to < from) return -Days->Count(to, from);
+  // Reversed: the days of (To, From], negated, so that the first of the two
+  // days counts and the second does not, whichever comes first.
+  if (to < from) return -Days->Count(to + 1, from + 1);
   return Days->Count(from, to);
 }
 

@@ -1,40 +1,191 @@
+// The day table: each year's holidays worked out from the rules as data in
+// one pass over the year's rules (not day by day), on the first query that
+// needs the year.
 #include "calendar/internal/DayTable.h"
 
-#include <memory>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
+#include "calendar/internal/HolidayRules.h"
 #include "calendar/internal/NameTable.h"
 #include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
+
+TDayCodes gDayCodes[kFormulaCount];
+
 namespace {
 
 namespace chr = std::chrono;
+using rules::kOneOffDays;
+using rules::kRules;
+using rules::TRule;
+using rules::TRuleKind;
 
-THolidayCode CodeOf(std::u16string_view Name) {
+constexpr THolidayCode CodeOf(std::u16string_view Name) {
   return Name.empty() ? 0 : static_cast<THolidayCode>(NameNumber(Name) + 1);
 }
 
-const THolidayTable* BuildTable(TEquinoxFormula Formula) {
-  auto table = std::make_unique<THolidayTable>();
-  table->ByDate.fill(kNoSuchDate);
-  table->HolidayBits.fill(0);
-  for (TDayNumber day = kTableFirstDay; day < kTableWordsEndDay; ++day) {
-    const THolidayCode code = HolidayCodeByRules(Formula, day);
-    const std::size_t i = static_cast<std::size_t>(day - kTableFirstDay);
-    if (code != 0) table->HolidayBits[i / 64] |= std::uint64_t{1} << (i % 64);
-    if (day >= kTableEndDay) continue;  // the bits' last word runs into 2151
-    table->ByDay[i] = code;
-    const chr::year_month_day date = CivilDay(day);
-    const std::size_t at =
-        ((static_cast<std::size_t>(static_cast<int>(date.year()) - kTableFirstYear) * 12 +
-          static_cast<unsigned>(date.month()) - 1) *
-             32 +
-         static_cast<unsigned>(date.day()) - 1);
-    table->ByDate[at] = code;
-  }
-  return table.release();
+constexpr auto kRuleCodes = [] {
+  std::array<THolidayCode, std::size(kRules)> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = CodeOf(kRules[i].Name);
+  return codes;
+}();
+constexpr auto kOneOffCodes = [] {
+  std::array<THolidayCode, std::size(kOneOffDays)> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = CodeOf(kOneOffDays[i].Name);
+  return codes;
+}();
+constexpr THolidayCode kSubstituteCode = kSubstituteNumber + 1;
+constexpr THolidayCode kCitizensCode = kCitizensNumber + 1;
+
+constexpr TDayNumber DayOf(int Year, unsigned Month, unsigned Day) {
+  return DayNumber(chr::sys_days{chr::year{Year} / chr::month{Month} / chr::day{Day}});
 }
+
+// The layer over the national holidays, as RuleWalk.cpp has it.
+constexpr TDayNumber kMondaySubstituteFrom = DayOf(1973, 4, 12);
+constexpr TDayNumber kCitizensHolidayFrom = DayOf(1988, 5, 4);
+constexpr TDayNumber kExtendedSubstituteFrom = DayOf(2008, 5, 6);
+
+// From this year on no rule starts, ends or skips a year, no one-off day
+// falls and the substitute rules stay as they are: a year's holidays depend
+// only on its first weekday, its length and its two equinox days.
+constexpr int kSteadyYear = [] {
+  int year = static_cast<int>(chr::year_month_day{SysDay(kExtendedSubstituteFrom)}.year()) + 1;
+  for (const TRule& r : kRules) {
+    year = std::max<int>(year, r.First + 1);
+    if (r.Last != rules::kForever) year = std::max<int>(year, r.Last + 1);
+    for (const std::uint16_t e : r.Except) year = std::max<int>(year, e + 1);
+  }
+  for (const auto& d : kOneOffDays) year = std::max<int>(year, d.Year + 1);
+  return year;
+}();
+
+constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
+  std::array<std::array<std::uint16_t, 13>, 2> starts{};
+  constexpr unsigned kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (unsigned leap = 0; leap < 2; ++leap) {
+    unsigned at = 0;
+    for (unsigned m = 1; m <= 12; ++m) {
+      starts[leap][m] = static_cast<std::uint16_t>(at);
+      at += kLengths[m - 1] + (leap && m == 2 ? 1 : 0);
+    }
+    starts[leap][0] = static_cast<std::uint16_t>(at);  // the year's length
+  }
+  return starts;
+}();
+
+constexpr bool IsLeap(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+
+// Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
+constexpr unsigned WeekdayOfDay(TDayNumber Day) {
+  return static_cast<unsigned>((Day % 7 + 7 + 4) % 7);
+}
+
+// The equinox day of Month (3 or 9) of Year, or 0 when the formula gives none.
+unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
+  if (Formula == efEphemeris && (Year < kFirstEphemerisYear || Year > kLastEphemerisYear)) return 0;
+  const std::int64_t day = EquinoxDayOfMonth(Formula, static_cast<std::uint16_t>(Year), Month);
+  return day >= 1 && day <= (Month == 3 ? 31 : 30) ? static_cast<unsigned>(day) : 0;
+}
+
+// One year's codes by day of the year (0 = January 1st).
+struct TYearCodes {
+  int Year;
+  TDayNumber First;
+  unsigned FirstWeekday;  // c_encoding
+  bool Leap;
+  unsigned Length;
+  std::array<THolidayCode, 367> Codes;  // one more: the next January 1st
+};
+
+// The holidays of Year with the equinox days Vernal and Autumnal, which exist.
+void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
+  const int year = Y.Year;
+  const auto& starts = kMonthStarts[Y.Leap];
+  std::array<THolidayCode, 367>& codes = Y.Codes;
+  codes.fill(0);
+  // The national holidays: the one-off days first, then each month's rules in
+  // order, the first rule that names a day naming it.
+  for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
+    const auto& d = kOneOffDays[i];
+    if (d.Year == year) codes[starts[d.Month] + d.Day - 1u] = kOneOffCodes[i];
+  }
+  for (std::size_t i = 0; i < std::size(kRules); ++i) {
+    const TRule& r = kRules[i];
+    if (year < r.First || year > r.Last || year == r.Except[0] || year == r.Except[1]) continue;
+    unsigned day = 0;
+    switch (r.What) {
+      case TRuleKind::Fixed: day = r.Day; break;
+      case TRuleKind::SecondMonday:
+      case TRuleKind::ThirdMonday: {
+        const unsigned first = (Y.FirstWeekday + starts[r.Month]) % 7;  // the month's first day
+        day = 1 + (8 - first) % 7 + (r.What == TRuleKind::SecondMonday ? 7 : 14);
+        break;
+      }
+      case TRuleKind::VernalEquinox: day = Vernal; break;
+      case TRuleKind::AutumnalEquinox: day = Autumnal; break;
+    }
+    THolidayCode& slot = codes[starts[r.Month] + day - 1];
+    if (slot == 0) slot = kRuleCodes[i];
+  }
+  if (year == 1948) {  // the law starts on 07-20
+    std::fill(codes.begin(), codes.begin() + starts[7] + 19, THolidayCode{0});
+  }
+  codes[Y.Length] = kRuleCodes[0];  // the next New Year's Day
+  // The substitute and citizens' holidays: each follows a national holiday.
+  std::array<bool, 368> national{};
+  for (unsigned d = 0; d <= Y.Length; ++d) national[d] = codes[d] != 0;
+  for (unsigned d = 1; d < Y.Length; ++d) {
+    if (national[d] || !national[d - 1]) continue;
+    const TDayNumber day = Y.First + static_cast<TDayNumber>(d);
+    const unsigned w = (Y.FirstWeekday + d) % 7;
+    if (day >= kMondaySubstituteFrom && w == 1) {
+      codes[d] = kSubstituteCode;
+    } else if (day >= kCitizensHolidayFrom && w != 0 && national[d + 1]) {
+      codes[d] = kCitizensCode;
+    } else if (day >= kExtendedSubstituteFrom && w != 0 && d >= w) {
+      bool chain = true;  // the Sunday that opens the week and every day since
+      for (unsigned k = d - w; k < d && chain; ++k) chain = national[k];
+      if (chain) codes[d] = kSubstituteCode;
+    }
+  }
+}
+
+TYearCodes YearShape(int Year) {
+  TYearCodes y;
+  y.Year = Year;
+  y.First = FirstDayOfYear(Year);
+  y.FirstWeekday = WeekdayOfDay(y.First);
+  y.Leap = IsLeap(Year);
+  y.Length = y.Leap ? 366 : 365;
+  return y;
+}
+
+TYearSummary Summarize(const TYearCodes& Y) {
+  TYearSummary summary = kYearKnown;
+  for (unsigned d = 0; d < Y.Length; ++d) {
+    if (Y.Codes[d] != 0) summary += TYearSummary{1} << (5 * ((Y.FirstWeekday + d) % 7));
+  }
+  if (Y.Codes[1] != 0) summary |= TYearSummary{1} << kBankShift;          // 01-02
+  if (Y.Codes[2] != 0) summary |= TYearSummary{1} << (kBankShift + 1);    // 01-03
+  if (Y.Codes[Y.Length - 1] != 0) summary |= TYearSummary{1} << (kBankShift + 2);  // 12-31
+  return summary;
+}
+
+// Whether the year reaches an equinox its formula cannot give; else its days.
+bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& Autumnal) {
+  Vernal = Year >= 1949 ? EquinoxOrZero(Formula, Year, 3) : 1;  // the vernal rule's first year
+  Autumnal = EquinoxOrZero(Formula, Year, 9);
+  return Vernal == 0 || Autumnal == 0;
+}
+
+// The summaries of the steady years, by first weekday, length and equinox
+// days, the same under every formula set.
+std::atomic<TYearSummary> gSteadySummaries[7][2][32][32];
 
 }  // namespace
 
@@ -42,28 +193,107 @@ THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
 }
 
-const THolidayTable* BuildHolidayTable(TEquinoxFormula Formula) {
-  // One static per set: each is built once, on its first use, and never freed.
-  const THolidayTable* table = nullptr;
-  switch (Formula) {
-    case efPrevious: {
-      static const THolidayTable* const kPrevious = BuildTable(efPrevious);
-      table = kPrevious;
-      break;
-    }
-    case efNew: {
-      static const THolidayTable* const kNew = BuildTable(efNew);
-      table = kNew;
-      break;
-    }
-    case efEphemeris: {
-      static const THolidayTable* const kEphemeris = BuildTable(efEphemeris);
-      table = kEphemeris;
-      break;
+TYearOf YearOf(TDayNumber Day) noexcept {
+  const int year = static_cast<int>(CivilDay(Day).year());
+  return {year, FirstDayOfYear(year), FirstDayOfYear(year + 1)};
+}
+
+TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
+  TDayCodes& table = gDayCodes[Formula];
+  std::atomic<TYearSummary>& slot = table.Years[Year - kCodeFirstYear];
+  const TYearSummary known = slot.load(std::memory_order_acquire);
+  if ((known & (kYearDays | kYearFails)) != 0) return known;
+  unsigned vernal, autumnal;
+  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
+    slot.store(kYearKnown | kYearFails, std::memory_order_release);
+    return kYearKnown | kYearFails;
+  }
+  TYearCodes y = YearShape(Year);
+  WorkOutYear(y, vernal, autumnal);
+  const std::size_t at = static_cast<std::size_t>(y.First - kCodeFirstDay);
+  for (unsigned d = 0; d < y.Length; ++d) {
+    table.ByDay[at + d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
+  }
+  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
+  const auto& starts = kMonthStarts[y.Leap];
+  for (unsigned m = 1; m <= 12; ++m) {
+    const unsigned length = (m == 12 ? y.Length : starts[m + 1]) - starts[m];
+    for (unsigned d = 0; d < 32; ++d) {
+      const std::uint8_t stored =
+          d < length ? static_cast<std::uint8_t>(y.Codes[starts[m] + d] + 1) : kNoSuchDate;
+      table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
     }
   }
-  gHolidayTables[Formula].store(table, std::memory_order_release);
-  return table;
+  std::uint64_t bits[6] = {};
+  for (unsigned d = 0; d < y.Length; ++d) {
+    if (y.Codes[d] != 0) bits[d / 64] |= std::uint64_t{1} << (d % 64);
+  }
+  for (unsigned k = 0; k < 6; ++k) {
+    table.Bits[Year - kCodeFirstYear][k].store(bits[k], std::memory_order_relaxed);
+  }
+  const TYearSummary summary = Summarize(y) | kYearDays;
+  slot.store(summary, std::memory_order_release);  // publishes the bytes above
+  return summary;
+}
+
+TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
+  if (Year < kCodeFirstYear) return kYearKnown;
+  std::atomic<TYearSummary>& slot = gDayCodes[Formula].Years[Year - kCodeFirstYear];
+  const TYearSummary known = slot.load(std::memory_order_acquire);
+  if (known != 0) return known;
+  if (Year < kSteadyYear) return BuildYearDays(Formula, Year);
+  unsigned vernal, autumnal;
+  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
+    slot.store(kYearKnown | kYearFails, std::memory_order_release);
+    return kYearKnown | kYearFails;
+  }
+  const TDayNumber first = FirstDayOfYear(Year);
+  std::atomic<TYearSummary>& steady =
+      gSteadySummaries[WeekdayOfDay(first)][IsLeap(Year)][vernal][autumnal];
+  TYearSummary summary = steady.load(std::memory_order_relaxed);
+  if (summary == 0) {
+    TYearCodes y = YearShape(Year);
+    WorkOutYear(y, vernal, autumnal);
+    summary = Summarize(y);
+    steady.store(summary, std::memory_order_relaxed);
+  }
+  // Another thread may have written the year's days meanwhile: keep its mark.
+  TYearSummary expected = 0;
+  if (!slot.compare_exchange_strong(expected, summary, std::memory_order_acq_rel)) return expected;
+  return summary;
+}
+
+THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
+  // No day before the law's year is a holiday, whatever the formula.
+  if (Day < kCodeFirstDay || Day > kLastDay) return 0;
+  if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
+  const int year = YearOf(Day).Year;
+  if ((YearDays(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  return static_cast<THolidayCode>(
+      gDayCodes[Formula].ByDay[static_cast<std::size_t>(Day - kCodeFirstDay)].load(
+          std::memory_order_relaxed) -
+      1);
+}
+
+std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count) {
+  std::uint64_t bits = 0;
+  const TDayNumber stop = Start + static_cast<TDayNumber>(Count);
+  for (TDayNumber at = std::max(Start, kCodeFirstDay); at < stop && at <= kLastDay;) {
+    const TYearOf y = YearOf(at);
+    YearDays(Formula, y.Year);
+    const auto& words = gDayCodes[Formula].Bits[y.Year - kCodeFirstYear];
+    const TDayNumber end = std::min<TDayNumber>(y.End, stop);
+    // Days at..end-1 are days at - y.First .. of the year.
+    const unsigned from = static_cast<unsigned>(at - y.First);
+    const unsigned count = static_cast<unsigned>(end - at);
+    const unsigned k = from / 64, shift = from % 64;
+    std::uint64_t chunk = words[k].load(std::memory_order_relaxed) >> shift;
+    if (shift != 0 && k + 1 < 6) chunk |= words[k + 1].load(std::memory_order_relaxed) << (64 - shift);
+    if (count < 64) chunk &= (std::uint64_t{1} << count) - 1;
+    bits |= chunk << (at - Start);
+    at = end;
+  }
+  return bits;
 }
 
 }  // namespace calendar
