@@ -18,6 +18,15 @@ namespace {
 using TWord = std::uint64_t;
 constexpr TWord kAll = ~TWord{0};
 
+// The set bits of X, inline: without a target that has the instruction,
+// std::popcount is a call into the runtime library.
+constexpr int PopCount(TWord X) {
+  X = X - ((X >> 1) & 0x5555555555555555u);
+  X = (X & 0x3333333333333333u) + ((X >> 2) & 0x3333333333333333u);
+  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((X * 0x0101010101010101u) >> 56);
+}
+
 constexpr TDayNumber FloorDiv64(TDayNumber X) { return X >= 0 ? X / 64 : -((63 - X) / 64); }
 
 // Weekday of a day number as c_encoding (0 = Sunday).
@@ -32,7 +41,7 @@ constexpr TWord BitSpan(unsigned First, unsigned Last) {
 unsigned SelectBit(TWord Word, unsigned K) {
   unsigned base = 0;
   for (;;) {
-    const unsigned inByte = static_cast<unsigned>(std::popcount(Word & 0xFF));
+    const unsigned inByte = static_cast<unsigned>(PopCount(Word & 0xFF));
     if (K < inByte) break;
     K -= inByte;
     Word >>= 8;
@@ -116,7 +125,7 @@ struct TDenseDays {
     const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
     const std::size_t k = i / 64, bit = i % 64;
     if (bit == 0) return Counted[k];
-    return Counted[k] + std::popcount(Words[k] & ~(kAll << bit));
+    return Counted[k] + PopCount(Words[k] & ~(kAll << bit));
   }
 };
 
@@ -162,7 +171,7 @@ struct TBusinessDays {
           const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
           built->Words[k] = Compute(start, HolidayBits(Formula, start, 64));
           built->Counted[k + 1] =
-              built->Counted[k] + static_cast<std::int32_t>(std::popcount(built->Words[k]));
+              built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
         }
         built->RankToDay.reserve(static_cast<std::size_t>(built->Counted.back()));
         for (std::size_t k = 0; k < kDenseWords; ++k) {
@@ -250,17 +259,39 @@ struct TBusinessDays {
   std::int64_t WholeYear(const TYearSpan& Y, TYearSummary Summary) const {
     const unsigned first = WeekdayOf(Y.First);
     const unsigned length = static_cast<unsigned>(Y.End - Y.First);
-    std::int64_t total = 0;
+    std::int64_t total = PlainDays(first, length);
     for (unsigned w = 0; w < 7; ++w) {
-      if (WeekendMask >> w & 1) continue;
-      const unsigned extra = (w + 7 - first) % 7 < length - 364 ? 1 : 0;
-      total += 52 + extra - HolidaysOnWeekday(Summary, w);
+      if (!(WeekendMask >> w & 1)) total -= HolidaysOnWeekday(Summary, w);
     }
     if (Bank) {
-      const TDayNumber bankDays[] = {Y.First + 1, Y.First + 2, Y.End - 1};
+      const unsigned bankWeekdays[] = {(first + 1) % 7, (first + 2) % 7, (first + length - 1) % 7};
       for (unsigned i = 0; i < 3; ++i) {
         const bool holiday = Summary >> (kBankShift + i) & 1;
-        if (!(WeekendMask >> WeekdayOf(bankDays[i]) & 1) && !holiday) --total;
+        if (!(WeekendMask >> bankWeekdays[i] & 1) && !holiday) --total;
+      }
+    }
+    return total;
+  }
+
+  // The days outside the weekend among Length days from a day of weekday First.
+  std::int64_t PlainDays(unsigned First, std::int64_t Length) const {
+    std::int64_t total = Length / 7 * (7 - PopCount(WeekendMask));
+    for (std::int64_t i = 0; i < Length % 7; ++i) total += !(WeekendMask >> ((First + i) % 7) & 1);
+    return total;
+  }
+
+  // Business days in [From, To) before 1948, which has no holiday, where no
+  // range touches them.
+  std::int64_t CountBeforeHolidays(TDayNumber From, TDayNumber To) const {
+    std::int64_t total = PlainDays(WeekdayOf(From), To - From);
+    if (Bank) {
+      const auto isOpen = [&](TDayNumber Day) {
+        return Day >= From && Day < To && !(WeekendMask >> WeekdayOf(Day) & 1);
+      };
+      const int last = static_cast<int>(CivilDay(To - 1).year());
+      for (int y = static_cast<int>(CivilDay(From).year()); y <= last; ++y) {
+        const TDayNumber first = FirstDayOfYear(y), next = FirstDayOfYear(y + 1);
+        total -= isOpen(first + 1) + isOpen(first + 2) + isOpen(next - 1);
       }
     }
     return total;
@@ -291,8 +322,17 @@ struct TBusinessDays {
       const TDenseDays& dense = Dense();
       return dense.CountTo(To) - dense.CountTo(From);
     }
-    TYearSpan y = YearSpanOf(YearOf(From).Year);
-    for (TDayNumber day = From; day < To; y = YearSpanOf(y.Year + 1)) {
+    TDayNumber day = From;
+    if (From < kCodeFirstDay) {  // no holiday before 1948
+      const TDayNumber end = std::min(To, kCodeFirstDay);
+      if (!RangesTouch(From, end)) {
+        total += CountBeforeHolidays(From, end);
+        day = end;
+      }
+    }
+    if (day == To) return total;
+    TYearSpan y = YearSpanOf(YearOf(day).Year);
+    for (; day < To; y = {y.Year + 1, y.End, FirstDayOfYear(y.Year + 2)}) {
       const TDayNumber end = std::min(To, y.End);
       if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
         const TYearSummary summary = Summary(y.Year);
@@ -307,7 +347,7 @@ struct TBusinessDays {
         continue;
       }
       for (; day < end; day += 64) {
-        total += std::popcount(Chunk(day, static_cast<unsigned>(std::min(64, end - day))));
+        total += PopCount(Chunk(day, static_cast<unsigned>(std::min(64, end - day))));
       }
       day = end;
     }
@@ -358,7 +398,7 @@ struct TBusinessDays {
       }
       for (; day < end; day += 64) {
         const TWord bits = Chunk(day, static_cast<unsigned>(std::min(64, end - day)));
-        const int count = std::popcount(bits);
+        const int count = PopCount(bits);
         if (count >= N) return day + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(N - 1)));
         N -= count;
       }
@@ -410,7 +450,7 @@ struct TBusinessDays {
       for (; day >= first; day -= 64) {
         const TDayNumber low = std::max(first, day - 63);
         const TWord bits = Chunk(low, static_cast<unsigned>(day - low + 1));
-        const int count = std::popcount(bits);
+        const int count = PopCount(bits);
         if (count >= N)
           return low + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(count - N)));
         N -= count;

@@ -165,15 +165,27 @@ TYearCodes YearShape(int Year) {
   return y;
 }
 
-TYearSummary Summarize(const TYearCodes& Y) {
-  TYearSummary summary = kYearKnown;
-  for (unsigned d = 0; d < Y.Length; ++d) {
-    if (Y.Codes[d] != 0) summary += TYearSummary{1} << (5 * ((Y.FirstWeekday + d) % 7));
+// The summary's weekday counts of the days [From, To) of the year, From <= To <= Length.
+TYearSummary CountWeekdays(const TYearCodes& Y, unsigned From, unsigned To) {
+  TYearSummary summary = 0;
+  unsigned shift = 5 * ((Y.FirstWeekday + From) % 7);
+  for (unsigned d = From; d < To; ++d) {
+    if (Y.Codes[d] != 0) summary += TYearSummary{1} << shift;
+    shift = shift == 30 ? 0 : shift + 5;
   }
-  if (Y.Codes[1] != 0) summary |= TYearSummary{1} << kBankShift;          // 01-02
-  if (Y.Codes[2] != 0) summary |= TYearSummary{1} << (kBankShift + 1);    // 01-03
-  if (Y.Codes[Y.Length - 1] != 0) summary |= TYearSummary{1} << (kBankShift + 2);  // 12-31
   return summary;
+}
+
+TYearSummary BankBits(const TYearCodes& Y) {
+  TYearSummary bits = 0;
+  if (Y.Codes[1] != 0) bits |= TYearSummary{1} << kBankShift;                     // 01-02
+  if (Y.Codes[2] != 0) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
+  if (Y.Codes[Y.Length - 1] != 0) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
+  return bits;
+}
+
+TYearSummary Summarize(const TYearCodes& Y) {
+  return kYearKnown | CountWeekdays(Y, 0, Y.Length) | BankBits(Y);
 }
 
 // Whether the year reaches an equinox its formula cannot give; else its days.
@@ -183,9 +195,56 @@ bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& 
   return Vernal == 0 || Autumnal == 0;
 }
 
-// The summaries of the steady years, by first weekday, length and equinox
-// days, the same under every formula set.
-std::atomic<TYearSummary> gSteadySummaries[7][2][32][32];
+// A steady year's summary in three parts, each worked out once and kept:
+//   - the days outside March 1..April 1 and September 1..October 1, which
+//     depend on the year's first weekday and length alone;
+//   - March 1..April 1: the vernal equinox day and its substitute, which
+//     depend on the equinox day's weekday alone;
+//   - September 1..October 1: Respect for the Aged Day (a Monday), the
+//     autumnal equinox day and the holidays between or after them, which
+//     depend on the days between the two alone.
+// A holiday outside the two windows never depends on a day inside them:
+// the substitute and citizens' holidays reach one day ahead and back to
+// the week's Sunday, and April 1, April 2, October 1 and October 2 are
+// never national holidays.
+std::atomic<TYearSummary> gSteadyRest[7][2];
+std::atomic<TYearSummary> gSteadyMarch[7];
+std::atomic<TYearSummary> gSteadySeptember[64];
+constexpr TYearSummary kPartKnown = kYearKnown;  // marks a part as worked out
+
+TYearSummary SteadySummary(int Year, unsigned Vernal, unsigned Autumnal) {
+  const TDayNumber first = FirstDayOfYear(Year);
+  const unsigned w0 = WeekdayOfDay(first);
+  const bool leap = IsLeap(Year);
+  const auto& starts = kMonthStarts[leap];
+  const unsigned march = (w0 + starts[3] + Vernal - 1) % 7;  // the equinox day's weekday
+  const unsigned september1 = (w0 + starts[9]) % 7;
+  const unsigned respect = 15 + (8 - september1) % 7;        // the third Monday
+  const unsigned between = Autumnal + 32 - respect;           // [12, 47]
+  std::atomic<TYearSummary>& rest = gSteadyRest[w0][leap];
+  std::atomic<TYearSummary>& vernal = gSteadyMarch[march];
+  std::atomic<TYearSummary>& autumnal = gSteadySeptember[between];
+  TYearSummary parts[3] = {rest.load(std::memory_order_relaxed),
+                           vernal.load(std::memory_order_relaxed),
+                           autumnal.load(std::memory_order_relaxed)};
+  if (parts[0] == 0 || parts[1] == 0 || parts[2] == 0) {
+    TYearCodes y = YearShape(Year);
+    WorkOutYear(y, Vernal, Autumnal);
+    const unsigned marchFrom = starts[3], marchTo = starts[4] + 1;
+    const unsigned septemberFrom = starts[9], septemberTo = starts[10] + 1;
+    parts[1] = kPartKnown | CountWeekdays(y, marchFrom, marchTo);
+    parts[2] = kPartKnown | CountWeekdays(y, septemberFrom, septemberTo);
+    parts[0] = kPartKnown | BankBits(y) |
+               (CountWeekdays(y, 0, marchFrom) + CountWeekdays(y, marchTo, septemberFrom) +
+                CountWeekdays(y, septemberTo, y.Length));
+    rest.store(parts[0], std::memory_order_relaxed);
+    vernal.store(parts[1], std::memory_order_relaxed);
+    autumnal.store(parts[2], std::memory_order_relaxed);
+  }
+  // The weekday counts add up field by field: no field reaches 32.
+  return kYearKnown | ((parts[0] & ~kPartKnown) + (parts[1] & ~kPartKnown) +
+                       (parts[2] & ~kPartKnown));
+}
 
 }  // namespace
 
@@ -241,25 +300,20 @@ TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
   std::atomic<TYearSummary>& slot = gDayCodes[Formula].Years[Year - kCodeFirstYear];
   const TYearSummary known = slot.load(std::memory_order_acquire);
   if (known != 0) return known;
-  if (Year < kSteadyYear) return BuildYearDays(Formula, Year);
   unsigned vernal, autumnal;
-  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
-    slot.store(kYearKnown | kYearFails, std::memory_order_release);
-    return kYearKnown | kYearFails;
+  TYearSummary summary = kYearKnown | kYearFails;
+  if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
+    if (Year >= kSteadyYear) {
+      summary = SteadySummary(Year, vernal, autumnal);
+    } else {
+      TYearCodes y = YearShape(Year);
+      WorkOutYear(y, vernal, autumnal);
+      summary = Summarize(y);
+    }
   }
-  const TDayNumber first = FirstDayOfYear(Year);
-  std::atomic<TYearSummary>& steady =
-      gSteadySummaries[WeekdayOfDay(first)][IsLeap(Year)][vernal][autumnal];
-  TYearSummary summary = steady.load(std::memory_order_relaxed);
-  if (summary == 0) {
-    TYearCodes y = YearShape(Year);
-    WorkOutYear(y, vernal, autumnal);
-    summary = Summarize(y);
-    steady.store(summary, std::memory_order_relaxed);
-  }
-  // Another thread may have written the year's days meanwhile: keep its mark.
-  TYearSummary expected = 0;
-  if (!slot.compare_exchange_strong(expected, summary, std::memory_order_acq_rel)) return expected;
+  // Another thread may write the year's days meanwhile, and this store hide
+  // its mark: the year's days are then written once more, the same bytes.
+  slot.store(summary, std::memory_order_release);
   return summary;
 }
 

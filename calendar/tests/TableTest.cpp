@@ -24,15 +24,16 @@ constexpr TDayNumber kTableEndDay = DayNumber(sys_days{2151y / January / 1});
 // The summary of a year worked out without its days (the steady years share
 // one per first weekday, length and equinox days) is that of its days.
 TEST(HolidayTable, SummariesWithoutTheDays) {
-  // Before the test above works out every year's days, most steady years of
-  // efPrevious (which never fails) have none yet.
-  for (int y = 1; y <= 9999; ++y) {
-    const TYearSummary light = YearSummaryOf(efPrevious, y);
-    if (y < kCodeFirstYear) {
-      ASSERT_EQ(light, kYearKnown);
-      continue;
+  // Before the test below works out every year's days, most years have none yet.
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    for (int y = 1; y <= 9999; ++y) {
+      const TYearSummary light = YearSummaryOf(f, y);
+      if (y < kCodeFirstYear) {
+        ASSERT_EQ(light, kYearKnown);
+        continue;
+      }
+      ASSERT_EQ(light & ~kYearDays, BuildYearDays(f, y) & ~kYearDays) << FormulaName(f) << ' ' << y;
     }
-    ASSERT_EQ(light & ~kYearDays, BuildYearDays(efPrevious, y) & ~kYearDays) << y;
   }
   EXPECT_EQ(YearSummaryOf(efNew, 4652) & kYearFails, kYearFails);
   EXPECT_EQ(YearSummaryOf(efEphemeris, 2301) & kYearFails, kYearFails);
