@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "calendar/internal/HolidayRules.h"
@@ -99,20 +100,31 @@ struct TYearCodes {
   unsigned FirstWeekday;  // c_encoding
   bool Leap;
   unsigned Length;
-  std::array<THolidayCode, 367> Codes;  // one more: the next January 1st
+  std::array<THolidayCode, 368> Codes;  // and the next January 1st
+  std::array<std::uint64_t, 6> Bits;    // the holidays
 };
+
+bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D / 64] >> (D % 64) & 1; }
 
 // The holidays of Year with the equinox days Vernal and Autumnal, which exist.
 void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   const int year = Y.Year;
   const auto& starts = kMonthStarts[Y.Leap];
-  std::array<THolidayCode, 367>& codes = Y.Codes;
+  std::array<THolidayCode, 368>& codes = Y.Codes;
   codes.fill(0);
   // The national holidays: the one-off days first, then each month's rules in
   // order, the first rule that names a day naming it.
-  for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
-    const auto& d = kOneOffDays[i];
-    if (d.Year == year) codes[starts[d.Month] + d.Day - 1u] = kOneOffCodes[i];
+  std::array<std::uint64_t, 6> national{};
+  const auto place = [&](unsigned D, THolidayCode Code) {
+    if (codes[D] != 0) return;
+    codes[D] = Code;
+    national[D / 64] |= std::uint64_t{1} << (D % 64);
+  };
+  if (year <= kOneOffDays[std::size(kOneOffDays) - 1].Year) {
+    for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
+      const auto& d = kOneOffDays[i];
+      if (d.Year == year) place(starts[d.Month] + d.Day - 1u, kOneOffCodes[i]);
+    }
   }
   for (std::size_t i = 0; i < std::size(kRules); ++i) {
     const TRule& r = kRules[i];
@@ -129,28 +141,41 @@ void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
       case TRuleKind::VernalEquinox: day = Vernal; break;
       case TRuleKind::AutumnalEquinox: day = Autumnal; break;
     }
-    THolidayCode& slot = codes[starts[r.Month] + day - 1];
-    if (slot == 0) slot = kRuleCodes[i];
+    place(starts[r.Month] + day - 1, kRuleCodes[i]);
   }
   if (year == 1948) {  // the law starts on 07-20
-    std::fill(codes.begin(), codes.begin() + starts[7] + 19, THolidayCode{0});
+    const unsigned start = starts[7] + 19;
+    for (unsigned d = 0; d < start; ++d) codes[d] = 0;
+    for (unsigned k = 0; k < 6; ++k) {
+      const unsigned from = 64 * k;
+      if (start >= from + 64) national[k] = 0;
+      else if (start > from) national[k] &= ~std::uint64_t{0} << (start - from);
+    }
   }
-  codes[Y.Length] = kRuleCodes[0];  // the next New Year's Day
   // The substitute and citizens' holidays: each follows a national holiday.
-  std::array<bool, 368> national{};
-  for (unsigned d = 0; d <= Y.Length; ++d) national[d] = codes[d] != 0;
-  for (unsigned d = 1; d < Y.Length; ++d) {
-    if (national[d] || !national[d - 1]) continue;
-    const TDayNumber day = Y.First + static_cast<TDayNumber>(d);
-    const unsigned w = (Y.FirstWeekday + d) % 7;
-    if (day >= kMondaySubstituteFrom && w == 1) {
-      codes[d] = kSubstituteCode;
-    } else if (day >= kCitizensHolidayFrom && w != 0 && national[d + 1]) {
-      codes[d] = kCitizensCode;
-    } else if (day >= kExtendedSubstituteFrom && w != 0 && d >= w) {
-      bool chain = true;  // the Sunday that opens the week and every day since
-      for (unsigned k = d - w; k < d && chain; ++k) chain = national[k];
-      if (chain) codes[d] = kSubstituteCode;
+  // The next New Year's Day is national too.
+  Y.Bits = national;
+  const auto isNational = [&](unsigned D) { return D >= Y.Length || Has(national, D); };
+  for (unsigned k = 0; k < 6; ++k) {
+    for (std::uint64_t w = national[k]; w != 0; w &= w - 1) {
+      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w)) + 1;
+      if (d >= Y.Length || isNational(d)) continue;
+      const TDayNumber day = Y.First + static_cast<TDayNumber>(d);
+      const unsigned weekday = (Y.FirstWeekday + d) % 7;
+      THolidayCode code = 0;
+      if (day >= kMondaySubstituteFrom && weekday == 1) {
+        code = kSubstituteCode;
+      } else if (day >= kCitizensHolidayFrom && weekday != 0 && isNational(d + 1)) {
+        code = kCitizensCode;
+      } else if (day >= kExtendedSubstituteFrom && weekday != 0 && d >= weekday) {
+        bool chain = true;  // the Sunday that opens the week and every day since
+        for (unsigned j = d - weekday; j < d && chain; ++j) chain = Has(national, j);
+        if (chain) code = kSubstituteCode;
+      }
+      if (code != 0) {
+        codes[d] = code;
+        Y.Bits[d / 64] |= std::uint64_t{1} << (d % 64);
+      }
     }
   }
 }
@@ -165,13 +190,18 @@ TYearCodes YearShape(int Year) {
   return y;
 }
 
-// The summary's weekday counts of the days [From, To) of the year, From <= To <= Length.
+// The summary's weekday counts of the holidays among the days [From, To) of
+// the year, From <= To <= Length.
 TYearSummary CountWeekdays(const TYearCodes& Y, unsigned From, unsigned To) {
   TYearSummary summary = 0;
-  unsigned shift = 5 * ((Y.FirstWeekday + From) % 7);
-  for (unsigned d = From; d < To; ++d) {
-    if (Y.Codes[d] != 0) summary += TYearSummary{1} << shift;
-    shift = shift == 30 ? 0 : shift + 5;
+  for (unsigned k = From / 64; k < 6 && 64 * k < To; ++k) {
+    std::uint64_t w = Y.Bits[k];
+    if (k == From / 64) w &= ~std::uint64_t{0} << (From % 64);
+    if (To < 64 * k + 64) w &= (std::uint64_t{1} << (To - 64 * k)) - 1;
+    for (; w != 0; w &= w - 1) {
+      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
+      summary += TYearSummary{1} << (5 * ((Y.FirstWeekday + d) % 7));
+    }
   }
   return summary;
 }
@@ -269,26 +299,39 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   }
   TYearCodes y = YearShape(Year);
   WorkOutYear(y, vernal, autumnal);
-  const std::size_t at = static_cast<std::size_t>(y.First - kCodeFirstDay);
-  for (unsigned d = 0; d < y.Length; ++d) {
-    table.ByDay[at + d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
+  // The bytes by day: whole words inside the year, the two words it shares
+  // with the years beside it or'ed in, their bytes of those years being 0
+  // or the same value.
+  const std::size_t first = static_cast<std::size_t>(y.First - kCodeFirstDay);
+  const std::size_t lead = first % 8;
+  const std::size_t words = (lead + y.Length + 7) / 8;
+  std::uint8_t bytes[8 * 48] = {};
+  for (unsigned d = 0; d < y.Length; ++d) bytes[lead + d] = static_cast<std::uint8_t>(y.Codes[d] + 1);
+  for (std::size_t k = 0; k < words; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + 8 * k, 8);
+    if (k == 0 || k == words - 1)
+      table.ByDay[first / 8 + k].fetch_or(word, std::memory_order_relaxed);
+    else
+      table.ByDay[first / 8 + k].store(word, std::memory_order_relaxed);
   }
-  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
+  // The bytes by date: 32 a month.
   const auto& starts = kMonthStarts[y.Leap];
+  std::memset(bytes, kNoSuchDate, sizeof bytes);
   for (unsigned m = 1; m <= 12; ++m) {
     const unsigned length = (m == 12 ? y.Length : starts[m + 1]) - starts[m];
-    for (unsigned d = 0; d < 32; ++d) {
-      const std::uint8_t stored =
-          d < length ? static_cast<std::uint8_t>(y.Codes[starts[m] + d] + 1) : kNoSuchDate;
-      table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
+    for (unsigned d = 0; d < length; ++d) {
+      bytes[(m - 1) * 32 + d] = static_cast<std::uint8_t>(y.Codes[starts[m] + d] + 1);
     }
   }
-  std::uint64_t bits[6] = {};
-  for (unsigned d = 0; d < y.Length; ++d) {
-    if (y.Codes[d] != 0) bits[d / 64] |= std::uint64_t{1} << (d % 64);
+  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32 / 8;
+  for (std::size_t k = 0; k < 48; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + 8 * k, 8);
+    table.ByDate[dates + k].store(word, std::memory_order_relaxed);
   }
   for (unsigned k = 0; k < 6; ++k) {
-    table.Bits[Year - kCodeFirstYear][k].store(bits[k], std::memory_order_relaxed);
+    table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
   }
   const TYearSummary summary = Summarize(y) | kYearDays;
   slot.store(summary, std::memory_order_release);  // publishes the bytes above
@@ -324,9 +367,7 @@ THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
   const int year = YearOf(Day).Year;
   if ((YearDays(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
   return static_cast<THolidayCode>(
-      gDayCodes[Formula].ByDay[static_cast<std::size_t>(Day - kCodeFirstDay)].load(
-          std::memory_order_relaxed) -
-      1);
+      StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay)) - 1);
 }
 
 std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count) {

@@ -57,9 +57,11 @@ bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
   return false;
 }
 
-// The holiday whose name has number Number, on Day.
-THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
-  THoliday holiday;
+// The holiday whose name has number Number, on Day, written in place: a
+// record built on the stack and copied would be read back before its
+// narrow stores reach the cache.
+void FillHoliday(THoliday& Holiday, TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
+  THoliday& holiday = Holiday;
   holiday.Date = CivilDay(Day);
   holiday.Name = kUtf8Names[Number].View();
   holiday.EnglishName = kNameMeanings[Number].English;
@@ -72,13 +74,13 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula
     holiday.Kind = THolidayKind::Citizens;
   }
   holiday.Provisional = IsProvisional(holiday, Day, Number, Formula);
-  return holiday;
 }
 
 std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
   const THolidayCode code = HolidayCode(Formula, Day);
-  if (code == 0) return std::nullopt;
-  return MakeHoliday(Day, code - 1u, Formula);
+  std::optional<THoliday> holiday;
+  if (code != 0) FillHoliday(holiday.emplace(), Day, code - 1u, Formula);
+  return holiday;
 }
 
 // Calls Found(day) for each holiday in [First, Last] in date order, or in
@@ -149,7 +151,9 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
 [[gnu::noinline]] std::optional<THoliday> HolidayOfCode(chr::year_month_day Day,
                                                         std::uint8_t Stored,
                                                         TEquinoxFormula Formula) {
-  return MakeHoliday(DayNumber(chr::sys_days{Day}), Stored - 2u, Formula);
+  std::optional<THoliday> holiday{std::in_place};
+  FillHoliday(*holiday, DayNumber(chr::sys_days{Day}), Stored - 2u, Formula);
+  return holiday;
 }
 
 [[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
@@ -165,7 +169,7 @@ std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formu
   const unsigned day = static_cast<unsigned>(Day.day()) - 1;
   if (InTable(Formula) && year < kCodeYears && month < 12 && day < 31) {
     const std::size_t at = (static_cast<std::size_t>(year) * 12 + month) * 32 + day;
-    const std::uint8_t stored = gDayCodes[Formula].ByDate[at].load(std::memory_order_relaxed);
+    const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDate, at);
     if (stored == kStoredNone) return std::nullopt;
     if (stored != kNotKnown && stored != kNoSuchDate) return HolidayOfCode(Day, stored, Formula);
   }
@@ -182,7 +186,8 @@ std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_
   const TDayNumber from = std::max(first, kLawStartDay);
   if (last >= from) out.reserve(static_cast<std::size_t>(last - from) / 18 + 4);
   ForEachHoliday(first, last, +1, Formula, [&](TDayNumber Day) {
-    out.push_back(*HolidayOnDay(Day, Formula));
+    const THolidayCode code = HolidayCode(Formula, Day);
+    FillHoliday(out.emplace_back(), Day, code - 1u, Formula);
     return true;
   });
   return out;

@@ -31,8 +31,9 @@ namespace {
 
 constexpr int kCodeFirstWhole = static_cast<int>(kCodeFirstDateTime);
 
-std::atomic<std::uint8_t>& StoredByte(TEquinoxFormula Formula, TDateTime Date) {
-  return gDayCodes[Formula].ByDay[static_cast<std::size_t>(static_cast<int>(Date) - kCodeFirstWhole)];
+std::uint8_t StoredOf(TEquinoxFormula Formula, TDateTime Date) {
+  return StoredByte(gDayCodes[Formula].ByDay,
+                    static_cast<std::size_t>(static_cast<int>(Date) - kCodeFirstWhole));
 }
 
 // A day not yet known: works out its year, then answers from the table, or
@@ -41,7 +42,7 @@ std::atomic<std::uint8_t>& StoredByte(TEquinoxFormula Formula, TDateTime Date) {
   const TDayNumber day = static_cast<TDayNumber>(static_cast<int>(Date) - kCodeFirstWhole) +
                          kCodeFirstDay;
   if ((YearDays(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
-  return StoredByte(Formula, Date).load(std::memory_order_relaxed);
+  return StoredOf(Formula, Date);
 }
 
 bool InCodes(TEquinoxFormula Formula, TDateTime Date) {
@@ -54,7 +55,7 @@ bool InCodes(TEquinoxFormula Formula, TDateTime Date) {
 bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
   if (!InCodes(Formula, Date)) return NationalByRules(Formula, Date, Name);
-  std::uint8_t stored = StoredByte(Formula, Date).load(std::memory_order_relaxed);
+  std::uint8_t stored = StoredOf(Formula, Date);
   if (stored == kStoredNone) return false;
   if (stored == kNotKnown) [[unlikely]] {
     stored = StoredAfterBuilding(Formula, Date);
@@ -68,7 +69,7 @@ bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& 
 bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
   if (!InCodes(Formula, Date)) return HolidayByRules(Formula, Date, Name);
-  std::uint8_t stored = StoredByte(Formula, Date).load(std::memory_order_relaxed);
+  std::uint8_t stored = StoredOf(Formula, Date);
   if (stored == kStoredNone) return false;
   if (stored == kNotKnown) [[unlikely]] {
     stored = StoredAfterBuilding(Formula, Date);

@@ -66,19 +66,26 @@ constexpr unsigned HolidaysOnWeekday(TYearSummary Summary, unsigned Weekday) noe
   return static_cast<unsigned>(Summary >> (5 * Weekday)) & 31;
 }
 
-// One formula set's days.
+// One formula set's days. The bytes are packed eight to a word: a year is
+// written a word at a time, and a reader takes its byte from the word.
+inline constexpr std::size_t kCodeDayWords = (kCodeDays + 7) / 8;
+inline constexpr std::size_t kCodeDateWords = kCodeYears * 12 * 32 / 8;
 struct TDayCodes {
-  // By day number from kCodeFirstDay.
-  std::atomic<std::uint8_t> ByDay[kCodeDays];
-  // By date: ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1.
-  std::atomic<std::uint8_t> ByDate[kCodeYears * 12 * 32];
-  // Bit i of word k of a year: day i of the year (0 = January 1st) is a holiday.
+  // Byte i: the day kCodeFirstDay + i.
+  std::atomic<std::uint64_t> ByDay[kCodeDayWords];
+  // Byte ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
+  std::atomic<std::uint64_t> ByDate[kCodeDateWords];
+  // Bit i of word k of a year: day 64 k + i of the year (0 = January 1st) is a holiday.
   std::atomic<std::uint64_t> Bits[kCodeYears][6];
   std::atomic<TYearSummary> Years[kCodeYears];
 };
 
 // Zero-initialised: the pages of the years never asked about stay untouched.
 extern TDayCodes gDayCodes[kFormulaCount];
+
+inline std::uint8_t StoredByte(const std::atomic<std::uint64_t>* Words, std::size_t I) {
+  return static_cast<std::uint8_t>(Words[I / 8].load(std::memory_order_relaxed) >> (I % 8 * 8));
+}
 
 // Works out and stores the days of Year (kCodeFirstYear..kCodeLastYear) under
 // Formula (< kFormulaCount), unless they are known; returns its summary,
@@ -109,8 +116,7 @@ THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day);
 inline THolidayCode HolidayCode(TEquinoxFormula Formula, TDayNumber Day) {
   if (InTable(Formula) && Day >= kCodeFirstDay && Day <= kLastDay) {
     const std::uint8_t stored =
-        gDayCodes[Formula].ByDay[static_cast<std::size_t>(Day - kCodeFirstDay)].load(
-            std::memory_order_relaxed);
+        StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay));
     if (stored != kNotKnown) [[likely]] return static_cast<THolidayCode>(stored - 1);
   }
   return CodeOfDay(Formula, Day);
