@@ -2,8 +2,10 @@
 // are built from, day by day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,6 +205,93 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
       if (a < b && reference.At(a) && reference.At(b) && expected > 0) {
         ASSERT_EQ(calendar.Advance(CivilDay(a), expected), CivilDay(b)) << c.tag;
         ASSERT_EQ(calendar.Advance(CivilDay(b), -expected), CivilDay(a)) << c.tag;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calendar
+
+namespace calendar {
+namespace {
+
+// Around years whose equinox formula fails, a count, an offset or a roll
+// throws exactly when a day by day walk would: when a day it needs reaches
+// the failing equinox. Days that the weekend or a closed range decide need
+// no holiday.
+TEST(BusinessCalendar, RefusesOnlyWhereTheAnswerNeedsAFailingYear) {
+  const struct {
+    TEquinoxFormula formula;
+    year_month_day from, to;
+  } spans[] = {
+      {efEphemeris, 2299y / June / 1, 2303y / June / 1},
+      {efNew, 4651y / June / 1, 4653y / June / 1},
+      {efNew, 4920y / January / 1, 4922y / January / 1},
+      {efNew, 4959y / June / 1, 4961y / June / 1},
+  };
+  std::mt19937 random(4652);
+  for (const auto& s : spans) {
+    TBusinessCalendar calendar(s.formula);
+    calendar.SetBankHolidays(true);
+    // A closure over one March: its days need no equinox.
+    const year_month_day marchFirst = year_month_day{sys_days{s.from} + days{300}}.year() / March / 1;
+    calendar.AddClosed(marchFirst, marchFirst.year() / March / 31);
+    const TDayNumber first = DayNumber(sys_days{s.from}), last = DayNumber(sys_days{s.to});
+    // The reference: each day on its own, 1 or 0, or -1 where it throws.
+    std::vector<int> day;
+    for (TDayNumber d = first; d <= last; ++d) {
+      try {
+        day.push_back(calendar.IsBusinessDay(CivilDay(d)));
+      } catch (const EConvertError&) {
+        day.push_back(-1);
+      }
+    }
+    ASSERT_NE(std::count(day.begin(), day.end(), -1), 0);
+    ASSERT_NE(std::count(day.begin(), day.end(), 1), 0);
+    const auto at = [&](TDayNumber D) { return day[static_cast<std::size_t>(D - first)]; };
+    std::uniform_int_distribution<TDayNumber> pick(first + 40, last - 130);
+    std::uniform_int_distribution<int> length(0, 120), steps(-20, 20);
+    for (int i = 0; i < 2000; ++i) {
+      const TDayNumber a = pick(random), b = a + length(random);
+      // Count [a, b): throws when a day of it does.
+      std::int64_t expected = 0;
+      bool throws = false;
+      for (TDayNumber d = a; d < b; ++d) {
+        throws = throws || at(d) < 0;
+        expected += at(d) == 1;
+      }
+      try {
+        const std::int64_t counted = calendar.BusinessDaysBetween(CivilDay(a), CivilDay(b));
+        ASSERT_FALSE(throws) << FormatIsoDate(CivilDay(a)) << ".." << FormatIsoDate(CivilDay(b));
+        ASSERT_EQ(counted, expected) << FormatIsoDate(CivilDay(a));
+      } catch (const EConvertError&) {
+        ASSERT_TRUE(throws) << "false refusal " << FormatIsoDate(CivilDay(a)) << ".."
+                            << FormatIsoDate(CivilDay(b));
+      }
+      // Advance from a, rolled forwards: the walk stops at the first day that throws.
+      const int n = steps(random);
+      const int step = n < 0 ? -1 : 1;
+      std::optional<TDayNumber> found;
+      bool walkThrows = false;
+      TDayNumber d = a;
+      for (; at(d) == 0; ++d) {}  // the roll
+      if (at(d) < 0) {
+        walkThrows = true;
+      } else {
+        for (int left = std::abs(n); left > 0 && !walkThrows;) {
+          d += step;
+          if (at(d) < 0) walkThrows = true;
+          else left -= at(d);
+        }
+        if (!walkThrows) found = d;
+      }
+      try {
+        const year_month_day result = calendar.Advance(CivilDay(a), n);
+        ASSERT_FALSE(walkThrows) << "advance " << FormatIsoDate(CivilDay(a)) << ' ' << n;
+        ASSERT_EQ(DayNumber(sys_days{result}), *found) << FormatIsoDate(CivilDay(a)) << ' ' << n;
+      } catch (const EConvertError&) {
+        ASSERT_TRUE(walkThrows) << "false refusal: advance " << FormatIsoDate(CivilDay(a)) << ' ' << n;
       }
     }
   }
