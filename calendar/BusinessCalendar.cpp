@@ -119,13 +119,26 @@ struct TDenseDays {
   std::vector<TWord> Words;            // kDenseWords
   std::vector<std::int32_t> Counted;   // Counted[k]: business days in Words[0..k)
   std::vector<TDayNumber> RankToDay;   // the business days in order
+  std::vector<chr::year_month_day> RankToDate;  // the same as dates
+  // By day: the business days before it in its word, and kBusinessMark
+  // when it is one itself.
+  std::vector<std::uint8_t> RankInWord;
+  static constexpr std::uint8_t kBusinessMark = 0x80;
+
+  // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
+  // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
+  std::int64_t RankOfBusinessDay(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+    const std::uint8_t inWord = RankInWord[i];
+    if (!(inWord & kBusinessMark)) return -1;
+    return Counted[i / 64] + (inWord & ~kBusinessMark);
+  }
 
   // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
   std::int64_t CountTo(TDayNumber Day) const {
     const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    const std::size_t k = i / 64, bit = i % 64;
-    if (bit == 0) return Counted[k];
-    return Counted[k] + PopCount(Words[k] & ~(kAll << bit));
+    if (i == 64 * kDenseWords) return Counted.back();
+    return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
   }
 };
 
@@ -180,6 +193,15 @@ struct TBusinessDays {
                                        static_cast<TDayNumber>(64 * k + std::countr_zero(w)));
           }
         }
+        built->RankInWord.resize(64 * kDenseWords);
+        for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
+          const TWord word = built->Words[i / 64];
+          built->RankInWord[i] = static_cast<std::uint8_t>(
+              PopCount(word & ~(kAll << (i % 64))) |
+              (word >> (i % 64) & 1 ? TDenseDays::kBusinessMark : 0));
+        }
+        built->RankToDate.reserve(built->RankToDay.size());
+        for (const TDayNumber day : built->RankToDay) built->RankToDate.push_back(CivilDay(day));
         DensePointer.store(built.release(), std::memory_order_release);
       });
       dense = DensePointer.load(std::memory_order_acquire);
@@ -591,15 +613,40 @@ chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Rol
   throw std::invalid_argument("unknown roll convention " + std::to_string(static_cast<int>(Roll)));
 }
 
-chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
-                                               TRoll Roll) const {
-  const TDayNumber day = CheckedDay(Adjust(Day, Roll));
+namespace {
+
+// Advance's every other case, out of line, so that the lookup needs no
+// stack frame.
+[[gnu::noinline]] chr::year_month_day AdvanceBySearch(const TBusinessCalendar& Calendar,
+                                                      const TBusinessDays& Days,
+                                                      chr::year_month_day Day, std::int64_t Count,
+                                                      TRoll Roll) {
+  const TDayNumber day = CheckedDay(Calendar.Adjust(Day, Roll));
   const TSearch what{Day, Count};
   // More business days than days left: no need to look.
   if (Count > kLastDay - day || Count < kFirstDay - day) ThrowNoBusinessDay(what);
-  if (Count > 0) return CivilDay(Days->After(day, Count, what));
-  if (Count < 0) return CivilDay(Days->Before(day, -Count, what));
+  if (Count > 0) return CivilDay(Days.After(day, Count, what));
+  if (Count < 0) return CivilDay(Days.Before(day, -Count, what));
   return CivilDay(day);
+}
+
+}  // namespace
+
+chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
+                                               TRoll Roll) const {
+  // Within 1949..2150, from a business day: the date Count ranks on.
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
+  if (dayOfMonth < 28 && year <= 2150 - 1949 && Days->HasDense()) {
+    const TDenseDays* dense = Days->DensePointer.load(std::memory_order_acquire);
+    if (dense != nullptr) [[likely]] {
+      const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
+      const std::int64_t target = rank + Count;
+      if (rank >= 0 && target >= 0 && target < static_cast<std::int64_t>(dense->RankToDate.size()))
+        [[likely]] return dense->RankToDate[static_cast<std::size_t>(target)];
+    }
+  }
+  return AdvanceBySearch(*this, *Days, Day, Count, Roll);
 }
 
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,

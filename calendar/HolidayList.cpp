@@ -13,7 +13,7 @@
 namespace calendar {
 namespace chr = std::chrono;
 
-TDayNumber CheckedDay(chr::year_month_day Day) {
+TDayNumber CheckedDayOrThrow(chr::year_month_day Day) {
   const int year = static_cast<int>(Day.year());
   if (!Day.ok() || year < 1 || year > 9999) {
     throw EConvertError("invalid date " + FormatIsoDate(Day) +
