@@ -115,15 +115,21 @@ struct TSearch {
 
 // The business days of 1949..2150 as words (see kDenseFirstDay), with a
 // running count of their bits and the day of each business day by its rank.
+// Arrays of fixed size, so that a lookup is one address away from the
+// record; the tail of RankToDate past Total is never written (nor touched).
 struct TDenseDays {
-  std::vector<TWord> Words;            // kDenseWords
-  std::vector<std::int32_t> Counted;   // Counted[k]: business days in Words[0..k)
-  std::vector<TDayNumber> RankToDay;   // the business days in order
-  std::vector<chr::year_month_day> RankToDate;  // the same as dates
+  std::array<TWord, kDenseWords> Words;
+  std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
   // By day: the business days before it in its word, and kBusinessMark
   // when it is one itself.
-  std::vector<std::uint8_t> RankInWord;
+  std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
   static constexpr std::uint8_t kBusinessMark = 0x80;
+  std::int32_t Total;  // the business days
+  std::array<chr::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+
+  TDayNumber RankToDay(std::int64_t Rank) const {
+    return DayNumber(chr::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
+  }
 
   // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
   // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
@@ -137,7 +143,7 @@ struct TDenseDays {
   // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
   std::int64_t CountTo(TDayNumber Day) const {
     const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    if (i == 64 * kDenseWords) return Counted.back();
+    if (i == 64 * kDenseWords) return Total;
     return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
   }
 };
@@ -176,9 +182,7 @@ struct TBusinessDays {
     const TDenseDays* dense = DensePointer.load(std::memory_order_acquire);
     if (dense == nullptr) [[unlikely]] {
       std::call_once(DenseOnce, [this] {
-        auto built = std::make_unique<TDenseDays>();
-        built->Words.resize(kDenseWords);
-        built->Counted.resize(kDenseWords + 1);
+        std::unique_ptr<TDenseDays> built(new TDenseDays);  // left unset: filled below
         built->Counted[0] = 0;
         for (std::size_t k = 0; k < kDenseWords; ++k) {
           const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
@@ -186,22 +190,19 @@ struct TBusinessDays {
           built->Counted[k + 1] =
               built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
         }
-        built->RankToDay.reserve(static_cast<std::size_t>(built->Counted.back()));
+        built->Total = built->Counted[kDenseWords];
+        std::size_t rank = 0;
         for (std::size_t k = 0; k < kDenseWords; ++k) {
-          for (TWord w = built->Words[k]; w != 0; w &= w - 1) {
-            built->RankToDay.push_back(kDenseFirstDay +
-                                       static_cast<TDayNumber>(64 * k + std::countr_zero(w)));
+          const TWord word = built->Words[k];
+          for (TWord w = word; w != 0; w &= w - 1) {
+            built->RankToDate[rank++] =
+                CivilDay(kDenseFirstDay + static_cast<TDayNumber>(64 * k + std::countr_zero(w)));
+          }
+          for (std::size_t b = 0; b < 64; ++b) {
+            built->RankInWord[64 * k + b] = static_cast<std::uint8_t>(
+                PopCount(word & ~(kAll << b)) | (word >> b & 1 ? TDenseDays::kBusinessMark : 0));
           }
         }
-        built->RankInWord.resize(64 * kDenseWords);
-        for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
-          const TWord word = built->Words[i / 64];
-          built->RankInWord[i] = static_cast<std::uint8_t>(
-              PopCount(word & ~(kAll << (i % 64))) |
-              (word >> (i % 64) & 1 ? TDenseDays::kBusinessMark : 0));
-        }
-        built->RankToDate.reserve(built->RankToDay.size());
-        for (const TDayNumber day : built->RankToDay) built->RankToDate.push_back(CivilDay(day));
         DensePointer.store(built.release(), std::memory_order_release);
       });
       dense = DensePointer.load(std::memory_order_acquire);
@@ -267,7 +268,59 @@ struct TBusinessDays {
   TYearSummary Summary(int Year) const {
     if (Year < kCodeFirstYear) return kYearKnown;
     if (!InTable(Formula)) return kYearFails;
-    return YearSummaryOf(Formula, Year);
+    return YearSummary(Formula, Year);
+  }
+
+  // The business days of whole years from Y, while they end by To, no range
+  // touches them and their holidays are known without the rules; Y and Day
+  // move past them.
+  std::int64_t CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
+    std::int64_t total = 0;
+    unsigned first = WeekdayOf(Y.First);
+    while (Day == Y.First && Y.End <= To) {
+      const TYearSummary summary = Summary(Y.Year);
+      if ((summary & kYearFails) != 0) break;
+      const unsigned length = static_cast<unsigned>(Y.End - Y.First);
+      total += PlainYears[first][length - 365];
+      for (unsigned w = 0; w < 7; ++w) {
+        total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(WeekendMask >> w & 1));
+      }
+      if (Bank) {
+        total += (summary >> kBankShift & 7) != 0 ? BankDays(first, length, summary)
+                                                  : BankYears[first][length - 365];
+      }
+      first = (first + length) % 7;
+      Day = Y.End;
+      const int next = Y.Year + 1;
+      const bool leap = next % 4 == 0 && (next % 100 != 0 || next % 400 == 0);
+      Y = {next, Y.End, Y.End + (leap ? 366 : 365)};
+    }
+    return total;
+  }
+
+  // The bank days of a year that are open weekdays and no holiday, negated.
+  std::int64_t BankDays(unsigned First, unsigned Length, TYearSummary Summary) const {
+    const unsigned weekdays[] = {(First + 1) % 7, (First + 2) % 7, (First + Length - 1) % 7};
+    std::int64_t total = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+      const bool holiday = Summary >> (kBankShift + i) & 1;
+      if (!(WeekendMask >> weekdays[i] & 1) && !holiday) --total;
+    }
+    return total;
+  }
+
+  // By the first weekday and the length (365, 366): the days outside the
+  // weekend in a year, and the bank days among them (negated) when none is
+  // a holiday.
+  std::array<std::array<std::int32_t, 2>, 7> PlainYears{};
+  std::array<std::array<std::int32_t, 2>, 7> BankYears{};
+  void FillYears() {
+    for (unsigned first = 0; first < 7; ++first) {
+      for (unsigned leap = 0; leap < 2; ++leap) {
+        PlainYears[first][leap] = static_cast<std::int32_t>(PlainDays(first, 365 + leap));
+        BankYears[first][leap] = static_cast<std::int32_t>(BankDays(first, 365 + leap, 0));
+      }
+    }
   }
 
   bool YearFails(int Year) const {
@@ -354,7 +407,12 @@ struct TBusinessDays {
     }
     if (day == To) return total;
     TYearSpan y = YearSpanOf(YearOf(day).Year);
+    const bool noRanges = Closed.Spans.empty() && Open.Spans.empty();
     for (; day < To; y = {y.Year + 1, y.End, FirstDayOfYear(y.Year + 2)}) {
+      if (noRanges) {
+        total += CountWholeYears(y, day, To);
+        if (day >= To) break;
+      }
       const TDayNumber end = std::min(To, y.End);
       if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
         const TYearSummary summary = Summary(y.Year);
@@ -392,8 +450,8 @@ struct TBusinessDays {
       if (InDense(day)) {
         const TDenseDays& dense = Dense();
         const std::int64_t rank = dense.CountTo(day);  // the rank of the first candidate
-        const auto total = static_cast<std::int64_t>(dense.RankToDay.size());
-        if (rank + N - 1 < total) return dense.RankToDay[static_cast<std::size_t>(rank + N - 1)];
+        const std::int64_t total = dense.Total;
+        if (rank + N - 1 < total) return dense.RankToDay(rank + N - 1);
         N -= total - rank;
         day = kDenseEndDay;
         continue;
@@ -444,7 +502,7 @@ struct TBusinessDays {
       if (InDense(day)) {
         const TDenseDays& dense = Dense();
         const std::int64_t upTo = dense.CountTo(day + 1);  // business days up to and with day
-        if (upTo >= N) return dense.RankToDay[static_cast<std::size_t>(upTo - N)];
+        if (upTo >= N) return dense.RankToDay(upTo - N);
         N -= upTo;
         day = kDenseFirstDay - 1;
         continue;
@@ -507,6 +565,7 @@ void TBusinessCalendar::Rebuild() {
   days->Closed = Merged(Closed);
   days->Open = Merged(Open);
   days->OnlyOpen = Weekend == 0x7F;
+  days->FillYears();
   Days = std::move(days);
 }
 
@@ -642,7 +701,7 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
     if (dense != nullptr) [[likely]] {
       const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
       const std::int64_t target = rank + Count;
-      if (rank >= 0 && target >= 0 && target < static_cast<std::int64_t>(dense->RankToDate.size()))
+      if (rank >= 0 && target >= 0 && target < dense->Total)
         [[likely]] return dense->RankToDate[static_cast<std::size_t>(target)];
     }
   }

@@ -97,6 +97,16 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year);
 // holiday.
 TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year);
 
+// YearSummaryOf, inline once the year is known.
+inline TYearSummary YearSummary(TEquinoxFormula Formula, int Year) {
+  if (Year >= kCodeFirstYear) {
+    const TYearSummary summary =
+        gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);
+    if (summary != 0) [[likely]] return summary;
+  }
+  return YearSummaryOf(Formula, Year);
+}
+
 inline TYearSummary YearDays(TEquinoxFormula Formula, int Year) {
   const TYearSummary summary =
       gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);

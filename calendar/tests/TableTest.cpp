@@ -174,6 +174,10 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
       {"the last years, banks, ranges", lastYears, lastYearsEnd, efPrevious, {Saturday, Sunday},
        true, {{lastYears + 1000, lastYears + 1400}, {kLastDay - 3, kLastDay}},
        {{lastYears + 1200, lastYears + 1210}, {kLastDay - 1, kLastDay - 1}}},
+      {"the last years, banks, no range", lastYears, lastYearsEnd, efPrevious, {Saturday, Sunday},
+       true, {}, {}},
+      {"the first years, Friday and Saturday", firstYears, firstYearsEnd, efNew, {Friday, Saturday},
+       false, {}, {}},
       {"the ephemeris's last years", DayNumber(sys_days{2280y / January / 1}), ephemerisEnd,
        efEphemeris, {Saturday, Sunday}, true, {{ephemerisEnd - 50, ephemerisEnd - 40}}, {}},
   };
@@ -225,18 +229,18 @@ TEST(BusinessCalendar, RefusesOnlyWhereTheAnswerNeedsAFailingYear) {
     TEquinoxFormula formula;
     year_month_day from, to;
   } spans[] = {
-      {efEphemeris, 2299y / June / 1, 2303y / June / 1},
-      {efNew, 4651y / June / 1, 4653y / June / 1},
-      {efNew, 4920y / January / 1, 4922y / January / 1},
-      {efNew, 4959y / June / 1, 4961y / June / 1},
+      {efEphemeris, 2298y / June / 1, 2303y / June / 1},
+      {efNew, 4649y / June / 1, 4654y / June / 1},
+      {efNew, 4918y / January / 1, 4923y / January / 1},
+      {efNew, 4957y / June / 1, 4962y / June / 1},
   };
   std::mt19937 random(4652);
-  for (const auto& s : spans) {
+  for (const auto& s : spans) for (const bool closure : {true, false}) {
     TBusinessCalendar calendar(s.formula);
     calendar.SetBankHolidays(true);
     // A closure over one March: its days need no equinox.
     const year_month_day marchFirst = year_month_day{sys_days{s.from} + days{300}}.year() / March / 1;
-    calendar.AddClosed(marchFirst, marchFirst.year() / March / 31);
+    if (closure) calendar.AddClosed(marchFirst, marchFirst.year() / March / 31);
     const TDayNumber first = DayNumber(sys_days{s.from}), last = DayNumber(sys_days{s.to});
     // The reference: each day on its own, 1 or 0, or -1 where it throws.
     std::vector<int> day;
@@ -250,8 +254,8 @@ TEST(BusinessCalendar, RefusesOnlyWhereTheAnswerNeedsAFailingYear) {
     ASSERT_NE(std::count(day.begin(), day.end(), -1), 0);
     ASSERT_NE(std::count(day.begin(), day.end(), 1), 0);
     const auto at = [&](TDayNumber D) { return day[static_cast<std::size_t>(D - first)]; };
-    std::uniform_int_distribution<TDayNumber> pick(first + 40, last - 130);
-    std::uniform_int_distribution<int> length(0, 120), steps(-20, 20);
+    std::uniform_int_distribution<TDayNumber> pick(first + 40, last - 810);
+    std::uniform_int_distribution<int> length(0, closure ? 120 : 800), steps(-20, 20);
     for (int i = 0; i < 2000; ++i) {
       const TDayNumber a = pick(random), b = a + length(random);
       // Count [a, b): throws when a day of it does.
