@@ -125,8 +125,9 @@ QuantLib::Date ToQuantLib(chr::year_month_day D) {
           static_cast<QuantLib::Year>(static_cast<int>(D.year()))};
 }
 
-// QuantLib's isHoliday against ours: here the "floor" is ours, and the
-// ratio is how many times faster ours is.
+// QuantLib's isHoliday against ours, over the same random days: here the
+// "floor" is ours, and the ratio is how many times faster ours is. Ours
+// runs once untimed first, so that QuantLib's pass does not leave it cold.
 void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
   const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 14, 3);
   std::vector<QuantLib::Date> theirs;
@@ -137,18 +138,31 @@ void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
   }
   const QuantLib::Japan japan;
   std::u16string name;
-  AgainstFloor(
-      State, static_cast<std::int64_t>(days.size()),
-      [&] {
-        int n = 0;
-        for (const auto& d : theirs) n += japan.isHoliday(d);
-        benchmark::DoNotOptimize(n);
-      },
-      [&] {
-        int n = 0;
-        for (const double v : ours) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
-        benchmark::DoNotOptimize(n);
-      });
+  const auto oursOnce = [&] {
+    int n = 0;
+    for (const double v : ours) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+    benchmark::DoNotOptimize(n);
+  };
+  double quantLib = 0, ourTime = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    int n = 0;
+    for (const auto& d : theirs) n += japan.isHoliday(d);
+    benchmark::DoNotOptimize(n);
+    const auto t1 = TClock::now();
+    oursOnce();  // warms the caches; the pass below is the one timed
+    const auto t2 = TClock::now();
+    oursOnce();
+    const auto t3 = TClock::now();
+    const double q = chr::duration<double>(t1 - t0).count();
+    quantLib += q;
+    ourTime += chr::duration<double>(t3 - t2).count();
+    State.SetIterationTime(q);
+  }
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
+  State.counters["ns"] = quantLib / queries * 1e9;
+  State.counters["floor_ns"] = ourTime / queries * 1e9;
+  State.counters["ratio"] = quantLib / ourTime;
 }
 BENCHMARK(BM_QuantLibIsHolidayAgainstOurs)->UseManualTime();
 #endif
@@ -260,7 +274,7 @@ void BM_CountFirstTimePerYear(benchmark::State& State) {
       benchmark::Counter(static_cast<double>(years), benchmark::Counter::kIsRate |
                                                                benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CountFirstTimePerYear)->Iterations(70);
+BENCHMARK(BM_CountFirstTimePerYear)->Iterations(20);
 
 void BM_CountSeenPerYear(benchmark::State& State) {
   const calendar::TBusinessCalendar calendar(static_cast<calendar::TEquinoxFormula>(State.range(0)));

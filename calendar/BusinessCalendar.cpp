@@ -90,6 +90,14 @@ TRangeList Merged(auto Ranges) {
   return out;
 }
 
+// The date after Date.
+constexpr chr::year_month_day NextDate(chr::year_month_day Date) {
+  const chr::year_month_day next{Date.year(), Date.month(), Date.day() + chr::days{1}};
+  if (next.ok()) return next;
+  if (Date.month() == chr::December) return {Date.year() + chr::years{1}, chr::January, chr::day{1}};
+  return {Date.year(), Date.month() + chr::months{1}, chr::day{1}};
+}
+
 // The days banks and the exchange close besides the holidays.
 constexpr chr::month_day kBankDays[] = {chr::January / 2, chr::January / 3, chr::December / 31};
 
@@ -191,23 +199,37 @@ struct TBusinessDays {
               built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
         }
         built->Total = built->Counted[kDenseWords];
-        std::size_t rank = 0;
-        for (std::size_t k = 0; k < kDenseWords; ++k) {
-          const TWord word = built->Words[k];
-          for (TWord w = word; w != 0; w &= w - 1) {
-            built->RankToDate[rank++] =
-                CivilDay(kDenseFirstDay + static_cast<TDayNumber>(64 * k + std::countr_zero(w)));
+        // Day by day, the date stepped along: ranks, and each business day's date.
+        std::int32_t rank = 0;
+        chr::year_month_day date = CivilDay(kDenseFirstDay);
+        for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
+          const bool business = built->Words[i / 64] >> (i % 64) & 1;
+          if (i % 64 == 0) rank = 0;
+          built->RankInWord[i] =
+              static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
+          if (business) {
+            built->RankToDate[static_cast<std::size_t>(built->Counted[i / 64] + rank)] = date;
+            ++rank;
           }
-          for (std::size_t b = 0; b < 64; ++b) {
-            built->RankInWord[64 * k + b] = static_cast<std::uint8_t>(
-                PopCount(word & ~(kAll << b)) | (word >> b & 1 ? TDenseDays::kBusinessMark : 0));
-          }
+          date = NextDate(date);
         }
         DensePointer.store(built.release(), std::memory_order_release);
       });
       dense = DensePointer.load(std::memory_order_acquire);
     }
     return *dense;
+  }
+
+  // The dense days once they are worth building: a calendar asked once
+  // about 1949..2150 (a command line's one query) answers from the day
+  // table, one asked again and again builds them.
+  mutable std::atomic<unsigned> DenseAsks{0};
+  static constexpr unsigned kAsksBeforeDense = 8;
+  const TDenseDays* DenseIfWorth() const {
+    const TDenseDays* dense = DensePointer.load(std::memory_order_acquire);
+    if (dense != nullptr) [[likely]] return dense;
+    if (DenseAsks.fetch_add(1, std::memory_order_relaxed) + 1 < kAsksBeforeDense) return nullptr;
+    return &Dense();
   }
 
   bool InDense(TDayNumber Day) const {
@@ -246,8 +268,10 @@ struct TBusinessDays {
 
   bool IsBusiness(TDayNumber Day) const {
     if (InDense(Day)) {
-      const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-      return Dense().Words[i / 64] >> (i % 64) & 1;
+      if (const TDenseDays* dense = DenseIfWorth()) {
+        const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+        return dense->Words[i / 64] >> (i % 64) & 1;
+      }
     }
     if (Day < kFirstDay || Day > kLastDay) return false;
     return IsBusinessByDay(Day);
@@ -394,8 +418,7 @@ struct TBusinessDays {
     }
     if (From == To) return 0;
     if (InDense(From) && To <= kDenseEndDay) {
-      const TDenseDays& dense = Dense();
-      return dense.CountTo(To) - dense.CountTo(From);
+      if (const TDenseDays* dense = DenseIfWorth()) return dense->CountTo(To) - dense->CountTo(From);
     }
     TDayNumber day = From;
     if (From < kCodeFirstDay) {  // no holiday before 1948
@@ -447,11 +470,11 @@ struct TBusinessDays {
     }
     for (TDayNumber day = Day + 1;;) {
       if (day > kLastDay) ThrowNoBusinessDay(What);
-      if (InDense(day)) {
-        const TDenseDays& dense = Dense();
-        const std::int64_t rank = dense.CountTo(day);  // the rank of the first candidate
-        const std::int64_t total = dense.Total;
-        if (rank + N - 1 < total) return dense.RankToDay(rank + N - 1);
+      const TDenseDays* dense = InDense(day) ? DenseIfWorth() : nullptr;
+      if (dense != nullptr) {
+        const std::int64_t rank = dense->CountTo(day);  // the rank of the first candidate
+        const std::int64_t total = dense->Total;
+        if (rank + N - 1 < total) return dense->RankToDay(rank + N - 1);
         N -= total - rank;
         day = kDenseEndDay;
         continue;
@@ -499,10 +522,10 @@ struct TBusinessDays {
     }
     for (TDayNumber day = Day - 1;;) {
       if (day < kFirstDay) ThrowNoBusinessDay(What);
-      if (InDense(day)) {
-        const TDenseDays& dense = Dense();
-        const std::int64_t upTo = dense.CountTo(day + 1);  // business days up to and with day
-        if (upTo >= N) return dense.RankToDay(upTo - N);
+      const TDenseDays* dense = InDense(day) ? DenseIfWorth() : nullptr;
+      if (dense != nullptr) {
+        const std::int64_t upTo = dense->CountTo(day + 1);  // business days up to and with day
+        if (upTo >= N) return dense->RankToDay(upTo - N);
         N -= upTo;
         day = kDenseFirstDay - 1;
         continue;

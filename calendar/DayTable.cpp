@@ -299,22 +299,12 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   }
   TYearCodes y = YearShape(Year);
   WorkOutYear(y, vernal, autumnal);
-  // The bytes by day: whole words inside the year, the two words it shares
-  // with the years beside it or'ed in, their bytes of those years being 0
-  // or the same value.
+  // The bytes by day.
   const std::size_t first = static_cast<std::size_t>(y.First - kCodeFirstDay);
-  const std::size_t lead = first % 8;
-  const std::size_t words = (lead + y.Length + 7) / 8;
-  std::uint8_t bytes[8 * 48] = {};
-  for (unsigned d = 0; d < y.Length; ++d) bytes[lead + d] = static_cast<std::uint8_t>(y.Codes[d] + 1);
-  for (std::size_t k = 0; k < words; ++k) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + 8 * k, 8);
-    if (k == 0 || k == words - 1)
-      table.ByDay[first / 8 + k].fetch_or(word, std::memory_order_relaxed);
-    else
-      table.ByDay[first / 8 + k].store(word, std::memory_order_relaxed);
+  for (unsigned d = 0; d < y.Length; ++d) {
+    table.ByDay[first + d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
   }
+  std::uint8_t bytes[8 * 48];
   // The bytes by date: 32 a month.
   const auto& starts = kMonthStarts[y.Leap];
   std::memset(bytes, kNoSuchDate, sizeof bytes);
@@ -324,11 +314,9 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
       bytes[(m - 1) * 32 + d] = static_cast<std::uint8_t>(y.Codes[starts[m] + d] + 1);
     }
   }
-  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32 / 8;
-  for (std::size_t k = 0; k < 48; ++k) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + 8 * k, 8);
-    table.ByDate[dates + k].store(word, std::memory_order_relaxed);
+  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
+  for (std::size_t i = 0; i < 12 * 32; ++i) {
+    table.ByDate[dates + i].store(bytes[i], std::memory_order_relaxed);
   }
   for (unsigned k = 0; k < 6; ++k) {
     table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);

@@ -66,15 +66,12 @@ constexpr unsigned HolidaysOnWeekday(TYearSummary Summary, unsigned Weekday) noe
   return static_cast<unsigned>(Summary >> (5 * Weekday)) & 31;
 }
 
-// One formula set's days. The bytes are packed eight to a word: a year is
-// written a word at a time, and a reader takes its byte from the word.
-inline constexpr std::size_t kCodeDayWords = (kCodeDays + 7) / 8;
-inline constexpr std::size_t kCodeDateWords = kCodeYears * 12 * 32 / 8;
+// One formula set's days.
 struct TDayCodes {
-  // Byte i: the day kCodeFirstDay + i.
-  std::atomic<std::uint64_t> ByDay[kCodeDayWords];
-  // Byte ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
-  std::atomic<std::uint64_t> ByDate[kCodeDateWords];
+  // The day kCodeFirstDay + i.
+  std::atomic<std::uint8_t> ByDay[kCodeDays];
+  // ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
+  std::atomic<std::uint8_t> ByDate[kCodeYears * 12 * 32];
   // Bit i of word k of a year: day 64 k + i of the year (0 = January 1st) is a holiday.
   std::atomic<std::uint64_t> Bits[kCodeYears][6];
   std::atomic<TYearSummary> Years[kCodeYears];
@@ -83,8 +80,8 @@ struct TDayCodes {
 // Zero-initialised: the pages of the years never asked about stay untouched.
 extern TDayCodes gDayCodes[kFormulaCount];
 
-inline std::uint8_t StoredByte(const std::atomic<std::uint64_t>* Words, std::size_t I) {
-  return static_cast<std::uint8_t>(Words[I / 8].load(std::memory_order_relaxed) >> (I % 8 * 8));
+inline std::uint8_t StoredByte(const std::atomic<std::uint8_t>* Bytes, std::size_t I) {
+  return Bytes[I].load(std::memory_order_relaxed);
 }
 
 // Works out and stores the days of Year (kCodeFirstYear..kCodeLastYear) under

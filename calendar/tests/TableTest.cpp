@@ -185,10 +185,14 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
   for (const auto& c : cases) {
     unsigned mask = 0;
     for (const weekday w : c.weekend) mask |= 1u << w.c_encoding();
-    TBusinessCalendar calendar(c.formula);
-    calendar.SetWeekend(c.weekend).SetBankHolidays(c.bank);
-    for (const auto& [a, b] : c.closed) calendar.AddClosed(CivilDay(a), CivilDay(b));
-    for (const auto& [a, b] : c.open) calendar.AddOpen(CivilDay(a), CivilDay(b));
+    const auto make = [&] {
+      TBusinessCalendar calendar(c.formula);
+      calendar.SetWeekend(c.weekend).SetBankHolidays(c.bank);
+      for (const auto& [a, b] : c.closed) calendar.AddClosed(CivilDay(a), CivilDay(b));
+      for (const auto& [a, b] : c.open) calendar.AddOpen(CivilDay(a), CivilDay(b));
+      return calendar;
+    };
+    const TBusinessCalendar calendar = make();
     const TReference reference(c.from, c.to, c.formula, mask, c.bank, c.closed, c.open);
 
     std::vector<std::int64_t> counted{0};  // counted[i]: business days in [c.from, c.from + i)
@@ -209,6 +213,17 @@ TEST(BusinessCalendar, AgreesWithADayByDayReference) {
       if (a < b && reference.At(a) && reference.At(b) && expected > 0) {
         ASSERT_EQ(calendar.Advance(CivilDay(a), expected), CivilDay(b)) << c.tag;
         ASSERT_EQ(calendar.Advance(CivilDay(b), -expected), CivilDay(a)) << c.tag;
+      }
+      // A calendar's first queries go by the day table, its later ones by
+      // the words it builds: a new calendar answers the same.
+      if (i % 10 == 0) {
+        const TBusinessCalendar fresh = make();
+        ASSERT_EQ(fresh.BusinessDaysBetween(CivilDay(a), CivilDay(b)), expected) << c.tag << " new";
+        ASSERT_EQ(fresh.IsBusinessDay(CivilDay(a)), reference.At(a)) << c.tag << " new";
+        if (a < b && reference.At(a) && reference.At(b) && expected > 0) {
+          ASSERT_EQ(fresh.Advance(CivilDay(a), expected), CivilDay(b)) << c.tag << " new";
+          ASSERT_EQ(fresh.Advance(CivilDay(b), -expected), CivilDay(a)) << c.tag << " new";
+        }
       }
     }
   }
