@@ -27,8 +27,6 @@ constexpr int PopCount(TWord X) {
   return static_cast<int>((X * 0x0101010101010101u) >> 56);
 }
 
-constexpr TDayNumber FloorDiv64(TDayNumber X) { return X >= 0 ? X / 64 : -((63 - X) / 64); }
-
 // Weekday of a day number as c_encoding (0 = Sunday).
 constexpr unsigned WeekdayOf(TDayNumber Day) { return chr::weekday{SysDay(Day)}.c_encoding(); }
 
@@ -718,8 +716,9 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
                                                TRoll Roll) const {
   // Within 1949..2150, from a business day: the date Count ranks on.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  if (dayOfMonth < 28 && year <= 2150 - 1949 && Days->HasDense()) {
+  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok()) && Days->HasDense()) {
     const TDenseDays* dense = Days->DensePointer.load(std::memory_order_acquire);
     if (dense != nullptr) [[likely]] {
       const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));

@@ -195,6 +195,26 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_EQ(closed.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 0);
 }
 
+// Once a calendar has built its words for 1949..2150, a date that does not
+// exist still throws from every query, not a lookup past its month.
+TEST(BusinessCalendar, BadDatesThrowOnceTheWordsAreBuilt) {
+  TBusinessCalendar calendar;
+  for (int i = 0; i < 20; ++i) calendar.Advance(2026y / May / 7, i);
+  ASSERT_EQ(calendar.Advance(2026y / May / 7, 1), 2026y / May / 8);
+  const year_month_day notDates[] = {2026y / February / 29, 2026y / February / 30,
+                                     2026y / April / 31,    2026y / May / 0,
+                                     2026y / May / 32,      2026y / month{13} / 5,
+                                     2026y / month{0} / 5};
+  for (const year_month_day day : notDates) {
+    EXPECT_THROW(calendar.Advance(day, 1), EConvertError) << FormatIsoDate(day);
+    EXPECT_THROW(calendar.IsBusinessDay(day), EConvertError) << FormatIsoDate(day);
+    EXPECT_THROW(calendar.BusinessDaysBetween(day, 2026y / June / 1), EConvertError);
+    EXPECT_THROW(calendar.Adjust(day, TRoll::Following), EConvertError) << FormatIsoDate(day);
+  }
+  EXPECT_EQ(calendar.Advance(2026y / May / 31, 0), 2026y / June / 1);  // a Sunday, rolled
+  EXPECT_EQ(calendar.Advance(2026y / April / 30, 1), 2026y / May / 1);
+}
+
 // Counts and offsets over the whole calendar answer or throw without a long walk.
 TEST(BusinessCalendar, WholeRangeIsBounded) {
   constexpr year_month_day kFirst = year{1} / January / 1, kLast = 9999y / December / 31;
