@@ -304,26 +304,32 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   for (unsigned d = 0; d < y.Length; ++d) {
     table.ByDay[first + d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
   }
-  std::uint8_t bytes[8 * 48];
-  // The bytes by date: 32 a month.
-  const auto& starts = kMonthStarts[y.Leap];
-  std::memset(bytes, kNoSuchDate, sizeof bytes);
-  for (unsigned m = 1; m <= 12; ++m) {
-    const unsigned length = (m == 12 ? y.Length : starts[m + 1]) - starts[m];
-    for (unsigned d = 0; d < length; ++d) {
-      bytes[(m - 1) * 32 + d] = static_cast<std::uint8_t>(y.Codes[starts[m] + d] + 1);
-    }
-  }
-  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
-  for (std::size_t i = 0; i < 12 * 32; ++i) {
-    table.ByDate[dates + i].store(bytes[i], std::memory_order_relaxed);
-  }
   for (unsigned k = 0; k < 6; ++k) {
     table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
   }
   const TYearSummary summary = Summarize(y) | kYearDays;
   slot.store(summary, std::memory_order_release);  // publishes the bytes above
   return summary;
+}
+
+void BuildYearDates(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary = YearDays(Formula, Year);
+  if ((summary & (kYearDates | kYearFails)) != 0) return;
+  TDayCodes& table = gDayCodes[Formula];
+  const TDayNumber first = FirstDayOfYear(Year);
+  const std::size_t days = static_cast<std::size_t>(first - kCodeFirstDay);
+  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
+  const auto& starts = kMonthStarts[IsLeap(Year)];
+  for (unsigned m = 1; m <= 12; ++m) {
+    const unsigned length = (m == 12 ? starts[0] : starts[m + 1]) - starts[m];
+    for (unsigned d = 0; d < 32; ++d) {
+      const std::uint8_t stored =
+          d < length ? table.ByDay[days + starts[m] + d].load(std::memory_order_relaxed)
+                     : kNoSuchDate;
+      table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
+    }
+  }
+  table.Years[Year - kCodeFirstYear].fetch_or(kYearDates, std::memory_order_release);
 }
 
 TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {

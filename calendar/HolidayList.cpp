@@ -158,7 +158,11 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
 
 [[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
                                                            TEquinoxFormula Formula) {
-  return HolidayOnDay(CheckedDay(Day), Formula);  // works out the year where it can
+  const TDayNumber day = CheckedDay(Day);
+  // The year's bytes by date, for the next query of it.
+  const int year = static_cast<int>(Day.year());
+  if (InTable(Formula) && year >= kCodeFirstYear) BuildYearDates(Formula, year);
+  return HolidayOnDay(day, Formula);
 }
 
 }  // namespace

@@ -54,12 +54,15 @@ inline constexpr std::uint8_t kNoSuchDate = 0xFF;
 //   bits 35, 36, 37: 01-02, 01-03, 12-31 is a holiday;
 //   kYearFails: a day of the year may reach an equinox the formula cannot
 //   give, so the year's days go by the rules;
-//   kYearDays: the year's bytes and bits are written;
+//   kYearDays: the year's bytes by day and bits are written;
+//   kYearDates: its bytes by date are written too (on HolidayOn's first
+//   query of the year);
 //   kYearKnown: the summary is known.
 using TYearSummary = std::uint64_t;
 inline constexpr TYearSummary kYearKnown = TYearSummary{1} << 63;
 inline constexpr TYearSummary kYearDays = TYearSummary{1} << 62;
 inline constexpr TYearSummary kYearFails = TYearSummary{1} << 61;
+inline constexpr TYearSummary kYearDates = TYearSummary{1} << 60;
 inline constexpr unsigned kBankShift = 35;
 
 constexpr unsigned HolidaysOnWeekday(TYearSummary Summary, unsigned Weekday) noexcept {
@@ -88,6 +91,10 @@ inline std::uint8_t StoredByte(const std::atomic<std::uint8_t>* Bytes, std::size
 // Formula (< kFormulaCount), unless they are known; returns its summary,
 // with kYearDays unless the year fails.
 TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year);
+
+// Writes the bytes by date of Year (kCodeFirstYear..kCodeLastYear), from its
+// bytes by day, unless they are written or the year fails.
+void BuildYearDates(TEquinoxFormula Formula, int Year);
 
 // The summary of Year (1..9999) under Formula (< kFormulaCount), worked out
 // without writing the year's days where it can; years before 1948 have no
