@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
@@ -43,6 +44,32 @@ TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   setDesktopFileName(QStringLiteral("shunshu"));
   setWindowIcon(AppIcon());
   SubstituteMissingFonts();
+  SelectLanguage(QLocale::system());
+}
+
+TApplication::TLanguage TApplication::LanguageFor(const QLocale& Locale) {
+  for (const QString& name : Locale.uiLanguages()) {
+    switch (QLocale(name).language()) {
+      case QLocale::C:
+      case QLocale::Japanese:
+        return TLanguage::Japanese;
+      case QLocale::English:
+        return TLanguage::English;
+      default:
+        break;
+    }
+  }
+  return TLanguage::English;
+}
+
+TApplication::TLanguage TApplication::SelectLanguage(const QLocale& Locale) {
+  const bool japanese = LanguageFor(Locale) == TLanguage::Japanese;
+  if (japanese && !JapaneseInstalled)
+    JapaneseInstalled =
+        Japanese.load(QStringLiteral(":/i18n/shunshu_ja.qm")) && installTranslator(&Japanese);
+  else if (!japanese && JapaneseInstalled)
+    JapaneseInstalled = !removeTranslator(&Japanese);
+  return JapaneseInstalled ? TLanguage::Japanese : TLanguage::English;
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
@@ -61,7 +88,7 @@ void TApplication::HandleException() {
   } catch (const std::exception& Error) {
     Message = QString::fromUtf8(Error.what());
   } catch (...) {
-    Message = QStringLiteral("Unknown exception");
+    Message = tr("Unknown exception");
   }
   QMetaObject::invokeMethod(
       qApp, [Message] { QMessageBox::critical(activeWindow(), QStringLiteral("Shunshu"), Message); },

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "app/ChartSizes.h"
 #include "listing/EquinoxComparison.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
@@ -18,7 +19,40 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kMaxChartSide = 8192;
 
+#ifndef SHUNSHU_VERSION
+#error "SHUNSHU_VERSION must be defined by the build"
+#endif
+
 const char* const kUsage = "usage: shunshu [--export-chart MONTH FILE [--size WIDTHxHEIGHT]]";
+
+// The full help, for --help.
+QString Help() {
+  return QStringLiteral(
+             "usage: shunshu [--export-chart MONTH FILE [--size WIDTHxHEIGHT]]\n"
+             "       shunshu --help | --version\n"
+             "\n"
+             "Without arguments, opens the window that compares the two sets of\n"
+             "equinox formulas of Japan's holiday calendar, 1949-2150. It also takes\n"
+             "Qt's own options, such as -platform and -style.\n"
+             "\n"
+             "  --export-chart MONTH FILE  write the equinox chart of MONTH (3, 9,\n"
+             "                             march or september) to FILE, as SVG or PNG\n"
+             "                             by its extension, without a display\n"
+             "  --size WIDTHxHEIGHT        the chart's size in pixels: %1x%2 unless\n"
+             "                             given, at least %3x%4, at most %5x%5\n"
+             "  -h, --help                 show this help\n"
+             "  --version                  show the version\n"
+             "\n"
+             "Exit status: 0 on success, 2 for bad arguments, 1 when the window has\n"
+             "no display.\n")
+      .arg(kDefaultChartSize.width())
+      .arg(kDefaultChartSize.height())
+      .arg(kSmallestChartSize.width())
+      .arg(kSmallestChartSize.height())
+      .arg(kMaxChartSide);
+}
+
+bool IsHelp(std::string_view Argument) { return Argument == "--help" || Argument == "-h"; }
 
 int Fail(const QString& Message) {
   std::cerr << "shunshu: " << Message.toStdString() << '\n';
@@ -70,7 +104,10 @@ int ExportChart(const QStringList& Arguments) {
 }  // namespace
 
 bool StartsOffscreen(int Argc, char** Argv) {
-  if (Argc >= 2 && std::string_view(Argv[1]) == "--export-chart") return true;
+  if (Argc >= 2) {
+    const std::string_view first(Argv[1]);
+    if (first == "--export-chart" || IsHelp(first) || first == "--version") return true;
+  }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
   if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return false;
@@ -92,5 +129,14 @@ int NoDisplay() {
 std::optional<int> RunCommandLine(const QStringList& Arguments) {
   if (Arguments.isEmpty()) return std::nullopt;
   if (Arguments[0] == QLatin1String("--export-chart")) return ExportChart(Arguments.mid(1));
+  const bool help = IsHelp(Arguments[0].toStdString());
+  if (help || Arguments[0] == QLatin1String("--version")) {
+    if (Arguments.size() > 1)
+      return Fail(
+          QStringLiteral("unknown argument '%1' after %2; ").arg(Arguments[1], Arguments[0]) +
+          kUsage);
+    std::cout << (help ? Help().toStdString() : "shunshu " SHUNSHU_VERSION "\n") << std::flush;
+    return 0;
+  }
   return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[0]) + kUsage);
 }

@@ -1,22 +1,20 @@
 // The program's command line. Without arguments it opens the window;
 //   shunshu --export-chart MONTH FILE [--size WIDTHxHEIGHT]
 // writes the equinox chart of MONTH (3, 9, march or september) to FILE, as
-// SVG or PNG by its extension, without a display.
+// SVG or PNG by its extension, without a display; --help (or -h) and
+// --version print the usage and the version.
 #pragma once
 
 #include <optional>
 
-#include <QSize>
 #include <QStringList>
 
-// The chart's size when --size is not given.
-inline constexpr QSize kDefaultChartSize{900, 560};
-
 // True when the application object must start on the offscreen platform:
-// Argv asks for the chart export, which needs no display, or there is no
-// display (on X11 and Wayland systems: neither DISPLAY nor WAYLAND_DISPLAY
-// is set) and no -platform among the arguments, so that bad arguments and
-// the want of a display get a message instead of Qt's abort.
+// Argv asks for the chart export, the help or the version, which need no
+// display, or there is no display (on X11 and Wayland systems: neither
+// DISPLAY nor WAYLAND_DISPLAY is set) and no -platform among the arguments,
+// so that bad arguments and the want of a display get a message instead of
+// Qt's abort.
 // Call it before the application object exists.
 bool StartsOffscreen(int Argc, char** Argv);
 
@@ -25,7 +23,8 @@ bool StartsOffscreen(int Argc, char** Argv);
 int NoDisplay();
 
 // Runs the arguments that Qt left (without the program name). Returns the
-// exit status when they are a complete command: 0 once the chart is written,
-// 2 with one line on stderr for a bad month, size, extension or file, or
-// any other argument. Returns nothing when there are none: open the window.
+// exit status when they are a complete command: 0 once the chart is written
+// or the help or the version printed on stdout, 2 with one line on stderr
+// for a bad month, size, extension or file, or any other argument. Returns
+// nothing when there are none: open the window.
 std::optional<int> RunCommandLine(const QStringList& Arguments);

@@ -11,21 +11,28 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include "app/ChartSizes.h"
 #include "listing/EquinoxChartData.h"
 
 class QPainter;
 
+// The font family the chart's text falls back on for its Japanese.
+inline constexpr char kCjkFontFamily[] = "Noto Sans CJK JP";
+
 // Paints the chart of Points (one month's EquinoxChartData) for Month (3 or
-// 9) into Area: the background, the title, the legend, the axes and the
-// points. Each point is one circle (QPainter::drawEllipse), and nothing else
-// is drawn with drawEllipse, so an SVG of the chart holds exactly one
-// <circle> per year. Text and lines scale
-// with Area; 600 x 400 is the smallest size that stays legible.
+// 9) into Area, in layers, each over the ones before: the background, the
+// title and the legend, the bands of the days, the axes with the grid, the
+// points, and the labels (the days' names and the years in which the sets
+// disagree). Each point is one circle (QPainter::drawEllipse), and nothing
+// else is drawn with drawEllipse, so an SVG of the chart holds exactly one
+// <circle> per year. Text and lines scale with Area; the texts are in the
+// window's language (see TEquinoxTexts).
 void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Month,
                        const std::vector<listing::TEquinoxChartPoint>& Points);
 
@@ -43,13 +50,24 @@ class TEquinoxChart : public QWidget {
   void SetMonth(std::uint16_t Month);
   std::uint16_t Month() const { return ShownMonth; }
 
-  QSize sizeHint() const override { return {900, 560}; }
-  QSize minimumSizeHint() const override { return {400, 280}; }
+  QSize sizeHint() const override { return kDefaultChartSize; }
+  QSize minimumSizeHint() const override { return kSmallestChartSize; }
+
+  // The centre of Year's point on the widget; a null point for a year the
+  // chart does not show.
+  QPointF PointCentre(std::uint16_t Year) const;
+  // The tooltip for the pointer at Position: for the point nearest it, within
+  // reach, its year, the astronomical instant with its uncertainty, the days
+  // of both formula sets and the verdict; empty away from the points.
+  QString ToolTipAt(const QPointF& Position) const;
 
  protected:
+  bool event(QEvent* Event) override;  // shows ToolTipAt on a tooltip event
   void paintEvent(QPaintEvent* Event) override;
 
  private:
+  const listing::TEquinoxChartPoint* PointNear(const QPointF& Position) const;
+
   std::uint16_t ShownMonth = 3;
 };
 
@@ -69,15 +87,17 @@ class TEquinoxChartWindow : public QWidget {
   TEquinoxChart* Chart;
 };
 
-// A chart that cannot be written: bad month, unknown file extension, or a
-// file that cannot be created or written.
+// A chart that cannot be written: bad month, unknown file extension, a size
+// below kSmallestChartSize, or a file that cannot be created or written.
 class EChartExport : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Writes the chart of Month (3 or 9) to Path, as SVG or PNG by its extension
-// (.svg, .png, any case), at Size pixels. The file appears whole or not at
-// all: it is written beside Path under another name and renamed when done.
+// (.svg, .png, any case), at Size pixels, at least kSmallestChartSize; an SVG
+// declares its size in pixels and names kCjkFontFamily after the first font
+// family. The file appears whole or not at all: it is written beside Path
+// under another name and renamed when done.
 // Throws EChartExport, with a message naming the problem, otherwise.
 void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size);

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
+#include "app/EquinoxTexts.h"
 #endif
 #include "app/ListBoxItems.h"
 #include "calendar/HolidayNames.h"
@@ -20,11 +21,12 @@
 namespace {
 
 #ifdef SHUNSHU_HAVE_ASTRONOMY
-// The tooltips of the listing for Month, one per line.
+// The tooltips of the listing for Month, one per line, in the window's language.
 QStringList WorkOutTips(std::uint16_t Month) {
   QStringList tips;
+  std::uint16_t year = listing::kFirstYear;
   for (const listing::TEquinoxAnnotation& note : listing::AnnotateComparison(Month))
-    tips.append(QString::fromStdString(note.Tooltip));
+    tips.append(TEquinoxTexts::LineTooltip(year++, Month, note));
   return tips;
 }
 #endif

@@ -35,6 +35,7 @@
 
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -49,7 +50,7 @@ enum class TRoll : std::uint8_t {
 // Thrown when no business day can be reached: a calendar whose every weekday
 // is closed (and no open day helps), or an Advance or Adjust that would leave
 // 0001-01-01..9999-12-31.
-class EBusinessDayError : public std::runtime_error {
+class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -64,7 +65,7 @@ struct TDateRange {
 
 // A calendar of business days: a small value type, cheap to copy; its const
 // operations are thread-safe.
-class TBusinessCalendar {
+class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
  public:
   // Saturday and Sunday are the weekend; no bank days, closed or open days.
   // The holidays are those of HolidayOn under Formula, by default the
@@ -131,5 +132,13 @@ class TBusinessCalendar {
   std::vector<TRange> Open;
   std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
 };
+
+// Whether Day is one of the days that SetBankHolidays(true) closes besides
+// the holidays: 12-31, 01-02 and 01-03, the days banks and the exchange close.
+constexpr bool IsBankHoliday(std::chrono::year_month_day Day) noexcept {
+  using namespace std::chrono;
+  const month_day monthDay{Day.month(), Day.day()};
+  return monthDay == December / 31 || monthDay == January / 2 || monthDay == January / 3;
+}
 
 }  // namespace calendar

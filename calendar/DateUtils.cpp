@@ -116,6 +116,14 @@ TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month, std::uint8_
   return ToDateTime(chr::sys_days{date});
 }
 
+chr::year_month_day JapanDate(chr::system_clock::time_point Now) noexcept {
+  // In whole seconds first: nine hours more fit a count of seconds at any
+  // instant, where they would overflow the clock's count of nanoseconds.
+  return chr::year_month_day{chr::floor<chr::days>(chr::floor<chr::seconds>(Now) + chr::hours{9})};
+}
+
+chr::year_month_day TodayInJapan() { return JapanDate(chr::system_clock::now()); }
+
 int CountLeapYears(std::uint16_t FirstYear, std::uint16_t LastYear) noexcept {
   if (LastYear < FirstYear) return 0;
   // Leap years among 1..y; year 0 is a leap year too (divisible by 400).

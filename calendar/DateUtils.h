@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "calendar/Export.h"
+
 namespace calendar {
 
 // Days since 1899-12-30; the fraction, if any, is a time of day.
@@ -20,7 +22,7 @@ using TDateTime = double;
 
 // A date that does not exist, or a number that does not fit its target.
 // what() names the offending value, e.g. "invalid date 2019-02-30".
-class EConvertError : public std::runtime_error {
+class SHUNSHU_CALENDAR_EXPORT EConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -47,19 +49,20 @@ static_assert(kMinDateTime == -693593.0 && kMaxDateTime == 2958465.0);
 // The value of a Gregorian date. EncodeDate(1899, 12, 30) == 0.
 // Throws EConvertError when the month is outside 1..12, the day is 0 or past
 // the month's end, or the year is outside 1..9999.
-TDateTime EncodeDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day);
+SHUNSHU_CALENDAR_EXPORT TDateTime EncodeDate(std::uint16_t Year, std::uint16_t Month,
+                                             std::uint16_t Day);
 
 // The date of the day Value falls in. Yields 0, 0, 0 for anything before
 // 0001-01-01, after 9999-12-31, or not finite.
-void DecodeDate(TDateTime Value, std::uint16_t& Year, std::uint16_t& Month,
-                std::uint16_t& Day) noexcept;
+SHUNSHU_CALENDAR_EXPORT void DecodeDate(TDateTime Value, std::uint16_t& Year, std::uint16_t& Month,
+                                        std::uint16_t& Day) noexcept;
 
 // The weekday of the day Value falls in: 1 = Sunday, 2 = Monday, ..., 7 = Saturday.
 // Values that are not finite count as day 0 (a Saturday).
-int DayOfWeek(TDateTime Value) noexcept;
+SHUNSHU_CALENDAR_EXPORT int DayOfWeek(TDateTime Value) noexcept;
 
 // The Gregorian rule: divisible by 4, and not by 100 unless by 400.
-bool IsLeapYear(std::uint16_t Year) noexcept;
+SHUNSHU_CALENDAR_EXPORT bool IsLeapYear(std::uint16_t Year) noexcept;
 
 // The greatest integer not above X. Throws EConvertError when the result does
 // not fit 32 bits or X is NaN.
@@ -72,25 +75,34 @@ inline std::int64_t Trunc(double X);
 // The date as YYYY-MM-DD, each field zero-padded and never cut short:
 // FormatIsoDate(2019, 5, 6) is "2019-05-06", FormatIsoDate(4652, 3, 0) is
 // "4652-03-00". A negative year gets a minus sign: "-0001-01-01".
-std::string FormatIsoDate(int Year, unsigned Month, unsigned Day);
-std::string FormatIsoDate(std::chrono::year_month_day Date);
+SHUNSHU_CALENDAR_EXPORT std::string FormatIsoDate(int Year, unsigned Month, unsigned Day);
+SHUNSHU_CALENDAR_EXPORT std::string FormatIsoDate(std::chrono::year_month_day Date);
+
+// The calendar day in Japan at the instant Now: Japan Standard Time is UTC+9
+// all year, with no daylight saving time, so the day changes at 15:00 UTC.
+// Defined for every time_point of the system clock, its first and last
+// included. TodayInJapan() is JapanDate(std::chrono::system_clock::now()).
+SHUNSHU_CALENDAR_EXPORT std::chrono::year_month_day JapanDate(
+    std::chrono::system_clock::time_point Now) noexcept;
+SHUNSHU_CALENDAR_EXPORT std::chrono::year_month_day TodayInJapan();
 
 // The decimal text of Value: no leading zeros, a minus sign when negative.
-std::u16string IntToStr(std::int64_t Value);
+SHUNSHU_CALENDAR_EXPORT std::u16string IntToStr(std::int64_t Value);
 
 // The date of the N-th Weekday (1 = Sunday .. 7 = Saturday) of the month, as
 // std::chrono::year_month_weekday gives it. NthWeekdayOfMonth(2019, 1, 2, 2)
 // is 2019-01-14, the second Monday. Throws EConvertError when no such day
 // exists in the month.
-TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month, std::uint8_t N,
-                            std::uint8_t Weekday);
+SHUNSHU_CALENDAR_EXPORT TDateTime NthWeekdayOfMonth(std::uint16_t Year, std::uint16_t Month,
+                                                    std::uint8_t N, std::uint8_t Weekday);
 
 // How many years of FirstYear..LastYear (inclusive) are leap years; 0 when
 // LastYear < FirstYear. CountLeapYears(1940, 2100) == 40.
-int CountLeapYears(std::uint16_t FirstYear, std::uint16_t LastYear) noexcept;
+SHUNSHU_CALENDAR_EXPORT int CountLeapYears(std::uint16_t FirstYear,
+                                           std::uint16_t LastYear) noexcept;
 
 namespace detail {
-[[noreturn]] void ThrowDoesNotFit(const char* Routine, double X, int Bits);
+[[noreturn]] SHUNSHU_CALENDAR_EXPORT void ThrowDoesNotFit(const char* Routine, double X, int Bits);
 }  // namespace detail
 
 // Floor and Trunc are inline, for the equinox formulas. They convert with a

@@ -28,6 +28,7 @@
 #include <cstdint>
 
 #include "calendar/DateUtils.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -49,24 +50,24 @@ inline constexpr std::uint16_t kLastEphemerisYear = 2300;
 inline constexpr int kLastAnnouncedYear = 2027;
 
 // The source's name: "previous", "new" or "ephemeris".
-const char* FormulaName(TEquinoxFormula Formula) noexcept;
+SHUNSHU_CALENDAR_EXPORT const char* FormulaName(TEquinoxFormula Formula) noexcept;
 
 // The vernal equinox day in March of Year. VernalEquinoxDay(efNew, 2055) is
 // 2055-03-21; VernalEquinoxDay(efPrevious, 2055) is 2055-03-20.
 // VernalEquinoxDay(efEphemeris, 2055) is 2055-03-21.
 // Throws EConvertError when the formula gives no day of March, for a year
 // outside 1800..2300 under efEphemeris, or for an unknown Formula value.
-TDateTime VernalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
+SHUNSHU_CALENDAR_EXPORT TDateTime VernalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
 
 // The autumnal equinox day in September of Year. Throws as VernalEquinoxDay.
-TDateTime AutumnalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
+SHUNSHU_CALENDAR_EXPORT TDateTime AutumnalEquinoxDay(TEquinoxFormula Formula, std::uint16_t Year);
 
 // The day of the month the formula gives before it is encoded; it may lie
 // outside the month (0, negative or past its end) for years the formula
 // cannot handle. Under efEphemeris it is always a day of the month, and a year
 // outside 1800..2300 throws EConvertError. Month is 3 or 9; other months
 // throw EConvertError.
-std::int64_t EquinoxDayOfMonth(TEquinoxFormula Formula, std::uint16_t Year,
-                               std::uint16_t Month);
+SHUNSHU_CALENDAR_EXPORT std::int64_t EquinoxDayOfMonth(TEquinoxFormula Formula, std::uint16_t Year,
+                                                       std::uint16_t Month);
 
 }  // namespace calendar

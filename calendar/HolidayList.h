@@ -6,6 +6,11 @@
 //                                                    // h->SubstituteFor == 2019y / May / 5
 //   auto year = calendar::HolidaysIn(2026y);         // 2026-01-01 "元日", ...
 //   auto next = calendar::NextHoliday(2026y / May / 7);
+//   auto today = calendar::HolidayOn(calendar::TodayInJapan());
+//
+// To print a date, write calendar::FormatIsoDate(h->Date) ("2019-05-06"):
+// GCC 12's standard library has no operator<< for the chrono dates, so
+// std::cout << h->Date does not compile there.
 //
 // The answers are those of IsHoliday and IsNationalHoliday, for the same
 // source of equinox days. Every query is a pure function and thread-safe.
@@ -24,6 +29,7 @@
 
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -54,25 +60,25 @@ struct THoliday {
 // The holiday on Day, or none. Throws EConvertError when Day is not ok() or
 // lies outside 0001-01-01..9999-12-31, and where IsHoliday throws for the day
 // (a year whose equinox formula fails).
-std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day,
-                                  TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day,
+                                                          TEquinoxFormula Formula = efEphemeris);
 
 // The holidays from From to To, both included, in date order; empty when To
 // is before From. Throws as HolidayOn for either end or any day between.
-std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
-                                      std::chrono::year_month_day To,
-                                      TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::vector<THoliday> HolidaysBetween(
+    std::chrono::year_month_day From, std::chrono::year_month_day To,
+    TEquinoxFormula Formula = efEphemeris);
 
 // The holidays of Year (1..9999), in date order.
-std::vector<THoliday> HolidaysIn(std::chrono::year Year,
-                                 TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::vector<THoliday> HolidaysIn(std::chrono::year Year,
+                                                         TEquinoxFormula Formula = efEphemeris);
 
 // The first holiday strictly after Day; none when there is none up to 9999-12-31.
-std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
-                                    TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day,
+                                                            TEquinoxFormula Formula = efEphemeris);
 
 // The last holiday strictly before Day; none when there is none from 0001-01-01.
-std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day,
-                                        TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> PreviousHoliday(
+    std::chrono::year_month_day Day, TEquinoxFormula Formula = efEphemeris);
 
 }  // namespace calendar

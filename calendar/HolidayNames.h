@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "calendar/Export.h"
+
 namespace calendar::names {
 
 inline constexpr std::u16string_view NewYearsDay = u"元日";
@@ -38,9 +40,9 @@ struct TNameMeaning {
 };
 
 // Every name above with its English meaning, e.g. {u"元日", "New Year's Day"}.
-std::span<const TNameMeaning> AllNames() noexcept;
+SHUNSHU_CALENDAR_EXPORT std::span<const TNameMeaning> AllNames() noexcept;
 
 // The English meaning of a name the calendar returns; empty for other text.
-std::string_view EnglishName(std::u16string_view Name) noexcept;
+SHUNSHU_CALENDAR_EXPORT std::string_view EnglishName(std::u16string_view Name) noexcept;
 
 }  // namespace calendar::names

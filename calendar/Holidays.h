@@ -15,6 +15,7 @@
 
 #include "calendar/DateUtils.h"
 #include "calendar/Equinox.h"
+#include "calendar/Export.h"
 
 namespace calendar {
 
@@ -22,12 +23,14 @@ namespace calendar {
 // holiday), with Name set to its name; false with Name empty otherwise.
 // Throws EConvertError when Date reaches an equinox rule whose formula fails
 // for the year (e.g. any March date of 4652 under efNew).
-bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name);
+SHUNSHU_CALENDAR_EXPORT bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date,
+                                               std::u16string& Name);
 
 // True when Date is a holiday: a national holiday, a substitute holiday
 // ("振替休日") or a citizens' holiday ("国民の休日"), with Name set; false with
 // Name empty otherwise. Throws as IsNationalHoliday, for Date or the
 // neighbouring days it consults.
-bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name);
+SHUNSHU_CALENDAR_EXPORT bool IsHoliday(TEquinoxFormula Formula, TDateTime Date,
+                                       std::u16string& Name);
 
 }  // namespace calendar

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/Export.h"
+
 namespace calendar {
 
 // The UTF-8 form of Text. An unpaired surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view Text);
+SHUNSHU_CALENDAR_EXPORT std::string ToUtf8(std::u16string_view Text);
 
 }  // namespace calendar

@@ -1,7 +1,14 @@
 // Argument parsing: the command line into TCliOptions, and the parsers of
-// its values.
+// its values. Two tables say what is accepted: kOptions here, each option
+// with the bit of the commands it applies to and how its value is read, and
+// the command table (Help.cpp), each command or business action with its
+// option bits, its number of arguments and the reader of its arguments.
+// ParseArgs only sorts the words, picks the syntax and hands them over.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "calendar/DateUtils.h"
@@ -80,7 +87,16 @@ std::string EscapeForMessage(std::string_view Text) {
 
 namespace detail {
 
-std::string Quote(std::string_view Text) { return "'" + EscapeForMessage(Text) + "'"; }
+std::string Quote(std::string_view Text) {
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) about "'" + std::string at -O2 and up.
+  const std::string escaped = EscapeForMessage(Text);
+  std::string quoted;
+  quoted.reserve(escaped.size() + 2);
+  quoted += '\'';
+  quoted += escaped;
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace detail
 
@@ -114,19 +130,6 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-TParseResult Fail(std::string Error, std::string_view Usage) {
-  TParseResult result;
-  result.Error = std::move(Error);
-  result.Usage = std::string(Usage);
-  return result;
-}
-
-TParseResult Succeed(TCliOptions Options) {
-  TParseResult result;
-  result.Options = std::move(Options);
-  return result;
-}
-
 std::optional<TLang> ParseLang(std::string_view Text, std::string& Error) {
   if (Text == "ja") return TLang::Ja;
   if (Text == "en") return TLang::En;
@@ -145,48 +148,102 @@ std::optional<TFormat> ParseFormat(std::string_view Text, std::string& Error) {
 
 }  // namespace
 
+namespace {
+
+// The Count fields of Text between the Separators; none when there are more or fewer.
+template <std::size_t Count>
+std::optional<std::array<std::string_view, Count>> Fields(std::string_view Text, char Separator) {
+  std::array<std::string_view, Count> fields;
+  for (std::size_t i = 0; i + 1 < Count; ++i) {
+    const std::size_t at = Text.find(Separator);
+    if (at == std::string_view::npos) return std::nullopt;
+    fields[i] = Text.substr(0, at);
+    Text.remove_prefix(at + 1);
+  }
+  if (Text.find(Separator) != std::string_view::npos) return std::nullopt;
+  fields[Count - 1] = Text;
+  return fields;
+}
+
+// The year of a date or month: at least four digits, no leading zeros past
+// four, 1..9999. Its problem in Error otherwise, What and Form naming the text.
+std::optional<int> YearField(std::string_view Digits, const std::string& What,
+                             std::string_view Form, std::string& Error) {
+  const unsigned value = DigitsValue(Digits, 9999);
+  if (Digits.size() > 4 && value <= 9999) {  // leading zeros past four digits
+    Error = "malformed " + What + ": expected " + std::string(Form);
+    return std::nullopt;
+  }
+  if (value < 1 || value > 9999) {
+    Error = "invalid " + What + ": the year is outside 1..9999";
+    return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+// Whether Field is the month or day of a date written with Separator: two
+// digits after "-", one or two after "/".
+bool MonthOrDayField(std::string_view Field, char Separator) {
+  return AllDigits(Field) && Field.size() <= 2 && (Separator == '/' || Field.size() == 2);
+}
+
+}  // namespace
+
 std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Error) {
   if (Text.empty()) {
     Error = "empty date: expected YYYY-MM-DD";
     return std::nullopt;
   }
-  const std::size_t dash1 = Text.find('-');
-  const std::size_t dash2 = dash1 == std::string_view::npos ? dash1 : Text.find('-', dash1 + 1);
-  const std::string_view yearText = Text.substr(0, dash1);
-  if (dash2 == std::string_view::npos || !AllDigits(yearText) || yearText.size() < 4 ||
-      dash2 - dash1 != 3 || Text.size() - dash2 != 3 ||
-      !AllDigits(Text.substr(dash1 + 1, 2)) || !AllDigits(Text.substr(dash2 + 1, 2))) {
-    Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
+  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
+  const std::string_view form = separator == '/' ? "YYYY/MM/DD" : "YYYY-MM-DD";
+  const std::string what = "date " + Quote(Text);
+  const auto fields = Fields<3>(Text, separator);
+  if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
+      !MonthOrDayField((*fields)[1], separator) || !MonthOrDayField((*fields)[2], separator)) {
+    Error = "malformed " + what + ": expected " + std::string(form);
     return std::nullopt;
   }
-  const unsigned yearValue = DigitsValue(yearText, 9999);
-  if (yearText.size() > 4 && yearValue <= 9999) {  // leading zeros past four digits
-    Error = "malformed date " + Quote(Text) + ": expected YYYY-MM-DD";
-    return std::nullopt;
-  }
-  if (yearValue < 1 || yearValue > 9999) {
-    Error = "invalid date " + Quote(Text) + ": the year is outside 1..9999";
-    return std::nullopt;
-  }
-  const unsigned monthValue = DigitsValue(Text.substr(dash1 + 1, 2), 99);
-  const unsigned dayValue = DigitsValue(Text.substr(dash2 + 1, 2), 99);
+  const auto yearValue = YearField((*fields)[0], what, form, Error);
+  if (!yearValue) return std::nullopt;
+  const unsigned monthValue = DigitsValue((*fields)[1], 99);
+  const unsigned dayValue = DigitsValue((*fields)[2], 99);
   if (monthValue < 1 || monthValue > 12) {
-    Error = "invalid date " + Quote(Text) + ": there is no month " + std::to_string(monthValue);
+    Error = "invalid " + what + ": there is no month " + std::to_string(monthValue);
     return std::nullopt;
   }
-  const year_month_day date{year{static_cast<int>(yearValue)}, month{monthValue}, day{dayValue}};
+  const year_month_day date{year{*yearValue}, month{monthValue}, day{dayValue}};
   if (dayValue < 1) {
-    Error = "invalid date " + Quote(Text) + ": there is no day 0";
+    Error = "invalid " + what + ": there is no day 0";
     return std::nullopt;
   }
   if (!date.ok()) {
     const unsigned length = static_cast<unsigned>(
         year_month_day_last{date.year(), month_day_last{date.month()}}.day());
-    Error = "invalid date " + Quote(Text) + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
-            std::to_string(yearValue) + " has " + std::to_string(length) + " days";
+    Error = "invalid " + what + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
+            std::to_string(*yearValue) + " has " + std::to_string(length) + " days";
     return std::nullopt;
   }
   return date;
+}
+
+std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
+  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
+  const std::string_view form = separator == '/' ? "YYYY/MM" : "YYYY-MM";
+  const std::string what = "month " + Quote(Text);
+  const auto fields = Fields<2>(Text, separator);
+  if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
+      !MonthOrDayField((*fields)[1], separator)) {
+    Error = "malformed " + what + ": expected " + std::string(form);
+    return std::nullopt;
+  }
+  const auto yearValue = YearField((*fields)[0], what, form, Error);
+  if (!yearValue) return std::nullopt;
+  const unsigned monthValue = DigitsValue((*fields)[1], 99);
+  if (monthValue < 1 || monthValue > 12) {
+    Error = "invalid " + what + ": there is no month " + std::to_string(monthValue);
+    return std::nullopt;
+  }
+  return year{*yearValue} / month{monthValue};
 }
 
 std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error) {
@@ -311,25 +368,64 @@ std::optional<calendar::TRoll> ParseRoll(std::string_view Text, std::string& Err
   return std::nullopt;
 }
 
-// The actions of business, with the names of their arguments.
-struct TActionInfo {
-  TBusinessAction Action;
-  std::string_view Word;
-  std::span<const std::string_view> ArgNames;
+using TError = std::optional<std::string>;
+
+// An option's value read with Parse into the member Field of the options.
+template <auto Parse, auto Field>
+TError Set(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto value = Parse(Value, error);
+  if (!value) return error;
+  Options.*Field = *value;
+  return std::nullopt;
+}
+
+TError SetCount(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto count = ParseCount(Value, 1, kMostHolidays, "count", error);
+  if (!count) return error;
+  Options.Count = *count;
+  return std::nullopt;
+}
+
+template <auto Field>
+TError SetFlag(std::string_view, TCliOptions& Options) {
+  Options.*Field = true;
+  return std::nullopt;
+}
+
+template <auto Field>
+TError AddFile(std::string_view Value, TCliOptions& Options) {
+  (Options.*Field).emplace_back(Value);
+  return std::nullopt;
+}
+
+// What an option takes: nothing (a flag), a value where the last one given
+// counts, or a value each time, all of which count.
+enum class TTakes : std::uint8_t { Nothing, One, Many };
+
+struct TOptionInfo {
+  std::string_view Name;
+  TOption Bit;  // the commands it applies to have it
+  TTakes Takes;
+  TError (*Apply)(std::string_view Value, TCliOptions& Options);
 };
 
-constexpr std::array<std::string_view, 1> kIsArgs{"DATE"};
-constexpr std::array<std::string_view, 2> kAddArgs{"DATE", "N"}, kSpanArgs{"FROM", "TO"};
-constexpr std::array<TActionInfo, 4> kActions{{{TBusinessAction::Is, "is", kIsArgs},
-                                               {TBusinessAction::Add, "add", kAddArgs},
-                                               {TBusinessAction::Count, "count", kSpanArgs},
-                                               {TBusinessAction::List, "list", kSpanArgs}}};
-
-const TActionInfo* FindAction(std::string_view Word) {
-  for (const TActionInfo& action : kActions)
-    if (action.Word == Word) return &action;
-  return nullptr;
-}
+// Every option but --help and --version, applied in this order: the first
+// bad value in it is the one reported.
+constexpr std::array<TOptionInfo, 11> kOptions{{
+    {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
+    {"--lang", opLang, TTakes::One, Set<ParseLang, &TCliOptions::Lang>},
+    {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
+    {"--count", opCount, TTakes::One, SetCount},
+    {"--roll", opRoll, TTakes::One, Set<ParseRoll, &TCliOptions::Roll>},
+    {"--weekend", opBusiness, TTakes::One, Set<ParseWeekend, &TCliOptions::Weekend>},
+    {"--closed-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::ClosedFiles>},
+    {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
+    {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
+    {"--banks", opBusiness, TTakes::Nothing, SetFlag<&TCliOptions::Banks>},
+    {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
+}};
 
 // Whether an argument that starts with "-" is a value, not an option: "-"
 // (standard input) and negative numbers such as "-3".
@@ -337,231 +433,289 @@ bool LooksLikeValue(std::string_view Arg) {
   return Arg == "-" || (Arg.size() > 1 && Arg[1] >= '0' && Arg[1] <= '9');
 }
 
+// A DATE argument: a date as ParseDate reads it, or "today", the day in Japan at Now.
+std::optional<year_month_day> ReadDate(std::string_view Text, system_clock::time_point Now,
+                                       std::string& Error) {
+  if (Text == "today") return calendar::JapanDate(Now);
+  return ParseDate(Text, Error);
+}
+
+// FROM and TO.
+TError ReadSpan(std::string_view FromText, std::string_view ToText, system_clock::time_point Now,
+                TCliOptions& Options) {
+  std::string error;
+  const auto from = ReadDate(FromText, Now, error);
+  if (!from) return error;
+  const auto to = ReadDate(ToText, Now, error);
+  if (!to) return error;
+  Options.From = *from;
+  Options.To = *to;
+  return std::nullopt;
+}
+
 }  // namespace
 
-TParseResult ParseArgs(std::span<const std::string> Args) {
-  const TCommandInfo* info = nullptr;
-  std::vector<std::string_view> positional;
-  // The options that take a value; those marked Many may be given more than once.
-  struct TGiven {
-    std::string_view Name;
-    TOption Bit;
-    bool Many = false;
-    std::vector<std::string_view> Values{};
-  };
-  enum : std::size_t { kFormula, kLang, kFormat, kCount, kRoll, kWeekend, kClosed, kOpen };
-  std::array<TGiven, 8> given{{{"--formula", opFormula},
-                               {"--lang", opLang},
-                               {"--format", opFormat},
-                               {"--count", opCount},
-                               {"--roll", opRoll},
-                               {"--weekend", opBusiness},
-                               {"--closed-file", opBusiness, true},
-                               {"--open-file", opBusiness, true}}};
-  struct TFlag {
-    std::string_view Name;
-    TOption Bit;
-    bool Set = false;
-  };
-  enum : std::size_t { kAstro, kBanks };
-  std::array<TFlag, 2> flags{{{"--astro", opAstro}, {"--banks", opBusiness}}};
-  const auto usageNow = [&info] { return info ? info->Usage : kTopUsage; };
-  bool optionsEnded = false;
+namespace detail {
 
+TError ReadListingArgs(std::span<const std::string_view> Args, system_clock::time_point,
+                       TCliOptions& Options) {
+  std::string error;
+  const auto listingMonth = ParseListingMonth(Args[0], error);
+  if (!listingMonth) return error;
+  Options.Month = *listingMonth;
+  return std::nullopt;
+}
+
+TError ReadDayArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                   TCliOptions& Options) {
+  if (Args.size() == 1 && Args[0] == "-") {
+    Options.DatesFromInput = true;
+  } else if (Args.size() <= 1) {
+    std::string error;
+    Options.Date = Args.empty() ? calendar::JapanDate(Now) : ReadDate(Args[0], Now, error);
+    if (!Options.Date) return error;
+  } else {
+    // Each is read when it is answered, so that a bad one leaves the others' answers.
+    for (const std::string_view text : Args)
+      Options.DateTexts.push_back(text == "today"
+                                      ? calendar::FormatIsoDate(calendar::JapanDate(Now))
+                                      : std::string(text));
+  }
+  return std::nullopt;
+}
+
+TError ReadYearArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                    TCliOptions& Options) {
+  year whole = calendar::JapanDate(Now).year();
+  if (!Args.empty()) {
+    std::string error;
+    const auto yearValue = ParseYear(Args[0], error);
+    if (!yearValue) return error;
+    whole = year{*yearValue};
+  }
+  Options.From = whole / January / 1;
+  Options.To = whole / December / 31;
+  return std::nullopt;
+}
+
+TError ReadMonthArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                     TCliOptions& Options) {
+  const year_month_day today = calendar::JapanDate(Now);
+  year_month whole = today.year() / today.month();
+  if (!Args.empty()) {
+    std::string error;
+    const auto yearMonth = ParseYearMonth(Args[0], error);
+    if (!yearMonth) return error;
+    whole = *yearMonth;
+  }
+  Options.From = whole / 1;
+  Options.To = year_month_day{whole / last};
+  return std::nullopt;
+}
+
+TError ReadRangeArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                     TCliOptions& Options) {
+  if (auto error = ReadSpan(Args[0], Args[1], Now, Options)) return error;
+  if (sys_days{Options.From} > sys_days{Options.To})
+    return "reversed range: " + calendar::FormatIsoDate(Options.From) + " is after " +
+           calendar::FormatIsoDate(Options.To);
+  return std::nullopt;
+}
+
+TError ReadNextArgs(std::span<const std::string_view> Args, system_clock::time_point Now,
+                    TCliOptions& Options) {
+  if (Args.empty()) {
+    Options.Date = calendar::JapanDate(Now);
+    return std::nullopt;
+  }
+  std::string error;
+  Options.Date = ReadDate(Args[0], Now, error);
+  if (Options.Date) return std::nullopt;
+  // "next 5" means five holidays more often than a date.
+  std::string unused;
+  if (ParseCount(Args[0], 1, kMostHolidays, "count", unused))
+    error += "; for the " + std::string(Options.Command == TCommand::Next ? "next " : "previous ") +
+             std::string(Args[0]) + " holidays, write --count " + std::string(Args[0]);
+  return error;
+}
+
+TError ReadBusinessDate(std::span<const std::string_view> Args, system_clock::time_point Now,
+                        TCliOptions& Options) {
+  std::string error;
+  Options.Date = ReadDate(Args[0], Now, error);
+  if (!Options.Date) return error;
+  return std::nullopt;
+}
+
+TError ReadBusinessAdd(std::span<const std::string_view> Args, system_clock::time_point Now,
+                       TCliOptions& Options) {
+  if (auto error = ReadBusinessDate(Args, Now, Options)) return error;
+  std::string error;
+  const auto count =
+      ParseCount(Args[1], -kMostBusinessDays, kMostBusinessDays, "count of business days", error);
+  if (!count) return error;
+  Options.Count = *count;
+  return std::nullopt;
+}
+
+TError ReadBusinessSpan(std::span<const std::string_view> Args, system_clock::time_point Now,
+                        TCliOptions& Options) {
+  return ReadSpan(Args[0], Args[1], Now, Options);
+}
+
+}  // namespace detail
+
+namespace {
+
+TParseResult Fail(std::string Error, std::string_view Usage) {
+  TParseResult result;
+  result.Error = std::move(Error);
+  result.Usage = std::string(Usage);
+  return result;
+}
+
+// "is, add, count or list".
+std::string Alternatives(std::span<const TActionInfo> Actions) {
+  std::string text;
+  for (std::size_t i = 0; i < Actions.size(); ++i) {
+    if (i > 0) text += i + 1 == Actions.size() ? " or " : ", ";
+    text += Actions[i].Word;
+  }
+  return text;
+}
+
+// A command line sorted into its command, the command's arguments and the
+// options given, each with its values (the last one for an option that
+// takes one, every one for an option that takes many).
+struct TSorted {
+  const TCommandInfo* Info = nullptr;
+  std::vector<std::string_view> Positional;
+  std::array<std::optional<std::vector<std::string_view>>, kOptions.size()> Values;
+};
+
+// Sorts Args into Sorted; a result to return at once for --help, --version
+// and a word that is no command or option.
+std::optional<TParseResult> Sort(std::span<const std::string> Args, TSorted& Sorted) {
+  const auto usageNow = [&] { return Sorted.Info ? Sorted.Info->Usage : kTopUsage; };
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string_view arg = Args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && arg.starts_with('-') && !LooksLikeValue(arg)) {
-      const std::size_t equals = arg.find('=');
-      const std::string_view name = arg.substr(0, equals);
-      const bool hasValue = equals != std::string_view::npos;
-      if (name == "-h" || name == "--help" || name == "--version") {
-        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
-        TCliOptions options;
-        options.Command = name == "--version" ? TCommand::Version : TCommand::Help;
-        options.HelpTopic = info ? info->Command : TCommand::Help;
-        return Succeed(options);
-      }
-      const auto flag = std::find_if(flags.begin(), flags.end(),
-                                     [&](const TFlag& F) { return F.Name == name; });
-      if (flag != flags.end()) {
-        if (hasValue) return Fail("option " + std::string(name) + " takes no value", usageNow());
-        flag->Set = true;
+    if (optionsEnded || !arg.starts_with('-') || LooksLikeValue(arg)) {
+      if (Sorted.Info) {
+        Sorted.Positional.push_back(arg);
         continue;
       }
-      const auto option = std::find_if(given.begin(), given.end(),
-                                       [&](const TGiven& G) { return G.Name == name; });
-      if (option == given.end()) return Fail("unknown option " + Quote(arg), usageNow());
-      if (!option->Many) option->Values.clear();  // the last one counts
-      if (hasValue) {
-        option->Values.push_back(arg.substr(equals + 1));
-      } else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--")) {
-        option->Values.push_back(Args[++i]);
-      } else {
-        return Fail("option " + std::string(name) + " needs a value", usageNow());
-      }
+      Sorted.Info = FindCommand(arg);
+      if (!Sorted.Info) return Fail("unknown command " + Quote(arg), kTopUsage);
       continue;
     }
-    if (!info) {
-      info = FindCommand(arg);
-      if (!info) return Fail("unknown command " + Quote(arg), kTopUsage);
-      continue;
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const bool takesNoValue = name == "-h" || name == "--help" || name == "--version";
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&](const TOptionInfo& O) { return O.Name == name; });
+    if (!takesNoValue && option == kOptions.end())
+      return Fail("unknown option " + Quote(arg), usageNow());
+    if (hasValue && (takesNoValue || option->Takes == TTakes::Nothing))
+      return Fail("option " + std::string(name) + " takes no value", usageNow());
+    if (takesNoValue) {
+      TParseResult result;
+      result.Options.emplace();
+      result.Options->Command = name == "--version" ? TCommand::Version : TCommand::Help;
+      result.Options->HelpTopic = Sorted.Info ? Sorted.Info->Command : TCommand::Help;
+      return result;
     }
-    positional.push_back(arg);
+    auto& values = Sorted.Values[static_cast<std::size_t>(option - kOptions.begin())];
+    if (!values || option->Takes != TTakes::Many) values.emplace();  // the last one counts
+    if (option->Takes == TTakes::Nothing) continue;
+    if (hasValue)
+      values->push_back(arg.substr(equals + 1));
+    else if (i + 1 < Args.size() && !Args[i + 1].starts_with("--"))
+      values->push_back(Args[++i]);
+    else
+      return Fail("option " + std::string(name) + " needs a value", usageNow());
   }
+  if (!Sorted.Info) return Fail("missing command", kTopUsage);
+  return std::nullopt;
+}
 
-  if (!info) return Fail("missing command", kTopUsage);
-  const auto doesNotApply = [&](std::string_view Name) {
-    return Fail("option " + std::string(Name) + " does not apply to " + std::string(info->Word),
-                info->Usage);
-  };
-  for (const TGiven& g : given)
-    if (!g.Values.empty() && !(info->Options & g.Bit)) return doesNotApply(g.Name);
-  for (const TFlag& f : flags)
-    if (f.Set && !(info->Options & f.Bit)) return doesNotApply(f.Name);
+// The syntax of the command, or of the action its first argument names
+// (which it then takes off the arguments, into Options); an error otherwise.
+std::variant<const TSyntax*, std::string> SyntaxOf(TSorted& Sorted, TCliOptions& Options) {
+  const TCommandInfo& info = *Sorted.Info;
+  if (info.Actions.empty()) return &info.Syntax;
+  const std::string forCommand = " for " + std::string(info.Syntax.Name);
+  if (Sorted.Positional.empty())
+    return "missing " + std::string(info.Syntax.ArgNames[0]) + forCommand;
+  const std::string_view word = Sorted.Positional.front();
+  const auto action = std::find_if(info.Actions.begin(), info.Actions.end(),
+                                   [&](const TActionInfo& A) { return A.Word == word; });
+  if (action == info.Actions.end())
+    return "unknown action " + Quote(word) + forCommand + ": expected " +
+           Alternatives(info.Actions);
+  Options.Action = action->Action;
+  Sorted.Positional.erase(Sorted.Positional.begin());
+  return &action->Syntax;
+}
 
+// Applies the options given to Options, checking that Syntax takes each.
+TError ApplyOptions(const TSorted& Sorted, const TSyntax& Syntax, TCliOptions& Options) {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (!Sorted.Values[i] || (Syntax.Options & kOptions[i].Bit)) continue;
+    std::string error = "option " + std::string(kOptions[i].Name) + " does not apply to " +
+                        std::string(Syntax.Name);
+    // "year 2027 --banks" asks for the days banks close.
+    if (kOptions[i].Bit == opBusiness)
+      error += "; the business commands take it (business closed FROM TO lists the closed days)";
+    return error;
+  }
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (!Sorted.Values[i]) continue;
+    if (kOptions[i].Takes == TTakes::Nothing)
+      if (auto error = kOptions[i].Apply({}, Options)) return error;
+    for (const std::string_view value : *Sorted.Values[i])
+      if (auto error = kOptions[i].Apply(value, Options)) return error;
+  }
+  if (Options.Format == TFormat::Ics && !(Syntax.Options & opIcs))
+    return "format 'ics' does not apply to " + std::string(Syntax.Name) +
+           ": expected text, csv or json";
+  if (Options.Bom && Options.Format != TFormat::Csv) return "option --bom needs --format csv";
+  return std::nullopt;
+}
+
+// Reads the arguments with the syntax's reader, once there are as many as it takes.
+TError ReadArgs(std::span<const std::string_view> Args, const TSyntax& Syntax,
+                system_clock::time_point Now, TCliOptions& Options) {
+  const std::string forCommand = " for " + std::string(Syntax.Name);
+  if (Args.size() < Syntax.MinArgs)
+    return "missing " + std::string(Syntax.ArgNames[Args.size()]) + forCommand;
+  if (Args.size() > Syntax.MaxArgs)
+    return "unexpected argument " + Quote(Args[Syntax.MaxArgs]) + forCommand;
+  return Syntax.ReadArgs(Args, Now, Options);
+}
+
+}  // namespace
+
+TParseResult ParseArgs(std::span<const std::string> Args, system_clock::time_point Now) {
+  TSorted sorted;
+  if (auto early = Sort(Args, sorted)) return std::move(*early);
   TCliOptions options;
-  options.Command = info->Command;
-  options.Astro = flags[kAstro].Set;
-  options.Banks = flags[kBanks].Set;
-  std::string error;
-  const auto valueOf = [&](std::size_t Index) -> std::optional<std::string_view> {
-    if (given[Index].Values.empty()) return std::nullopt;
-    return given[Index].Values.back();
-  };
-  if (const auto text = valueOf(kFormula)) {
-    const auto formula = ParseFormula(*text, error);
-    if (!formula) return Fail(error, info->Usage);
-    options.Formula = *formula;
-  }
-  if (const auto text = valueOf(kLang)) {
-    const auto lang = ParseLang(*text, error);
-    if (!lang) return Fail(error, info->Usage);
-    options.Lang = *lang;
-  }
-  if (const auto text = valueOf(kFormat)) {
-    const auto format = ParseFormat(*text, error);
-    if (!format) return Fail(error, info->Usage);
-    options.Format = *format;
-  }
-  if (const auto text = valueOf(kCount)) {
-    const auto count = ParseCount(*text, 1, kMostHolidays, "count", error);
-    if (!count) return Fail(error, info->Usage);
-    options.Count = *count;
-  }
-  if (const auto text = valueOf(kRoll)) {
-    const auto roll = ParseRoll(*text, error);
-    if (!roll) return Fail(error, info->Usage);
-    options.Roll = *roll;
-  }
-  if (const auto text = valueOf(kWeekend)) {
-    const auto weekend = ParseWeekend(*text, error);
-    if (!weekend) return Fail(error, info->Usage);
-    options.Weekend = *weekend;
-  }
-  for (const std::string_view file : given[kClosed].Values) options.ClosedFiles.emplace_back(file);
-  for (const std::string_view file : given[kOpen].Values) options.OpenFiles.emplace_back(file);
-
-  if (info->Command == TCommand::Business) {
-    if (positional.empty()) return Fail("missing ACTION for business", info->Usage);
-    const TActionInfo* action = FindAction(positional[0]);
-    if (!action)
-      return Fail("unknown action " + Quote(positional[0]) +
-                      " for business: expected is, add, count or list",
-                  info->Usage);
-    options.Action = action->Action;
-    const std::string forAction = " for business " + std::string(action->Word);
-    if (action->Action != TBusinessAction::Add && !given[kRoll].Values.empty())
-      return Fail("option --roll does not apply to business " + std::string(action->Word),
-                  info->Usage);
-    positional.erase(positional.begin());
-    if (positional.size() < action->ArgNames.size())
-      return Fail("missing " + std::string(action->ArgNames[positional.size()]) + forAction,
-                  info->Usage);
-    if (positional.size() > action->ArgNames.size())
-      return Fail("unexpected argument " + Quote(positional[action->ArgNames.size()]) + forAction,
-                  info->Usage);
-    const auto first = ParseDate(positional[0], error);
-    if (!first) return Fail(error, info->Usage);
-    if (action->Action == TBusinessAction::Is || action->Action == TBusinessAction::Add) {
-      options.Date = first;
-      if (action->Action == TBusinessAction::Add) {
-        const auto count = ParseCount(positional[1], -kMostBusinessDays, kMostBusinessDays,
-                                      "count of business days", error);
-        if (!count) return Fail(error, info->Usage);
-        options.Count = *count;
-      }
-    } else {
-      const auto last = ParseDate(positional[1], error);
-      if (!last) return Fail(error, info->Usage);
-      options.From = *first;
-      options.To = *last;
-    }
-    return Succeed(options);
-  }
-
-  if (positional.size() < info->MinArgs)
-    return Fail("missing " + std::string(info->ArgNames[positional.size()]) + " for " +
-                    std::string(info->Word),
-                info->Usage);
-  if (positional.size() > info->MaxArgs)
-    return Fail("unexpected argument " + Quote(positional[info->MaxArgs]) + " for " +
-                    std::string(info->Word),
-                info->Usage);
-
-  switch (info->Command) {
-    case TCommand::Listing: {
-      const auto listingMonth = ParseListingMonth(positional[0], error);
-      if (!listingMonth) return Fail(error, info->Usage);
-      options.Month = *listingMonth;
-      break;
-    }
-    case TCommand::Day:
-      if (positional.size() == 1 && positional[0] == "-") {
-        options.DatesFromInput = true;
-      } else if (positional.size() == 1) {
-        options.Date = ParseDate(positional[0], error);
-        if (!options.Date) return Fail(error, info->Usage);
-      } else {
-        for (const std::string_view text : positional) options.DateTexts.emplace_back(text);
-      }
-      break;
-    case TCommand::Next:
-    case TCommand::Previous:
-      if (!positional.empty()) {
-        options.Date = ParseDate(positional[0], error);
-        if (!options.Date) return Fail(error, info->Usage);
-      }
-      break;
-    case TCommand::Year: {
-      const auto yearValue = ParseYear(positional[0], error);
-      if (!yearValue) return Fail(error, info->Usage);
-      options.From = year{*yearValue} / January / 1;
-      options.To = year{*yearValue} / December / 31;
-      break;
-    }
-    case TCommand::Range: {
-      const auto from = ParseDate(positional[0], error);
-      if (!from) return Fail(error, info->Usage);
-      const auto to = ParseDate(positional[1], error);
-      if (!to) return Fail(error, info->Usage);
-      if (sys_days{*from} > sys_days{*to})
-        return Fail("reversed range: " + calendar::FormatIsoDate(*from) + " is after " +
-                        calendar::FormatIsoDate(*to),
-                    info->Usage);
-      options.From = *from;
-      options.To = *to;
-      break;
-    }
-    case TCommand::Business:
-    case TCommand::Help:
-    case TCommand::Version:
-      break;
-  }
-  return Succeed(options);
+  options.Command = sorted.Info->Command;
+  const auto syntax = SyntaxOf(sorted, options);
+  const std::string_view usage = sorted.Info->Usage;
+  if (const auto* error = std::get_if<std::string>(&syntax)) return Fail(*error, usage);
+  const TSyntax& chosen = *std::get<const TSyntax*>(syntax);
+  if (auto error = ApplyOptions(sorted, chosen, options)) return Fail(std::move(*error), usage);
+  if (auto error = ReadArgs(sorted.Positional, chosen, Now, options))
+    return Fail(std::move(*error), usage);
+  TParseResult result;
+  result.Options = std::move(options);
+  return result;
 }
 
 }  // namespace cli

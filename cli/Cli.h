@@ -3,10 +3,11 @@
 //
 //   shunshu-cli listing MONTH
 //   shunshu-cli day [DATE...|-]
-//   shunshu-cli year YEAR
+//   shunshu-cli year [YEAR]
+//   shunshu-cli month [YYYY-MM]
 //   shunshu-cli range FROM TO
 //   shunshu-cli next|previous [DATE] [--count N]
-//   shunshu-cli business is|add|count|list ...
+//   shunshu-cli business is|add|count|list|closed ...
 //
 // Everything here runs in-process: no function exits, reads the environment
 // or touches a global stream. The clock, standard input, the files that
@@ -61,10 +62,12 @@ struct TCliEnv {
   std::optional<std::string> SourceDateEpoch;
 };
 
-enum class TCommand : std::uint8_t { Help, Version, Listing, Day, Year, Range, Next, Previous, Business };
+enum class TCommand : std::uint8_t {
+  Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business
+};
 enum class TLang : std::uint8_t { Ja, En };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
-enum class TBusinessAction : std::uint8_t { Is, Add, Count, List };
+enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
 using TDaySpan = calendar::TDateRange;
@@ -78,14 +81,15 @@ struct TCliOptions {
   calendar::TEquinoxFormula Formula = calendar::efEphemeris;
   TLang Lang = TLang::Ja;
   TFormat Format = TFormat::Text;
+  bool Bom = false;                                    // csv: start with a UTF-8 byte order mark
   std::uint16_t Month = 0;                             // listing: 3 or 9
   bool Astro = false;                                  // listing: add the astronomical reference
-  // day, next, previous, business is and add; empty means today in Japan
+  // day (with one date or none), next, previous, business is and add
   std::optional<std::chrono::year_month_day> Date;
   // day with more than one date: the texts, each checked when it is answered
   std::vector<std::string> DateTexts;
   bool DatesFromInput = false;                         // day -
-  // year and range (inclusive); business count and list ([From, To))
+  // year, month and range (inclusive); business count, list and closed ([From, To))
   std::chrono::year_month_day From{}, To{};
   std::int64_t Count = 1;                              // next, previous: --count; business add: N
   TBusinessAction Action = TBusinessAction::Is;        // business
@@ -106,13 +110,22 @@ struct TParseResult {
 // Parses the arguments after the program name. Options may come before or
 // after the command's arguments, as "--opt value" or "--opt=value"; "--"
 // ends the options. ParseArgs({"range", "2019-01-01", "2019-12-31",
-// "--format", "csv"}) gives Command Range with Format Csv.
-TParseResult ParseArgs(std::span<const std::string> Args);
+// "--format", "csv"}, now) gives Command Range with Format Csv. A DATE may be
+// "today", and a command without its DATE, YEAR or month means today: the
+// day in Japan at the instant Now.
+TParseResult ParseArgs(std::span<const std::string> Args,
+                       std::chrono::system_clock::time_point Now);
 
-// Parses a date written YYYY-MM-DD, e.g. "2019-05-06". Returns nothing, with
-// Error naming the problem, for malformed text, a year outside 1..9999 or a
-// day the month does not have ("2019-02-30").
+// Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
+// one or two digits for the month and the day, as the government's own
+// lists write it: "2019/05/06", "2019/5/6". Returns nothing, with Error
+// naming the problem, for other text, a year outside 1..9999 or a day the
+// month does not have ("2019-02-30").
 std::optional<std::chrono::year_month_day> ParseDate(std::string_view Text, std::string& Error);
+
+// Parses a month written YYYY-MM, e.g. "2027-05", or YYYY/M ("2027/5").
+// Returns nothing, with Error naming the problem, otherwise.
+std::optional<std::chrono::year_month> ParseYearMonth(std::string_view Text, std::string& Error);
 
 // Parses a year in decimal, 1..9999. Returns nothing, with Error set, otherwise.
 std::optional<std::uint16_t> ParseYear(std::string_view Text, std::string& Error);
@@ -131,8 +144,8 @@ std::optional<std::int64_t> ParseCount(std::string_view Text, std::int64_t Min, 
 std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view Text,
                                                               std::string& Error);
 
-// Parses the text of a --closed-file or --open-file: one YYYY-MM-DD or
-// YYYY-MM-DD..YYYY-MM-DD per line; "#" starts a comment, blanks around a
+// Parses the text of a --closed-file or --open-file: one DATE or DATE..DATE
+// per line, each as ParseDate reads it; "#" starts a comment, blanks around a
 // line and blank lines are allowed. Returns nothing, with Error set to
 // "FILE:LINE: what is wrong" (FILE being Name), for a bad line.
 std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
@@ -144,9 +157,6 @@ std::string EscapeForMessage(std::string_view Text);
 
 // Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error);
-
-// The calendar day in Japan (UTC+9, no daylight saving time) at the instant Now.
-std::chrono::year_month_day TodayInJapan(std::chrono::system_clock::time_point Now);
 
 // Runs one command line (the arguments after the program name), writing the
 // answer to Out and any message to Err; returns the exit status (kExit...).

@@ -1,5 +1,5 @@
 // The parts of the command line that its source files share; not installed.
-//   Help.cpp      the help texts and the command table
+//   Help.cpp      the help texts, the words of the answers and the command table
 //   Args.cpp      argument parsing
 //   Writers.cpp   the output writers
 //   Commands.cpp  the commands and RunCli
@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "calendar/BusinessCalendar.h"
 #include "calendar/HolidayList.h"
 #include "cli/Cli.h"
 
@@ -24,11 +26,12 @@ inline constexpr std::string_view kProgram = "shunshu-cli";
 enum TOption : unsigned {
   opFormula = 1,
   opLang = 2,
-  opFormat = 4,
-  opAstro = 8,
-  opCount = 16,     // --count
-  opRoll = 32,      // --roll
-  opBusiness = 64,  // --banks, --weekend, --closed-file, --open-file
+  opFormat = 4,     // --format text|csv|json, and --bom
+  opIcs = 8,        // --format ics
+  opAstro = 16,
+  opCount = 32,     // --count
+  opRoll = 64,      // --roll
+  opBusiness = 128, // --banks, --weekend, --closed-file, --open-file
 };
 
 // The largest --count: more than the calendar's holidays, so that any count
@@ -38,15 +41,86 @@ inline constexpr std::int64_t kMostHolidays = 1'000'000;
 // no larger count stays inside the calendar.
 inline constexpr std::int64_t kMostBusinessDays = 3'652'059;
 
+// Reads a command's arguments, MinArgs..MaxArgs of them, into Options; a
+// one-line message when one is bad. Now is the instant that "today" means.
+using TReadArgs = std::optional<std::string> (*)(std::span<const std::string_view> Args,
+                                                 std::chrono::system_clock::time_point Now,
+                                                 TCliOptions& Options);
+
+// What a command, or an action of business, accepts.
+struct TSyntax {
+  std::string_view Name;  // "range", "business add": in messages
+  unsigned Options;       // the TOption bits that apply
+  std::size_t MinArgs, MaxArgs;
+  std::array<std::string_view, 2> ArgNames;  // for "missing ..." messages
+  TReadArgs ReadArgs;
+};
+
+// An action of business: "business WORD ARGS".
+struct TActionInfo {
+  TBusinessAction Action;
+  std::string_view Word;
+  TSyntax Syntax;
+};
+
+// A command of the table. One with Actions takes the syntax of the action
+// that its first argument names; Syntax then names that argument.
 struct TCommandInfo {
   TCommand Command;
   std::string_view Word;
-  unsigned Options;  // the TOption bits that apply
-  std::size_t MinArgs, MaxArgs;
-  std::array<std::string_view, 2> ArgNames;  // for "missing ..." messages
+  TSyntax Syntax;
+  std::span<const TActionInfo> Actions;
   std::string_view Usage;
   std::string_view Help;
 };
+
+// The readers of the commands' arguments (Args.cpp).
+std::optional<std::string> ReadListingArgs(std::span<const std::string_view> Args,
+                                           std::chrono::system_clock::time_point Now,
+                                           TCliOptions& Options);
+// day [DATE...|-]: no DATE is today in Japan; many are kept as texts.
+std::optional<std::string> ReadDayArgs(std::span<const std::string_view> Args,
+                                       std::chrono::system_clock::time_point Now,
+                                       TCliOptions& Options);
+// year [YEAR] and month [YYYY-MM]: From and To, its first and last day; by
+// default this year or month in Japan.
+std::optional<std::string> ReadYearArgs(std::span<const std::string_view> Args,
+                                        std::chrono::system_clock::time_point Now,
+                                        TCliOptions& Options);
+std::optional<std::string> ReadMonthArgs(std::span<const std::string_view> Args,
+                                         std::chrono::system_clock::time_point Now,
+                                         TCliOptions& Options);
+// range FROM TO, FROM not after TO.
+std::optional<std::string> ReadRangeArgs(std::span<const std::string_view> Args,
+                                         std::chrono::system_clock::time_point Now,
+                                         TCliOptions& Options);
+// next and previous [DATE]: by default today in Japan.
+std::optional<std::string> ReadNextArgs(std::span<const std::string_view> Args,
+                                        std::chrono::system_clock::time_point Now,
+                                        TCliOptions& Options);
+// business is DATE; add DATE N; count, list and closed FROM TO.
+std::optional<std::string> ReadBusinessDate(std::span<const std::string_view> Args,
+                                            std::chrono::system_clock::time_point Now,
+                                            TCliOptions& Options);
+std::optional<std::string> ReadBusinessAdd(std::span<const std::string_view> Args,
+                                           std::chrono::system_clock::time_point Now,
+                                           TCliOptions& Options);
+std::optional<std::string> ReadBusinessSpan(std::span<const std::string_view> Args,
+                                            std::chrono::system_clock::time_point Now,
+                                            TCliOptions& Options);
+
+// The words of the answers, in each language.
+enum class TPhrase : std::uint8_t {
+  NoHoliday,          // day
+  BusinessDay,        // business is
+  NoBusinessDay,
+  Weekend,            // the reasons that close a day, besides a holiday's name
+  BankHoliday,
+  ClosedFile,
+  HolidaysCalendar,   // the names of the ics calendars
+  ClosedDaysCalendar,
+};
+std::string_view PhraseIn(TPhrase Phrase, TLang Lang);
 
 extern const std::string_view kTopUsage;
 extern const std::string_view kTopHelp;
@@ -63,6 +137,34 @@ std::string Quote(std::string_view Text);
 // names, DTSTAMP at Stamp seconds since 1970-01-01 UTC).
 std::string WriteHolidays(std::span<const calendar::THoliday> Holidays, TFormat Format, TLang Lang,
                           std::int64_t Stamp);
+
+// Why a day is or is not a business day: each thing that closes it.
+struct TDayReasons {
+  std::chrono::year_month_day Date;
+  bool BusinessDay = false;  // the verdict: an open day is one whatever closes it
+  std::optional<calendar::THoliday> Holiday;
+  bool Weekend = false;
+  bool BankHoliday = false;
+  bool ClosedFile = false;
+};
+
+// The reasons, in Lang: "元日, 週末", "weekend, bank holiday"; empty when none.
+std::string ReasonsIn(const TDayReasons& Day, TLang Lang);
+
+// business is: text "DATE TAB weekday TAB business day" or "... no business
+// day: REASONS"; csv and json with a column or member for each reason.
+std::string WriteBusinessDay(const TDayReasons& Day, TFormat Format, TLang Lang);
+// business closed: a line, row, object or all-day event per closed day.
+std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, TLang Lang,
+                            std::int64_t Stamp);
+// business list: the business days.
+std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days, TFormat Format);
+// business add: Start moved Count business days with Roll gives Date.
+std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count,
+                         calendar::TRoll Roll, std::chrono::year_month_day Date, TFormat Format);
+// business count: Count business days in [From, To).
+std::string WriteBusinessCount(std::chrono::year_month_day From, std::chrono::year_month_day To,
+                               std::int64_t Count, TFormat Format);
 
 // One content line of an iCalendar file with its CRLF, folded (RFC 5545,
 // 3.1): no line is longer than 75 octets, and a fold never splits a UTF-8

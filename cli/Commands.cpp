@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <exception>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
@@ -94,16 +96,24 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
   return std::string("cannot work out the holidays: ") + What;
 }
 
+// The DTSTAMP of ics output: SOURCE_DATE_EPOCH when it is set, else 0.
+std::optional<std::int64_t> SourceDateStamp(const TCliEnv& Env, std::string& Error) {
+  if (!Env.SourceDateEpoch) return 0;
+  const std::string& text = *Env.SourceDateEpoch;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    Error = "malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number";
+    return std::nullopt;
+  }
+  return ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", Error);
+}
+
 TAnswer HolidayList(std::vector<calendar::THoliday> Holidays, const TCliOptions& Options,
                     const TCliEnv& Env) {
   std::int64_t stamp = 0;
-  if (Options.Format == TFormat::Ics && Env.SourceDateEpoch) {
-    const std::string& text = *Env.SourceDateEpoch;
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-      return Refused("malformed SOURCE_DATE_EPOCH " + Quote(text) + ": expected a whole number");
+  if (Options.Format == TFormat::Ics) {
     std::string error;
-    const auto value = ParseCount(text, 0, kLastStamp, "SOURCE_DATE_EPOCH", error);
-    if (!value) return Refused(error);
+    const auto value = SourceDateStamp(Env, error);
+    if (!value) return Refused(std::move(error));
     stamp = *value;
   }
   TAnswer answer;
@@ -165,7 +175,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
     line.Holiday = true;
     line.Text += NameIn(*holiday, Options.Lang);
   } else {
-    line.Text += "no holiday";
+    line.Text += PhraseIn(TPhrase::NoHoliday, Options.Lang);
   }
   line.Text += '\n';
   return line;
@@ -216,11 +226,10 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
 }
 
 // Adds the days of each file in Files to Calendar, as closed days or open ones,
-// all in one call: the calendar rebuilds its bits on each.
+// all in one call: the calendar rebuilds its bits on each. Spans gets them.
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
-                                       const TCliEnv& Env) {
-  std::vector<TDaySpan> days;
+                                       const TCliEnv& Env, std::vector<TDaySpan>& Spans) {
   for (const std::string& file : Files) {
     const TFileText read = Env.ReadFile ? Env.ReadFile(file) : ReadFileText(file);
     if (!read.Contents)
@@ -229,50 +238,110 @@ std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
     std::string error;
     const auto spans = ParseDayFile(file, *read.Contents, error);
     if (!spans) return error;
-    days.insert(days.end(), spans->begin(), spans->end());
+    Spans.insert(Spans.end(), spans->begin(), spans->end());
   }
-  if (days.empty()) return std::nullopt;
+  if (Spans.empty()) return std::nullopt;
   if (Open)
-    Calendar.AddOpen(days);
+    Calendar.AddOpen(Spans);
   else
-    Calendar.AddClosed(days);
+    Calendar.AddClosed(Spans);
   return std::nullopt;
+}
+
+// The days of the closed files, as sorted spans that neither overlap nor touch.
+class TClosedDays {
+ public:
+  explicit TClosedDays(std::vector<TDaySpan> Spans) {
+    std::sort(Spans.begin(), Spans.end(), [](const TDaySpan& A, const TDaySpan& B) {
+      return sys_days{A.First} < sys_days{B.First};
+    });
+    for (const TDaySpan& span : Spans) {
+      const sys_days first{span.First}, last{span.Last};
+      if (!Merged.empty() && first <= Merged.back().second + days{1})
+        Merged.back().second = std::max(Merged.back().second, last);
+      else
+        Merged.emplace_back(first, last);
+    }
+  }
+
+  bool Contains(sys_days Day) const {
+    // The last span that starts on or before Day.
+    const auto after = std::upper_bound(
+        Merged.begin(), Merged.end(), Day,
+        [](sys_days D, const std::pair<sys_days, sys_days>& Span) { return D < Span.first; });
+    return after != Merged.begin() && Day <= std::prev(after)->second;
+  }
+
+ private:
+  std::vector<std::pair<sys_days, sys_days>> Merged;
+};
+
+// Why Day is or is not a business day: the calendar's verdict, and each of
+// the things it was given that closes the day.
+TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Calendar,
+                       const TCliOptions& Options, const TClosedDays& Closed) {
+  TDayReasons reasons;
+  reasons.Date = Day;
+  reasons.BusinessDay = Calendar.IsBusinessDay(Day);
+  reasons.Holiday = calendar::HolidayOn(Day, Options.Formula);
+  reasons.Weekend = std::find(Options.Weekend.begin(), Options.Weekend.end(),
+                              weekday{sys_days{Day}}) != Options.Weekend.end();
+  reasons.BankHoliday = Options.Banks && calendar::IsBankHoliday(Day);
+  reasons.ClosedFile = Closed.Contains(sys_days{Day});
+  return reasons;
 }
 
 TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   calendar::TBusinessCalendar businessDays(Options.Formula);
   businessDays.SetWeekend(Options.Weekend).SetBankHolidays(Options.Banks);
-  if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env))
+  std::vector<TDaySpan> closedSpans, openSpans;
+  if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env, closedSpans))
     return Refused(std::move(*error));
-  if (auto error = AddDayFiles(businessDays, Options.OpenFiles, true, Env))
+  if (auto error = AddDayFiles(businessDays, Options.OpenFiles, true, Env, openSpans))
     return Refused(std::move(*error));
+  const TClosedDays closed(std::move(closedSpans));
 
   TAnswer answer;
   try {
     switch (Options.Action) {
       case TBusinessAction::Is: {
-        const year_month_day date = *Options.Date;
-        const bool open = businessDays.IsBusinessDay(date);
-        answer.Text = calendar::FormatIsoDate(date) + '\t' + std::string(WeekdayName(date)) +
-                      (open ? "\tbusiness day\n" : "\tno business day\n");
-        answer.Status = open ? kExitOk : kExitNoBusinessDay;
+        const TDayReasons reasons = ReasonsFor(*Options.Date, businessDays, Options, closed);
+        answer.Text = WriteBusinessDay(reasons, Options.Format, Options.Lang);
+        answer.Status = reasons.BusinessDay ? kExitOk : kExitNoBusinessDay;
         break;
       }
       case TBusinessAction::Add:
-        answer.Text =
-            calendar::FormatIsoDate(businessDays.Advance(*Options.Date, Options.Count, Options.Roll)) +
-            '\n';
+        answer.Text = WriteAdvance(*Options.Date, Options.Count, Options.Roll,
+                                   businessDays.Advance(*Options.Date, Options.Count, Options.Roll),
+                                   Options.Format);
         break;
       case TBusinessAction::Count:
-        answer.Text = std::to_string(businessDays.BusinessDaysBetween(Options.From, Options.To)) + '\n';
+        answer.Text = WriteBusinessCount(Options.From, Options.To,
+                                         businessDays.BusinessDaysBetween(Options.From, Options.To),
+                                         Options.Format);
         break;
-      case TBusinessAction::List:
+      case TBusinessAction::List: {
+        std::vector<year_month_day> open;
         for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
-          if (businessDays.IsBusinessDay(year_month_day{day})) {
-            answer.Text += calendar::FormatIsoDate(year_month_day{day});
-            answer.Text += '\n';
-          }
+          if (businessDays.IsBusinessDay(year_month_day{day})) open.emplace_back(day);
+        answer.Text = WriteBusinessDates(open, Options.Format);
         break;
+      }
+      case TBusinessAction::Closed: {
+        std::vector<TDayReasons> closedDays;
+        for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
+          if (!businessDays.IsBusinessDay(year_month_day{day}))
+            closedDays.push_back(ReasonsFor(year_month_day{day}, businessDays, Options, closed));
+        std::int64_t stamp = 0;
+        if (Options.Format == TFormat::Ics) {
+          std::string error;
+          const auto value = SourceDateStamp(Env, error);
+          if (!value) return Refused(std::move(error));
+          stamp = *value;
+        }
+        answer.Text = WriteClosedDays(closedDays, Options.Format, Options.Lang, stamp);
+        break;
+      }
     }
   } catch (const calendar::EBusinessDayError& E) {
     return Refused(E.what());
@@ -322,16 +391,6 @@ std::optional<std::string> AnnotateListing(std::uint16_t Month, const listing::T
 #endif
 }
 
-}  // namespace
-
-year_month_day TodayInJapan(system_clock::time_point Now) {
-  // In whole seconds first: nine hours more fit a count of seconds at any
-  // instant, where they would overflow the clock's count of nanoseconds.
-  return year_month_day{floor<days>(floor<seconds>(Now) + hours{9})};
-}
-
-namespace {
-
 TAnswer RunListing(const TCliOptions& Options, std::ostream& Err) {
   listing::TStringLines lines;
   try {
@@ -359,15 +418,6 @@ TAnswer RunListing(const TCliOptions& Options, std::ostream& Err) {
 // Runs the command; its answer, or for day with many dates the status alone,
 // the answers having gone to Out already.
 TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, std::ostream& Err) {
-  // The day a command starts from: its DATE, or today in Japan.
-  const auto startDay = [&]() -> std::optional<year_month_day> {
-    if (Options.Date) return *Options.Date;
-    const year_month_day today = TodayInJapan(Env.Now ? Env.Now() : system_clock::now());
-    const int yearValue = static_cast<int>(today.year());
-    if (!today.ok() || yearValue < 1 || yearValue > 9999) return std::nullopt;
-    return today;
-  };
-  constexpr std::string_view kTodayOutside = "today's date in Japan is outside the years 1..9999";
   switch (Options.Command) {
     case TCommand::Help: {
       TAnswer answer;
@@ -383,9 +433,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
       return RunListing(Options, Err);
     case TCommand::Day: {
       if (Options.DatesFromInput || !Options.DateTexts.empty()) return RunManyDays(Options, Env, Out, Err);
-      const auto day = startDay();
-      if (!day) return Refused(std::string(kTodayOutside));
-      const TDayLine line = AnswerDay(*day, Options);
+      const TDayLine line = AnswerDay(*Options.Date, Options);
       if (!line.Error.empty()) return Refused(line.Error);
       TAnswer answer;
       answer.Text = line.Text;
@@ -393,14 +441,12 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
       return answer;
     }
     case TCommand::Year:
+    case TCommand::Month:
     case TCommand::Range:
       return RunSpan(Options, Env);
     case TCommand::Next:
-    case TCommand::Previous: {
-      const auto day = startDay();
-      if (!day) return Refused(std::string(kTodayOutside));
-      return RunNextOrPrevious(Options, *day, Env);
-    }
+    case TCommand::Previous:
+      return RunNextOrPrevious(Options, *Options.Date, Env);
     case TCommand::Business:
       return RunBusiness(Options, Env);
   }
@@ -412,13 +458,15 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
 int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& Err,
            const TCliEnv& Env) {
   TAnswer answer;
+  bool bom = false;
   try {
-    const TParseResult parsed = ParseArgs(Args);
+    const TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
     if (!parsed.Options) {
       Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
       return kExitUsage;
     }
     answer = Run(*parsed.Options, Env, Out, Err);
+    bom = parsed.Options->Bom;
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";
     return kExitNoMemory;
@@ -427,6 +475,8 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
     Err << kProgram << ": " << answer.Error << '\n';
     return answer.Status;
   }
+  // A spreadsheet reads a csv file as UTF-8 when it starts with a byte order mark.
+  if (bom) Out << "\xef\xbb\xbf";
   Out << answer.Text;
   Out.flush();
   if (!Out) {

@@ -4,7 +4,7 @@
 namespace cli::detail {
 
 const std::string_view kTopUsage =
-    "usage: shunshu-cli listing|day|year|range|next|previous|business [ARGS] [OPTIONS]  "
+    "usage: shunshu-cli listing|day|year|month|range|next|previous|business [ARGS] [OPTIONS]  "
     "(shunshu-cli --help for more)";
 
 const std::string_view kTopHelp =
@@ -16,23 +16,33 @@ formulas side by side.
 Commands:
   listing MONTH        the 202 lines of the equinox comparison for 1949..2150
                        (MONTH: 3, 9, march or september)
-  day [DATE...|-]      the holiday on each DATE (YYYY-MM-DD), or on each date
-                       that standard input gives with "-"; no DATE means today
-                       in Japan
-  year YEAR            every holiday of YEAR (1..9999)
+  day [DATE...|-]      the holiday on each DATE, or on each date that standard
+                       input gives with "-"; no DATE means today in Japan
+  year [YEAR]          every holiday of YEAR (1..9999; default: this year in
+                       Japan)
+  month [YYYY-MM]      every holiday of a month (default: this month in Japan)
   range FROM TO        every holiday from FROM to TO, both included
   next [DATE]          the holidays after DATE (default: today in Japan)
   previous [DATE]      the holidays before DATE (default: today in Japan)
   business ACTION ...  business days: is DATE, add DATE N, count FROM TO,
-                       list FROM TO (shunshu-cli business --help for more)
+                       list FROM TO, closed FROM TO (shunshu-cli business
+                       --help for more)
+
+A DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D (2027/1/1, as the government's
+lists write it), or today: the date in Japan (UTC+9), whatever the
+machine's time zone.
 
 Options (where they apply):
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris)
-  --lang ja|en                 the language of the names (default: ja)
-  --format text|csv|json|ics   the output of year, range, next and previous
-                               (default: text)
+  --lang ja|en                 the language of the names and the words
+                               (default: ja)
+  --format text|csv|json|ics   the output of year, month, range, next,
+                               previous and business (default: text; ics
+                               for the holidays and business closed)
+  --bom                        csv: start with a UTF-8 byte order mark, for
+                               spreadsheets that need one to read UTF-8
   --count N                    next and previous: how many holidays (default: 1)
   -h, --help                   show this help; after a command, that command's help
   --version                    show the version
@@ -53,10 +63,41 @@ the answers to the good dates of a day with many), 3 the output could not
 be written, 4 memory ran out.
 )";
 
+std::string_view PhraseIn(TPhrase Phrase, TLang Lang) {
+  const bool en = Lang == TLang::En;
+  switch (Phrase) {
+    case TPhrase::NoHoliday: return en ? "no holiday" : "祝日ではない";
+    case TPhrase::BusinessDay: return en ? "business day" : "営業日";
+    case TPhrase::NoBusinessDay: return en ? "no business day" : "非営業日";
+    case TPhrase::Weekend: return en ? "weekend" : "週末";
+    case TPhrase::BankHoliday: return en ? "bank holiday" : "銀行休業日";
+    case TPhrase::ClosedFile: return en ? "closed file" : "休業日ファイル";
+    case TPhrase::HolidaysCalendar: return en ? "Japanese holidays" : "日本の祝日";
+    case TPhrase::ClosedDaysCalendar: return en ? "Closed days" : "休業日";
+  }
+  return {};
+}
+
 namespace {
 
-constexpr std::array<TCommandInfo, 7> kCommands{{
-    {TCommand::Listing, "listing", opAstro, 1, 1, {"MONTH"},
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+constexpr unsigned kHolidayOptions = opFormula | opLang | opFormat | opIcs;
+constexpr unsigned kBusinessOptions = opFormula | opLang | opFormat | opBusiness;
+
+constexpr std::array<TActionInfo, 5> kBusinessActions{{
+    {TBusinessAction::Is, "is", {"business is", kBusinessOptions, 1, 1, {"DATE"}, ReadBusinessDate}},
+    {TBusinessAction::Add, "add",
+     {"business add", kBusinessOptions | opRoll, 2, 2, {"DATE", "N"}, ReadBusinessAdd}},
+    {TBusinessAction::Count, "count",
+     {"business count", kBusinessOptions, 2, 2, {"FROM", "TO"}, ReadBusinessSpan}},
+    {TBusinessAction::List, "list",
+     {"business list", kBusinessOptions, 2, 2, {"FROM", "TO"}, ReadBusinessSpan}},
+    {TBusinessAction::Closed, "closed",
+     {"business closed", kBusinessOptions | opIcs, 2, 2, {"FROM", "TO"}, ReadBusinessSpan}},
+}};
+
+constexpr std::array<TCommandInfo, 8> kCommands{{
+    {TCommand::Listing, "listing", {"listing", opAstro, 1, 1, {"MONTH"}, ReadListingArgs}, {},
      "usage: shunshu-cli listing MONTH [--astro]",
      R"(usage: shunshu-cli listing MONTH [--astro]
 
@@ -75,15 +116,15 @@ day is uncertain under the model.
 Example:
   shunshu-cli listing march | grep Not
 )"},
-    {TCommand::Day, "day", opFormula | opLang, 0, static_cast<std::size_t>(-1), {"DATE"},
+    {TCommand::Day, "day", {"day", opFormula | opLang, 0, kAny, {"DATE"}, ReadDayArgs}, {},
      "usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]",
      R"(usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]
 
 Prints one line per date: the date, a tab, its weekday (Mon..Sun), a tab,
-and the holiday's name, or "no holiday".
-DATE is YYYY-MM-DD, years 1..9999; without it, today's date in Japan (UTC+9),
-whatever the machine's time zone. "-" reads the dates from standard input,
-one per line.
+and the holiday's name, or "no holiday" (--lang en; 祝日ではない in Japanese).
+DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, years 1..9999, or today;
+without it, today's date in Japan (UTC+9), whatever the machine's time
+zone. "-" reads the dates from standard input, one per line.
 
 With many dates (several DATEs, or "-"), each is answered on a line of its
 own, in order. A bad date gets a message on stderr that names its argument
@@ -94,7 +135,7 @@ Options:
   --formula ephemeris|new|previous
                            where the equinox days come from (default:
                            ephemeris, 1800..2300; new reaches further)
-  --lang ja|en             the language of the name (default: ja)
+  --lang ja|en             the language of the name and the words (default: ja)
 
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
 Many dates: 0 every date is a holiday, 1 some date is not (or there was
@@ -105,13 +146,13 @@ Examples:
   shunshu-cli day 2019-05-06 --lang en
   printf '2019-05-06\n2019-05-07\n' | shunshu-cli day -
 )"},
-    {TCommand::Year, "year", opFormula | opLang | opFormat, 1, 1, {"YEAR"},
-     "usage: shunshu-cli year YEAR [--formula ephemeris|new|previous] [--lang ja|en] "
-     "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli year YEAR [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
+    {TCommand::Year, "year", {"year", kHolidayOptions, 0, 1, {"YEAR"}, ReadYearArgs}, {},
+     "usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics] [--bom]",
+     R"(usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
-Prints every holiday of YEAR (1..9999, at most four digits) in date order,
-with substitute and citizens' holidays.
+Prints every holiday of YEAR (1..9999, at most four digits; default: this
+year in Japan) in date order, with substitute and citizens' holidays.
 
 Options:
   --formula ephemeris|new|previous
@@ -119,6 +160,8 @@ Options:
                                ephemeris, 1800..2300; new reaches further)
   --lang ja|en                 the language of the names in text and ics (default: ja)
   --format text|csv|json|ics   see below (default: text)
+  --bom                        csv: start with a UTF-8 byte order mark (for
+                               spreadsheets such as Excel)
 
 Formats:
   text  date TAB weekday TAB name, one holiday per line
@@ -127,17 +170,19 @@ Formats:
   json  an array of objects with date, name, name_en, weekday, kind,
         substitute_for and provisional
   ics   an iCalendar file (RFC 5545) with an all-day event per holiday
-csv and json always carry both names. weekday is Mon..Sun; kind is national,
-substitute or citizens; substitute_for is, for a substitute holiday, the date
-of the holiday it stands in for (empty in csv, null in json otherwise).
+csv and json always carry both names. weekday is Mon..Sun in every
+language; kind is national, substitute or citizens; substitute_for is, for
+a substitute holiday, the date of the holiday it stands in for (empty in
+csv, null in json otherwise).
 provisional is true for a prediction: a day after the last year whose
 equinox days are announced that is an equinox day or a substitute or
 citizens' holiday one brings about; false otherwise. In ics, the DESCRIPTION
 of such a day ends in (provisional).
-The ics file has CRLF line ends and lines folded at 75 octets; its UIDs
-depend only on the dates, and its DTSTAMP is SOURCE_DATE_EPOCH (seconds
-since 1970-01-01 UTC) when that is set, else 1970-01-01T00:00:00Z, so the
-same command line gives the same bytes.
+The ics file has CRLF line ends and lines folded at 75 octets, and names
+the calendar (X-WR-CALNAME) in the language of --lang; its UIDs depend
+only on the dates, and its DTSTAMP is SOURCE_DATE_EPOCH (seconds since
+1970-01-01 UTC) when that is set, else 1970-01-01T00:00:00Z, so the same
+command line gives the same bytes.
 
 If the source gives no equinox day for YEAR (by default, a year after
 2300), nothing is printed: the error goes to stderr and the exit status
@@ -147,13 +192,24 @@ Examples:
   shunshu-cli year 2019 --format csv
   shunshu-cli year 2027 --format ics > holidays-2027.ics
 )"},
-    {TCommand::Range, "range", opFormula | opLang | opFormat, 2, 2, {"FROM", "TO"},
-     "usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] "
-     "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
+    {TCommand::Month, "month", {"month", kHolidayOptions, 0, 1, {"MONTH"}, ReadMonthArgs}, {},
+     "usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics] [--bom]",
+     R"(usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
-Prints every holiday from FROM to TO (YYYY-MM-DD, both included) in date
-order, with substitute and citizens' holidays.
+Prints every holiday of a month, YYYY-MM or YYYY/M (default: this month in
+Japan), in date order, in the formats of year (shunshu-cli year --help).
+
+Example:
+  shunshu-cli month 2027-05 --lang en
+)"},
+    {TCommand::Range, "range", {"range", kHolidayOptions, 2, 2, {"FROM", "TO"}, ReadRangeArgs}, {},
+     "usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] "
+     "[--format text|csv|json|ics] [--bom]",
+     R"(usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+
+Prints every holiday from FROM to TO (dates, both included) in date order,
+with substitute and citizens' holidays.
 
 Options:
   --formula ephemeris|new|previous
@@ -161,6 +217,7 @@ Options:
                                ephemeris, 1800..2300; new reaches further)
   --lang ja|en                 the language of the names in text and ics (default: ja)
   --format text|csv|json|ics   as for year (shunshu-cli year --help)
+  --bom                        csv: start with a UTF-8 byte order mark
 
 The whole range is worked out before anything is printed: if the source
 gives no equinox day for some year of it (by default, a year after 2300),
@@ -169,15 +226,15 @@ nothing is printed, the error goes to stderr and the exit status is 2.
 Example:
   shunshu-cli range 2019-04-27 2019-05-06 --lang en
 )"},
-    {TCommand::Next, "next", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
+    {TCommand::Next, "next", {"next", kHolidayOptions | opCount, 0, 1, {"DATE"}, ReadNextArgs}, {},
      "usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
-     "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     "[--format text|csv|json|ics] [--bom]",
+     R"(usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
-Prints the N holidays strictly after DATE (YYYY-MM-DD), in date order, in
-the formats of year (shunshu-cli year --help). DATE defaults to today in
-Japan (UTC+9), N to 1. N is 1..1000000; where the calendar ends first
-(9999-12-31) there are fewer lines.
+Prints the N holidays strictly after DATE, in date order, in the formats of
+year (shunshu-cli year --help). DATE defaults to today in Japan (UTC+9), N
+to 1. N is 1..1000000; where the calendar ends first (9999-12-31) there are
+fewer lines.
 
 If the source gives no equinox day for a year on the way (by default,
 past 2300), nothing is printed: the error goes to stderr and the exit
@@ -186,28 +243,30 @@ status is 2.
 Example:
   shunshu-cli next --count 3 --lang en
 )"},
-    {TCommand::Previous, "previous", opFormula | opLang | opFormat | opCount, 0, 1, {"DATE"},
+    {TCommand::Previous, "previous",
+     {"previous", kHolidayOptions | opCount, 0, 1, {"DATE"}, ReadNextArgs}, {},
      "usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
-     "[--format text|csv|json|ics]",
-     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics]
+     "[--format text|csv|json|ics] [--bom]",
+     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
-Prints the N holidays strictly before DATE (YYYY-MM-DD), latest last, in
-the formats of year (shunshu-cli year --help). DATE defaults to today in
-Japan (UTC+9), N to 1. N is 1..1000000; where the holidays run out first
-(there are none before 1948) there are fewer lines.
+Prints the N holidays strictly before DATE, latest last, in the formats of
+year (shunshu-cli year --help). DATE defaults to today in Japan (UTC+9), N
+to 1. N is 1..1000000; where the holidays run out first (there are none
+before 1948) there are fewer lines.
 
 Example:
   shunshu-cli previous 2020-01-01 --count 2
 )"},
-    {TCommand::Business, "business", opFormula | opBusiness | opRoll, 1, 3, {"ACTION"},
+    {TCommand::Business, "business", {"business", 0, 1, kAny, {"ACTION"}, nullptr}, kBusinessActions,
      "usage: shunshu-cli business is DATE | add DATE N [--roll ROLL] | count FROM TO | "
-     "list FROM TO  [--banks] [--weekend DAYS] [--closed-file FILE] [--open-file FILE] "
-     "[--formula ephemeris|new|previous]",
+     "list FROM TO | closed FROM TO  [--banks] [--weekend DAYS] [--closed-file FILE] "
+     "[--open-file FILE] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "[--format text|csv|json] [--bom]",
      R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
 
 Business days: every day that is no holiday, no weekend day and not closed.
   business is DATE       prints "DATE TAB weekday TAB business day" and exits
-                         0, or "... TAB no business day" and exits 1
+                         0, or "... TAB no business day: REASONS" and exits 1
   business add DATE N    rolls DATE to a business day (--roll), then moves N
                          business days (N may be negative); prints the date
   business count FROM TO prints the number of business days in [FROM, TO):
@@ -215,7 +274,16 @@ Business days: every day that is no holiday, no weekend day and not closed.
                          days in (TO, FROM] negated: FROM counts, TO does not
   business list FROM TO  prints the business days in [FROM, TO), one per
                          line (nothing when TO is not after FROM)
-Dates are YYYY-MM-DD; N is -3652059..3652059.
+  business closed FROM TO
+                         prints each day of [FROM, TO) that is closed, with
+                         its REASONS: "DATE TAB weekday TAB REASONS"
+REASONS are each thing that closes the day, in this order: the holiday's
+name, weekend, bank holiday (--banks), closed file (--closed-file); in
+Japanese (--lang ja, the default) 週末, 銀行休業日 and 休業日ファイル, and
+営業日 and 非営業日 for business day and no business day. An open day
+(--open-file) is a business day whatever closes it.
+Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is
+-3652059..3652059.
 
 Options:
   --banks                also close 12-31, 01-02 and 01-03 (banks, the exchange)
@@ -230,17 +298,35 @@ Options:
   --formula ephemeris|new|previous
                          where the equinox days come from (default:
                          ephemeris, 1800..2300; new reaches further)
-The files have one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD (both included) per
-line; "#" starts a comment, and blank lines are allowed. Each option may be
-given more than once. A bad line is reported as FILE:LINE.
+  --lang ja|en           the language of the words and the holidays' names
+                         in text and ics (default: ja)
+  --format text|csv|json the output (default: text); closed also takes ics
+  --bom                  csv: start with a UTF-8 byte order mark
+The files have one DATE or DATE..DATE (both included) per line; "#" starts
+a comment, and blank lines are allowed. Each option may be given more than
+once. A bad line is reported as FILE:LINE.
+
+csv and json (weekday is Mon..Sun, the reasons true or false):
+  is      date,weekday,business_day,holiday,holiday_en,weekend,bank_holiday,
+          closed_file; json: one object with those members, holiday and
+          holiday_en null when the day is no holiday
+  closed  date,weekday,holiday,holiday_en,weekend,bank_holiday,closed_file,
+          a row per closed day; json: an array of such objects
+  list    date,weekday, a row per business day; json: an array of objects
+  add     start,count,roll,date; json: one object
+  count   from,to,business_days; json: one object
+closed --format ics is an iCalendar file with an all-day event per closed
+day, its title the reasons.
 
 Exit status: 0 success (is: a business day), 1 is: no business day, 2 bad
 usage or input (a bad file, or no business day to reach), 3 the output
 could not be written, 4 memory ran out.
 
 Examples:
+  shunshu-cli business is 2027-01-02 --banks --lang en
   shunshu-cli business add 2019-04-26 1 --banks
   shunshu-cli business count 2019-01-01 2020-01-01 --closed-file closed.txt
+  shunshu-cli business closed 2027-01-01 2028-01-01 --banks --format csv
 )"},
 }};
 

@@ -1,5 +1,6 @@
 // The output writers: text, csv, json and ics.
 #include <array>
+#include <initializer_list>
 
 #include "calendar/DateUtils.h"
 #include "cli/CliInternal.h"
@@ -116,6 +117,7 @@ void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, T
   Out += FoldIcsLine("VERSION:2.0");
   Out += FoldIcsLine("PRODID:-//Shunshu//shunshu-cli//EN");
   Out += FoldIcsLine("CALSCALE:GREGORIAN");
+  Out += FoldIcsLine("X-WR-CALNAME:" + IcsText(PhraseIn(TPhrase::HolidaysCalendar, Lang)));
   for (const calendar::THoliday& h : Holidays) {
     const std::string date = IcsDate(h.Date);
     Out += FoldIcsLine("BEGIN:VEVENT");
@@ -213,6 +215,260 @@ void AppendCsvField(std::string& Out, std::string_view Text) {
     Out += c;
   }
   Out += '"';
+}
+
+// The business writers.
+
+namespace {
+
+std::string_view TrueFalse(bool Value) { return Value ? "true" : "false"; }
+
+std::string_view RollName(calendar::TRoll Roll) {
+  switch (Roll) {
+    case calendar::TRoll::Following: return "following";
+    case calendar::TRoll::Preceding: return "preceding";
+    case calendar::TRoll::ModifiedFollowing: return "modified-following";
+    case calendar::TRoll::ModifiedPreceding: return "modified-preceding";
+  }
+  return "following";
+}
+
+constexpr std::string_view kReasonColumns = "holiday,holiday_en,weekend,bank_holiday,closed_file";
+
+// The reason columns of a day's csv row, after a comma.
+void AppendReasonFields(std::string& Out, const TDayReasons& Day) {
+  Out += ',';
+  if (Day.Holiday) AppendCsvField(Out, Day.Holiday->Name);
+  Out += ',';
+  if (Day.Holiday) AppendCsvField(Out, Day.Holiday->EnglishName);
+  for (const bool reason : {Day.Weekend, Day.BankHoliday, Day.ClosedFile}) {
+    Out += ',';
+    Out += TrueFalse(reason);
+  }
+}
+
+// The reason members of a day's json object, after the members before them.
+void AppendReasonMembers(std::string& Out, const TDayReasons& Day) {
+  Out += ", \"holiday\": ";
+  if (Day.Holiday)
+    AppendJsonString(Out, Day.Holiday->Name);
+  else
+    Out += "null";
+  Out += ", \"holiday_en\": ";
+  if (Day.Holiday)
+    AppendJsonString(Out, Day.Holiday->EnglishName);
+  else
+    Out += "null";
+  Out += ", \"weekend\": ";
+  Out += TrueFalse(Day.Weekend);
+  Out += ", \"bank_holiday\": ";
+  Out += TrueFalse(Day.BankHoliday);
+  Out += ", \"closed_file\": ";
+  Out += TrueFalse(Day.ClosedFile);
+}
+
+void AppendDateAndWeekday(std::string& Out, year_month_day Day, TFormat Format) {
+  if (Format == TFormat::Json) {
+    Out += "{\"date\": ";
+    AppendJsonString(Out, calendar::FormatIsoDate(Day));
+    Out += ", \"weekday\": ";
+    AppendJsonString(Out, WeekdayName(Day));
+    return;
+  }
+  Out += calendar::FormatIsoDate(Day);
+  Out += Format == TFormat::Csv ? ',' : '\t';
+  Out += WeekdayName(Day);
+}
+
+// A json array of the items that Append writes, one per line.
+template <typename TItems, typename TAppend>
+void AppendJsonArray(std::string& Out, const TItems& Items, TAppend Append) {
+  Out += '[';
+  bool first = true;
+  for (const auto& item : Items) {
+    Out += first ? "\n  " : ",\n  ";
+    first = false;
+    Append(item);
+  }
+  Out += first ? "]\n" : "\n]\n";
+}
+
+void AppendClosedIcs(std::string& Out, std::span<const TDayReasons> Days, TLang Lang,
+                     std::int64_t Stamp) {
+  const std::string stamp = "DTSTAMP:" + IcsStamp(Stamp);
+  Out += FoldIcsLine("BEGIN:VCALENDAR");
+  Out += FoldIcsLine("VERSION:2.0");
+  Out += FoldIcsLine("PRODID:-//Shunshu//shunshu-cli//EN");
+  Out += FoldIcsLine("CALSCALE:GREGORIAN");
+  Out += FoldIcsLine("X-WR-CALNAME:" + IcsText(PhraseIn(TPhrase::ClosedDaysCalendar, Lang)));
+  for (const TDayReasons& day : Days) {
+    const std::string date = IcsDate(day.Date);
+    Out += FoldIcsLine("BEGIN:VEVENT");
+    Out += FoldIcsLine("UID:" + date + "-closed@shunshu");
+    Out += FoldIcsLine(stamp);
+    Out += FoldIcsLine("DTSTART;VALUE=DATE:" + date);
+    Out += FoldIcsLine("DTEND;VALUE=DATE:" + IcsDate(year_month_day{sys_days{day.Date} + days{1}}));
+    Out += FoldIcsLine("SUMMARY:" + IcsText(ReasonsIn(day, Lang)));
+    Out += FoldIcsLine("TRANSP:TRANSPARENT");
+    Out += FoldIcsLine("END:VEVENT");
+  }
+  Out += FoldIcsLine("END:VCALENDAR");
+}
+
+}  // namespace
+
+std::string ReasonsIn(const TDayReasons& Day, TLang Lang) {
+  std::string text;
+  const auto add = [&](std::string_view Reason) {
+    if (!text.empty()) text += ", ";
+    text += Reason;
+  };
+  if (Day.Holiday) add(NameIn(*Day.Holiday, Lang));
+  if (Day.Weekend) add(PhraseIn(TPhrase::Weekend, Lang));
+  if (Day.BankHoliday) add(PhraseIn(TPhrase::BankHoliday, Lang));
+  if (Day.ClosedFile) add(PhraseIn(TPhrase::ClosedFile, Lang));
+  return text;
+}
+
+std::string WriteBusinessDay(const TDayReasons& Day, TFormat Format, TLang Lang) {
+  std::string out;
+  switch (Format) {
+    case TFormat::Csv:
+      out = "date,weekday,business_day,";
+      out += kReasonColumns;
+      out += '\n';
+      AppendDateAndWeekday(out, Day.Date, Format);
+      out += ',';
+      out += TrueFalse(Day.BusinessDay);
+      AppendReasonFields(out, Day);
+      out += '\n';
+      break;
+    case TFormat::Json:
+      AppendDateAndWeekday(out, Day.Date, Format);
+      out += ", \"business_day\": ";
+      out += TrueFalse(Day.BusinessDay);
+      AppendReasonMembers(out, Day);
+      out += "}\n";
+      break;
+    case TFormat::Text:
+    case TFormat::Ics:
+      AppendDateAndWeekday(out, Day.Date, TFormat::Text);
+      out += '\t';
+      if (Day.BusinessDay) {
+        out += PhraseIn(TPhrase::BusinessDay, Lang);
+      } else {
+        out += PhraseIn(TPhrase::NoBusinessDay, Lang);
+        out += ": ";
+        out += ReasonsIn(Day, Lang);
+      }
+      out += '\n';
+      break;
+  }
+  return out;
+}
+
+std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, TLang Lang,
+                            std::int64_t Stamp) {
+  std::string out;
+  switch (Format) {
+    case TFormat::Text:
+      for (const TDayReasons& day : Days) {
+        AppendDateAndWeekday(out, day.Date, Format);
+        out += '\t';
+        out += ReasonsIn(day, Lang);
+        out += '\n';
+      }
+      break;
+    case TFormat::Csv:
+      out = "date,weekday,";
+      out += kReasonColumns;
+      out += '\n';
+      for (const TDayReasons& day : Days) {
+        AppendDateAndWeekday(out, day.Date, Format);
+        AppendReasonFields(out, day);
+        out += '\n';
+      }
+      break;
+    case TFormat::Json:
+      AppendJsonArray(out, Days, [&](const TDayReasons& Day) {
+        AppendDateAndWeekday(out, Day.Date, Format);
+        AppendReasonMembers(out, Day);
+        out += '}';
+      });
+      break;
+    case TFormat::Ics: AppendClosedIcs(out, Days, Lang, Stamp); break;
+  }
+  return out;
+}
+
+std::string WriteBusinessDates(std::span<const year_month_day> Days, TFormat Format) {
+  std::string out;
+  switch (Format) {
+    case TFormat::Csv:
+      out = "date,weekday\n";
+      for (const year_month_day day : Days) {
+        AppendDateAndWeekday(out, day, Format);
+        out += '\n';
+      }
+      break;
+    case TFormat::Json:
+      AppendJsonArray(out, Days, [&](year_month_day Day) {
+        AppendDateAndWeekday(out, Day, Format);
+        out += '}';
+      });
+      break;
+    case TFormat::Text:
+    case TFormat::Ics:
+      for (const year_month_day day : Days) {
+        out += calendar::FormatIsoDate(day);
+        out += '\n';
+      }
+      break;
+  }
+  return out;
+}
+
+std::string WriteAdvance(year_month_day Start, std::int64_t Count, calendar::TRoll Roll,
+                         year_month_day Date, TFormat Format) {
+  switch (Format) {
+    case TFormat::Csv:
+      return "start,count,roll,date\n" + calendar::FormatIsoDate(Start) + ',' +
+             std::to_string(Count) + ',' + std::string(RollName(Roll)) + ',' +
+             calendar::FormatIsoDate(Date) + '\n';
+    case TFormat::Json: {
+      std::string out = "{\"start\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(Start));
+      out += ", \"count\": " + std::to_string(Count) + ", \"roll\": ";
+      AppendJsonString(out, RollName(Roll));
+      out += ", \"date\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(Date));
+      return out + "}\n";
+    }
+    case TFormat::Text:
+    case TFormat::Ics:
+      break;
+  }
+  return calendar::FormatIsoDate(Date) + '\n';
+}
+
+std::string WriteBusinessCount(year_month_day From, year_month_day To, std::int64_t Count,
+                               TFormat Format) {
+  switch (Format) {
+    case TFormat::Csv:
+      return "from,to,business_days\n" + calendar::FormatIsoDate(From) + ',' +
+             calendar::FormatIsoDate(To) + ',' + std::to_string(Count) + '\n';
+    case TFormat::Json: {
+      std::string out = "{\"from\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(From));
+      out += ", \"to\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(To));
+      return out + ", \"business_days\": " + std::to_string(Count) + "}\n";
+    }
+    case TFormat::Text:
+    case TFormat::Ics:
+      break;
+  }
+  return std::to_string(Count) + '\n';
 }
 
 }  // namespace cli::detail

@@ -87,10 +87,25 @@ void CheckParsers(const std::string& Arg) {
     FUZZ_CHECK(date->ok() && error.empty());
     const int year = static_cast<int>(date->year());
     FUZZ_CHECK(year >= 1 && year <= 9999);
-    // Only YYYY-MM-DD parses, so the date writes back as the same text.
-    FUZZ_CHECK(Arg == Padded(static_cast<unsigned>(year), 4) + "-" +
-                          Padded(static_cast<unsigned>(date->month()), 2) + "-" +
-                          Padded(static_cast<unsigned>(date->day()), 2));
+    // Only YYYY-MM-DD and YYYY/M/D (one or two digits each) parse, so the
+    // date writes back as the same text.
+    const unsigned monthValue = static_cast<unsigned>(date->month());
+    const unsigned dayValue = static_cast<unsigned>(date->day());
+    const std::string yearText = Padded(static_cast<unsigned>(year), 4);
+    bool writesBack = Arg == yearText + "-" + Padded(monthValue, 2) + "-" + Padded(dayValue, 2);
+    for (const std::size_t monthWidth : {1, 2})
+      for (const std::size_t dayWidth : {1, 2})
+        writesBack = writesBack || Arg == yearText + "/" + Padded(monthValue, monthWidth) + "/" +
+                                              Padded(dayValue, dayWidth);
+    FUZZ_CHECK(writesBack);
+  } else {
+    FUZZ_CHECK(OneLine(error));
+  }
+
+  error.clear();
+  if (const auto yearMonth = cli::ParseYearMonth(Arg, error)) {
+    FUZZ_CHECK(yearMonth->ok() && error.empty());
+    FUZZ_CHECK(static_cast<int>(yearMonth->year()) >= 1 && static_cast<int>(yearMonth->year()) <= 9999);
   } else {
     FUZZ_CHECK(OneLine(error));
   }
@@ -165,7 +180,7 @@ bool ManyDays(const cli::TParseResult& Parsed) {
 
 void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now,
               const std::string& File) {
-  const cli::TParseResult parsed = cli::ParseArgs(Args);
+  const cli::TParseResult parsed = cli::ParseArgs(Args, Now);
   if (parsed.Options) {
     FUZZ_CHECK(parsed.Error.empty());
   } else {

@@ -80,6 +80,13 @@ COMMAND_LINES = {
     "business-count": ["business", "count", "2019-06-01", "2019-05-01", "--weekend="],
     "business-list": ["business", "list", "2019-04-26", "2019-05-10", "--formula", "previous"],
     "message-escapes": ["day", "\u009b" + "x" * 70 + "\udcff"],
+    "day-slashes-today": ["day", "2027/1/1", "today", "2027/01-01"],
+    "month-csv-bom": ["month", "2019/5", "--format", "csv", "--bom"],
+    "year-this-year": ["year", "--format", "ics"],
+    "next-count-as-date": ["previous", "5"],
+    "business-closed": ["business", "closed", "2026-12-28", "2027-01-12", "--banks", "--format", "json"],
+    "business-closed-ics": ["business", "closed", "2027/1/1", "2027/1/12", "--format=ics", "--lang", "en"],
+    "business-is-csv": ["business", "is", "today", "--format", "csv"],
 }
 
 # Command lines with the text of the files they name (and of standard input).
@@ -93,6 +100,9 @@ FILE_LINES = {
                              "2019-05-07\n0000-00-00\n2019-05-09..2019-05-07\n"),
     "closed-file-everything": (["business", "add", "2019-05-07", "1", "--closed-file", "c"],
                                "0001-01-01..9999-12-31\n"),
+    "closed-file-reasons": (["business", "closed", "2019-05-01", "2019-05-15", "--closed-file", "c",
+                             "--open-file", "c", "--closed-file", "c"],
+                            "2019/5/3..2019/5/9\n2019-05-08\n"),
 }
 
 corpus = pathlib.Path(__file__).resolve().parent / "corpus"

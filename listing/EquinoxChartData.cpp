@@ -32,10 +32,8 @@ std::vector<TEquinoxChartPoint> EquinoxChartData(std::uint16_t Month) {
     point.PrevDay = FindEquinoxDay(calendar::efPrevious, year, Month, name);
     point.NewDay = FindEquinoxDay(calendar::efNew, year, Month, name);
     const astronomy::TEquinoxInstant instant = astronomy::FindEquinox(year, Month);
-    const TEquinoxAnnotation note = AnnotateEquinox(instant, point.PrevDay, point.NewDay);
+    point.Note = AnnotateEquinox(instant, point.PrevDay, point.NewDay);
     point.Hours = ChartHours(year, Month, instant.JulianDateUT);
-    point.Verdict = note.Verdict;
-    point.Close = note.Close;
     points.push_back(point);
   }
   return points;

@@ -22,10 +22,11 @@ struct TEquinoxChartPoint {
   // 12.5 is the 20th at 12:30 JST, -0.5 the 19th at 23:30, 24.25 the 21st
   // at 00:15. One scale for every year, so the points never wrap at midnight.
   double Hours = 0.0;
-  int PrevDay = 0;                       // the day the previous formulas give
-  int NewDay = 0;                        // the day the new formulas give
-  TVerdict Verdict = TVerdict::Neither;  // which set gives the astronomical day
-  bool Close = false;                    // the annotation's Close flag: the day is uncertain
+  int PrevDay = 0;  // the day the previous formulas give
+  int NewDay = 0;   // the day the new formulas give
+  // The annotation of the year's listing line: the astronomical day and time,
+  // the verdict, the uncertainty and the Close flag.
+  TEquinoxAnnotation Note;
 
   bool Disagree() const { return PrevDay != NewDay; }
 };

@@ -2,14 +2,18 @@
 # Installs, with apt-get, whichever Debian packages of a set are missing.
 #   scripts/deps.sh build   what building the library, the window and the command line needs
 #   scripts/deps.sh test    that, and what the tests need
+#   scripts/deps.sh build|test --check
+#                           only says what is missing (exit 1 when anything is)
 # apt-get runs through sudo when not root.
 set -euo pipefail
 
 build_pkgs=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   liberfa-dev
   fonts-noto-cjk fonts-liberation
+  pybind11-dev python3-dev python3-numpy
 )
 test_pkgs=(
   "${build_pkgs[@]}"
@@ -17,6 +21,7 @@ test_pkgs=(
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
   python3-icalendar
+  python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
@@ -35,6 +40,10 @@ for p in "${want[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+if [ "${2:-}" = --check ]; then
+  echo "missing: ${missing[*]}"
+  exit 1
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

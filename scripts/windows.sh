@@ -97,6 +97,7 @@ done
 # the same bytes. The last two cases are refused with a message on stderr.
 cases=("listing 3" "listing 9" "year 2019 --format csv" "day 2019-05-06 --lang en" "year 2027 --format ics"
        "business count 2019-01-01 2020-01-01 --banks" "range 2027-09-20 2028-03-21 --format json"
+       "business closed 2026-12-28 2027-01-12 --banks --format csv --bom" "business is 2027/1/2 --banks"
        "year 2301" "listing 5")
 for i in "${!cases[@]}"; do
   read -ra args <<<"${cases[$i]}"

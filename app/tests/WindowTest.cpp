@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include <QAbstractItemModel>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QImage>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
@@ -20,12 +22,21 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
+#include <QXmlStreamReader>
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include <QPainter>
+#include <QSvgGenerator>
+#endif
 
 #include "app/Application.h"
 #ifdef SHUNSHU_HAVE_ASTRONOMY
 #include "app/EquinoxChart.h"
 #endif
 #include "listing/EquinoxComparison.h"
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+#include "listing/EquinoxAnnotations.h"
+#endif
 #include "app/Unit1.h"
 
 namespace {
@@ -76,6 +87,34 @@ class TMessageBoxWatcher {
   QTimer Timer;
 };
 
+TApplication& App() { return *static_cast<TApplication*>(QCoreApplication::instance()); }
+
+// The locales of the rows that run the window in a language.
+QLocale JapaneseLocale() { return QLocale(QLocale::Japanese, QLocale::Japan); }
+QLocale EnglishLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+// The texts of the chart of Month painted at Size, joined in the order they
+// are painted (an SVG splits a Japanese line where the script changes).
+QString PaintedChartText(std::uint16_t Month, const QSize& Size) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(Size);
+  {
+    QPainter painter(&svg);
+    PaintEquinoxChart(painter, QRectF(QPointF(0, 0), QSizeF(Size)), Month, ChartPointsFor(Month));
+  }
+  QXmlStreamReader reader(buffer.data());
+  QString text;
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text")
+      text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+  return text;
+}
+#endif
+
 class TThrowingObject : public QObject {
  protected:
   bool event(QEvent* Event) override {
@@ -96,6 +135,15 @@ class TWindowTest : public QObject {
 
   void Click(QWidget* Widget) { QTest::mouseClick(Widget, Qt::LeftButton); }
 
+  // A new main window, in the language of Locale.
+  void Reopen(const QLocale& Locale) {
+    Form.reset();
+    App().SelectLanguage(Locale);
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
   void ClickRow(int Row, Qt::KeyboardModifiers Modifiers = {}) {
     QListWidget* list = Form->ListBox1;
     list->scrollToItem(list->item(Row));
@@ -111,13 +159,14 @@ class TWindowTest : public QObject {
     QCOMPARE(September.size(), 202);
   }
 
-  void init() {
-    Form = std::make_unique<TForm1>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
+  // Each test starts in the language of the C locale, Japanese, whatever the
+  // locale it runs under.
+  void init() { Reopen(QLocale::c()); }
 
-  void cleanup() { Form.reset(); }
+  void cleanup() {
+    Form.reset();
+    App().SelectLanguage(QLocale::c());
+  }
 
   void startsWithEmptyListAndBothLabelLines() {
     QCOMPARE(Form->windowTitle(), QStringLiteral("Form1"));
@@ -243,40 +292,137 @@ class TWindowTest : public QObject {
     QCOMPARE(Items(*Form->ListBox1), March);
   }
 
-  // Each line carries the astronomical reference as its tooltip; its text stays as it is.
+  // Each line carries the astronomical reference as its tooltip, in the
+  // window's language; its text stays as it is.
   void tooltipsOfMarkedLines_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("March 2055: the new formulas' day")
-        << 1 << 2055
+    QTest::newRow("English, March 2055: the new formulas' day")
+        << EnglishLocale() << 1 << 2055
         << "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
            "Only the new formulas give this day.";
-    QTest::newRow("September 2074: close to midnight")
-        << 2 << 2074
+    QTest::newRow("English, September 2074: close to midnight")
+        << EnglishLocale() << 2 << 2074
         << "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
            "Only the new formulas give this day.\n"
            "The instant is within 10 minutes of midnight JST, so the day is uncertain "
            "under this model.";
-    QTest::newRow("September 2107: the previous formulas' day")
-        << 2 << 2107
+    QTest::newRow("English, September 2107: the previous formulas' day")
+        << EnglishLocale() << 2 << 2107
         << "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
            "Only the previous formulas give this day.";
+    QTest::newRow("Japanese, March 2055: the new formulas' day")
+        << JapaneseLocale() << 1 << 2055
+        << "天文計算による春分: 2055-03-21 00:28 JST (±1分)。\n"
+           "新しい式だけがこの日になります。";
+    QTest::newRow("Japanese, September 2074: close to midnight")
+        << JapaneseLocale() << 2 << 2074
+        << "天文計算による秋分: 2074-09-23 00:04 JST (±1分)。\n"
+           "新しい式だけがこの日になります。\n"
+           "瞬間が日本時間の0時から10分以内のため、このモデルでは日付が確定しません。";
+    QTest::newRow("Japanese, September 2107: the previous formulas' day")
+        << JapaneseLocale() << 2 << 2107
+        << "天文計算による秋分: 2107-09-23 23:39 JST (±2分)。\n"
+           "以前の式だけがこの日になります。";
   }
 
   void tooltipsOfMarkedLines() {
+    QFETCH(QLocale, locale);
     QFETCH(int, button);
     QFETCH(int, year);
     QFETCH(QString, tooltip);
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #endif
+    Reopen(locale);
     // The other listing first: its tooltips must not linger.
     Click(button == 1 ? Form->Button2 : Form->Button1);
     Click(button == 1 ? Form->Button1 : Form->Button2);
     const QListWidgetItem* item = Form->ListBox1->item(year - 1949);
     QVERIFY(item->text().startsWith(QString::number(year) + "年"));
     QCOMPARE(item->toolTip(), tooltip);
+  }
+
+  // In English the window's tooltips are the listing's own annotations, line
+  // for line.
+  void englishTooltipsAreTheListingsAnnotations() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    Reopen(EnglishLocale());
+    for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}}) {
+      Click(month == 3 ? Form->Button1 : Form->Button2);
+      const std::vector<listing::TEquinoxAnnotation> notes = listing::AnnotateComparison(month);
+      QCOMPARE(static_cast<std::size_t>(Form->ListBox1->count()), notes.size());
+      for (int row = 0; row < Form->ListBox1->count(); ++row)
+        QCOMPARE(Form->ListBox1->item(row)->toolTip(), QString::fromStdString(notes[row].Tooltip));
+    }
+#endif
+  }
+
+  // The texts the window adds speak the language of the locale; the
+  // original texts (captions, label, listing) stay as they are in every one.
+  void translatedWindow_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("ja_JP: Japanese") << JapaneseLocale() << true;
+    QTest::newRow("C: Japanese") << QLocale::c() << true;
+    QTest::newRow("en_US: English") << EnglishLocale() << false;
+    QTest::newRow("en_GB: English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << false;
+    QTest::newRow("de_DE, neither Japanese nor English: English")
+        << QLocale(QLocale::German, QLocale::Germany) << false;
+  }
+
+  void translatedWindow() {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, japanese);
+    QCOMPARE(TApplication::LanguageFor(locale),
+             japanese ? TApplication::TLanguage::Japanese : TApplication::TLanguage::English);
+    Reopen(locale);
+    const auto pick = [japanese](const char* Japanese, const char* English) {
+      return QString::fromUtf8(japanese ? Japanese : English);
+    };
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(Form->Button1->text(), QStringLiteral("春分の日"));
+    QCOMPARE(Form->Button2->text(), QStringLiteral("秋分の日"));
+    QCOMPARE(Form->Label1->text(), QStringLiteral("左が以前の式による値\n右が新しい式での値"));
+    QCOMPARE(Form->CopyAction->text(), pick("コピー", "Copy"));
+    QCOMPARE(Form->ChartAction->text(), pick("グラフ", "Chart"));
+    QCOMPARE(Form->CopyAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    QCOMPARE(Form->ChartAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    Click(Form->Button2);
+    QCOMPARE(Items(*Form->ListBox1), September);
+    Click(Form->Button1);
+    QCOMPARE(Items(*Form->ListBox1), March);
+#ifdef SHUNSHU_HAVE_ASTRONOMY
+    QVERIFY(Form->ListBox1->item(0)->toolTip().startsWith(
+        pick("天文計算による春分: 1949-03-21 ", "Astronomical vernal equinox: 1949-03-21 ")));
+    Form->ChartAction->trigger();
+    QCOMPARE(Form->ChartWindow()->windowTitle(),
+             pick("グラフ: 春分の日", "Chart: Vernal Equinox Day"));
+    const QString painted = PaintedChartText(3, QSize(900, 560));
+    const QStringList expected =
+        japanese ? QStringList{"春分の日: 3月の春分の瞬間 (JST)、1949–2150年",
+                               "両方の式で同じ日",
+                               "式が食い違う年: ラベルは正しい方の式",
+                               "際どい年: 日付が確定しない",
+                               "00:00 JST: 日付を分ける線",
+                               "20日 00:00",
+                               "2055 新しい式",
+                               "分点の瞬間 (JSTの日と時刻)"}
+                 : QStringList{"Vernal Equinox Day: the March equinox in JST, 1949–2150",
+                               "both formula sets give the same day",
+                               "the sets disagree: the label names the right one",
+                               "close call: the day is uncertain",
+                               "00:00 JST: the line that decides the day",
+                               "Mar 20 00:00",
+                               "2055 new",
+                               "equinox instant, day and time in JST"};
+    for (const QString& text : expected) QVERIFY2(painted.contains(text), qPrintable(text));
+    QVERIFY2(!painted.contains(pick("formula", "式")), qPrintable(painted));
+#endif
   }
 
   void rowsAre17PixelsHigh() {
@@ -421,22 +567,29 @@ class TWindowTest : public QObject {
 #endif
   }
 
-  // The chart fills its window at any size and paints more than a blank.
+  // The chart fills its window at any size down to the smallest legible
+  // one, below which the window does not shrink, and paints more than a blank.
   void chartScalesWithItsWindow_data() {
+    QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("windowSize");
-    QTest::newRow("the smallest legible: 600 x 400") << QSize(600, 400);
-    QTest::newRow("large: 1400 x 900") << QSize(1400, 900);
+    QTest::newRow("the smallest legible: 600 x 400") << QSize(600, 400) << QSize(600, 400);
+    QTest::newRow("large: 1400 x 900") << QSize(1400, 900) << QSize(1400, 900);
+    QTest::newRow("too small, 300 x 200: stays 600 x 400") << QSize(300, 200) << QSize(600, 400);
+    QTest::newRow("too low, 1000 x 250: 1000 x 400") << QSize(1000, 250) << QSize(1000, 400);
   }
 
   void chartScalesWithItsWindow() {
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #else
+    QFETCH(QSize, asked);
     QFETCH(QSize, windowSize);
     Form->ChartAction->trigger();
     TEquinoxChartWindow* chart = Form->ChartWindow();
     QVERIFY(QTest::qWaitForWindowExposed(chart));
-    chart->resize(windowSize);
+    QCOMPARE(chart->minimumSizeHint(), kSmallestChartSize);
+    chart->resize(asked);
+    QCOMPARE(chart->size(), windowSize);
     QCOMPARE(chart->Chart->size(), windowSize);
     const QImage image = chart->Chart->grab().toImage();
     QCOMPARE(image.size(), windowSize * chart->devicePixelRatioF());
@@ -446,6 +599,112 @@ class TWindowTest : public QObject {
       for (int x = 0; x < image.width(); ++x)
         if (image.pixelColor(x, y) == QColor(0xe6, 0x7e, 0x00)) ++orange;
     QVERIFY2(orange > 20, qPrintable(QString::number(orange)));
+#endif
+  }
+
+  // Left of the plot, over most of its height, the rotated y-axis title and the
+  // time labels stand apart: between the first ink from the left (the
+  // title) and the next (the labels) runs a clear gap.
+  void chartAxisTitleClearsTheTimeLabels_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("English, March, 600 x 400") << EnglishLocale() << 3 << QSize(600, 400);
+    QTest::newRow("English, September, 900 x 560") << EnglishLocale() << 9 << QSize(900, 560);
+    QTest::newRow("Japanese, September, 900 x 560") << JapaneseLocale() << 9 << QSize(900, 560);
+    QTest::newRow("Japanese, March, 1400 x 900") << JapaneseLocale() << 3 << QSize(1400, 900);
+  }
+
+  void chartAxisTitleClearsTheTimeLabels() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    QFETCH(QLocale, locale);
+    QFETCH(int, month);
+    QFETCH(QSize, size);
+    App().SelectLanguage(locale);
+    QImage image(size, QImage::Format_ARGB32);
+    {
+      QPainter painter(&image);
+      PaintEquinoxChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), month, ChartPointsFor(month));
+    }
+    // The columns with ink, dark pixels, between a fifth and four fifths down.
+    const auto inked = [&image](int X) {
+      for (int y = image.height() / 5; y < image.height() * 4 / 5; ++y)
+        if (qGray(image.pixel(X, y)) < 160) return true;
+      return false;
+    };
+    int x = 0;
+    while (x < image.width() && !inked(x)) ++x;  // up to the title
+    const int titleStart = x;
+    while (x < image.width() && inked(x)) ++x;  // across it
+    const int titleEnd = x;
+    while (x < image.width() && !inked(x)) ++x;  // across the gap
+    const int gap = x - titleEnd;
+    QVERIFY2(titleEnd - titleStart >= 6 && titleEnd - titleStart < size.width() / 20,
+             qPrintable(QStringLiteral("title %1..%2").arg(titleStart).arg(titleEnd)));
+    QVERIFY2(gap >= 6,
+             qPrintable(QStringLiteral("gap %1 px after the title at %2").arg(gap).arg(titleEnd)));
+#endif
+  }
+
+  // Hovering a point shows its year, the astronomical instant with its
+  // uncertainty, the days of both formula sets and the verdict, in the
+  // window's language; away from the points, nothing.
+  void chartTooltipOnHover_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("English, March 2055: the new formulas' day")
+        << EnglishLocale() << 1 << 2055
+        << "Year 2055\n"
+           "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
+           "Previous formulas: Mar 20. New formulas: Mar 21.\n"
+           "Only the new formulas give this day.";
+    QTest::newRow("English, September 1949: both the same")
+        << EnglishLocale() << 2 << 1949
+        << "Year 1949\n"
+           "Astronomical autumnal equinox: 1949-09-23 18:05 JST (±1 min).\n"
+           "Previous formulas: Sep 23. New formulas: Sep 23.\n"
+           "Both formula sets give this day.";
+    QTest::newRow("Japanese, September 2074: close to midnight")
+        << JapaneseLocale() << 2 << 2074
+        << "2074年\n"
+           "天文計算による秋分: 2074-09-23 00:04 JST (±1分)。\n"
+           "以前の式: 22日、新しい式: 23日\n"
+           "新しい式だけがこの日になります。\n"
+           "瞬間が日本時間の0時から10分以内のため、このモデルでは日付が確定しません。";
+    QTest::newRow("Japanese, away from the points: none")
+        << JapaneseLocale() << 1 << 0 << QString();
+  }
+
+  void chartTooltipOnHover() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    QFETCH(QLocale, locale);
+    QFETCH(int, button);
+    QFETCH(int, year);
+    QFETCH(QString, tooltip);
+    Reopen(locale);
+    Click(button == 1 ? Form->Button1 : Form->Button2);
+    Form->ChartAction->trigger();
+    TEquinoxChart* chart = Form->ChartWindow()->Chart;
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    // A point, a little off its centre; or the middle of the title.
+    const QPoint at = year ? (chart->PointCentre(year) + QPointF(1.5, -1.5)).toPoint()
+                           : QPoint(chart->width() / 2, 12);
+    QCOMPARE(chart->ToolTipAt(at), tooltip);
+    QHelpEvent event(QEvent::ToolTip, at, chart->mapToGlobal(at));
+    QApplication::sendEvent(chart, &event);
+    if (tooltip.isEmpty()) {
+      QVERIFY(!QToolTip::isVisible());
+    } else {
+      QTRY_VERIFY(QToolTip::isVisible());
+      QCOMPARE(QToolTip::text(), tooltip);
+    }
+    QToolTip::hideText();
 #endif
   }
 
@@ -471,6 +730,7 @@ class TWindowTest : public QObject {
 
 int main(int argc, char* argv[]) {
   TApplication Application(argc, argv);
+  Application.SelectLanguage(QLocale::c());
   TWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs shunshu --export-chart as a user would, with no display: the SVG of
-# each month parses as XML, holds one circle per year 1949..2150 and labels
-# the years in which the formula sets disagree with the set that is right;
-# the PNG has the size asked for; each bad input exits 2 with one message and
-# leaves no file behind.
+# each month parses as XML, declares its size in pixels, names a CJK font
+# after the first family, holds one circle per year 1949..2150, draws the
+# days' names over them and labels the years in which the formula sets
+# disagree with the set that is right, in English under an English locale
+# and in Japanese under the C locale; the PNG has the size asked for; each
+# bad input exits 2 with one message and leaves no file behind; --help and
+# --version answer on stdout.
 #   export_chart.sh PROGRAM
 set -euo pipefail
 
@@ -14,19 +17,39 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # No display, no platform chosen: the program must pick the offscreen one.
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+# English unless LANG is given.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+    LANG="${LANG_FOR_RUN:-en_US.UTF-8}" "$program" "$@"
+}
 
-check_svg() {  # FILE LABEL...
+check_svg() {  # FILE WIDTHxHEIGHT LABEL...
   /usr/bin/python3 - "$@" <<'PY'
-import sys, xml.etree.ElementTree as ET
-path, labels = sys.argv[1], sys.argv[2:]
+import re, sys, xml.etree.ElementTree as ET
+path, size, labels = sys.argv[1], sys.argv[2], sys.argv[3:]
 ns = "{http://www.w3.org/2000/svg}"
 root = ET.parse(path).getroot()
 circles = root.findall(f".//{ns}circle")
 texts = ["".join(t.itertext()) for t in root.iter(f"{ns}text")]
 problems = []
+width, height = size.split("x")
+if (root.get("width"), root.get("height")) != (width + "px", height + "px"):
+    problems.append(f"declared size {root.get('width')} x {root.get('height')}, not {size} px")
+if root.get("viewBox") != f"0 0 {width} {height}":
+    problems.append(f"viewBox {root.get('viewBox')}")
+families = [e.get("font-family") for e in root.iter() if e.get("font-family")]
+second = {[f.strip(" '") for f in value.split(",")][1:2] == ["Noto Sans CJK JP"] for value in families}
+if not families or second != {True}:
+    problems.append(f"font families without Noto Sans CJK JP second: {set(families)}")
 if len(circles) != 202:
     problems.append(f"{len(circles)} circles, not 202")
+# The days' names ("Mar 21") come after the last circle: they lie over the points.
+order = [e for e in root.iter() if e.tag in (f"{ns}circle", f"{ns}text")]
+last_circle = max(i for i, e in enumerate(order) if e.tag == f"{ns}circle")
+day_names = [i for i, e in enumerate(order)
+             if e.tag == f"{ns}text" and re.fullmatch(r"(Mar|Sep) \d\d", "".join(e.itertext()))]
+if len(day_names) < 2 or min(day_names) < last_circle:
+    problems.append(f"day names at {day_names}, not all after the last circle at {last_circle}")
 for label in labels:
     if texts.count(label) != 1:
         problems.append(f"label {label!r} appears {texts.count(label)} times")
@@ -48,9 +71,22 @@ print("%dx%d" % struct.unpack(">II", data[16:24]))' "$1"
 
 # The two months, by number and by name.
 run --export-chart march "$work/march.svg" || fail "march.svg: exit $?"
-check_svg "$work/march.svg" "2055 new" "2088 new" "2121 new" || fail "march.svg"
-run --export-chart 9 "$work/september.SVG" || fail "september.SVG: exit $?"
-check_svg "$work/september.SVG" "2074 new" "2107 previous" || fail "september.SVG"
+check_svg "$work/march.svg" 900x560 "2055 new" "2088 new" "2121 new" || fail "march.svg"
+run --export-chart 9 "$work/september.SVG" --size 1200x700 || fail "september.SVG: exit $?"
+check_svg "$work/september.SVG" 1200x700 "2074 new" "2107 previous" || fail "september.SVG"
+
+# Under the C locale the chart speaks Japanese (an SVG splits a Japanese line
+# where the script changes, so the texts are read joined).
+LANG_FOR_RUN=C run --export-chart 3 "$work/march-ja.svg" || fail "march-ja.svg: exit $?"
+/usr/bin/python3 - "$work/march-ja.svg" <<'PY' || fail "march-ja.svg"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+joined = "".join("".join(t.itertext()) for t in root.iter("{http://www.w3.org/2000/svg}text"))
+missing = [t for t in ("春分の日: 3月の春分の瞬間", "両方の式で同じ日", "2055 新しい式", "21日")
+           if t not in joined]
+if missing or "formula" in joined:
+    sys.exit(f"{sys.argv[1]}: missing {missing} in {joined[:200]!r}")
+PY
 
 # PNG at the size asked for, and at the default size.
 run --export-chart 3 "$work/small.png" --size 600x400 || fail "small.png: exit $?"
@@ -70,6 +106,10 @@ bad_cases=(
   "size without height|--export-chart|3|$work/bad/out.png|--size|600|bad size '600'"
   "size zero|--export-chart|3|$work/bad/out.png|--size|0x400|bad size '0x400'"
   "size too large|--export-chart|3|$work/bad/out.png|--size|9000x400|bad size '9000x400'"
+  "size too small to read|--export-chart|3|$work/bad/out.png|--size|200x120|chart size 200x120 is below the smallest legible one, 600x400"
+  "a pixel too narrow|--export-chart|9|$work/bad/out.svg|--size|599x400|chart size 599x400 is below"
+  "a pixel too low|--export-chart|3|$work/bad/out.png|--size|600x399|chart size 600x399 is below"
+  "--help with more|--help|3|unknown argument '3' after --help"
   "file missing|--export-chart|3|needs MONTH and FILE"
   "unknown option after the file|--export-chart|3|$work/bad/out.png|--width|600|unknown argument '--width'"
 )
@@ -107,6 +147,19 @@ status=0
 run 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -qF "no display to open the window on" "$work/err" ||
   fail "the window without a display or arguments: exit $status, message $(cat "$work/err")"
+
+# --help and --version: stdout, exit 0, no display needed.
+for option in --help -h --version; do
+  status=0
+  run "$option" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 0 ] || fail "$option: exit $status"
+  [ -z "$(grep -v '^QStandardPaths:' "$work/err")" ] || fail "$option: stderr $(cat "$work/err")"
+done
+run --help >"$work/out" 2>/dev/null
+grep -q '^usage: shunshu \[--export-chart MONTH FILE \[--size WIDTHxHEIGHT\]\]$' "$work/out" &&
+  grep -q 'at least 600x400' "$work/out" || fail "--help: $(cat "$work/out")"
+run --version >"$work/out" 2>/dev/null
+grep -qx 'shunshu [0-9]*\.[0-9]*\.[0-9]*' "$work/out" || fail "--version: $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "export_chart: all passed"

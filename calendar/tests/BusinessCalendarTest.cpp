@@ -31,6 +31,20 @@ TEST(BusinessCalendar, ClosesWeekendsAndHolidays) {
   EXPECT_TRUE(banks.IsBusinessDay(2025y / December / 30));
 }
 
+// IsBankHoliday names exactly the days that SetBankHolidays(true) closes.
+TEST(BusinessCalendar, IsBankHolidayAgreesWithTheCalendar) {
+  const std::array<weekday, 0> noWeekend{};
+  TBusinessCalendar plain, banks;
+  plain.SetWeekend(noWeekend);
+  banks.SetWeekend(noWeekend).SetBankHolidays(true);
+  for (sys_days day{2015y / January / 1}; day <= sys_days{2030y / December / 31}; day += days{1}) {
+    const year_month_day date{day};
+    if (!plain.IsBusinessDay(date)) continue;  // a holiday
+    EXPECT_EQ(IsBankHoliday(date), !banks.IsBusinessDay(date)) << FormatIsoDate(date);
+  }
+  static_assert(IsBankHoliday(2026y / December / 31) && !IsBankHoliday(2026y / January / 1));
+}
+
 TEST(BusinessCalendar, OpenDaysWin) {
   TBusinessCalendar company;
   company.AddClosed(2026y / August / 10, 2026y / August / 14).AddOpen(2026y / August / 12);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "calendar/DateUtils.h"
 
@@ -177,6 +179,54 @@ TEST(DateUtils, IntToStr) {
   EXPECT_EQ(IntToStr(2055), u"2055");
   EXPECT_EQ(IntToStr(0), u"0");
   EXPECT_EQ(IntToStr(-40), u"-40");
+}
+
+std::chrono::sys_seconds Utc(std::chrono::year_month_day Date, int Hour, int Minute, int Second) {
+  using namespace std::chrono;
+  return sys_days{Date} + hours{Hour} + minutes{Minute} + seconds{Second};
+}
+
+struct TJapanDateCase {
+  const char* Tag;
+  std::chrono::sys_seconds Now;
+  std::chrono::year_month_day Expected;
+};
+
+void PrintTo(const TJapanDateCase& Case, std::ostream* Os) { *Os << Case.Tag; }
+
+class JapanDateTest : public testing::TestWithParam<TJapanDateCase> {};
+
+TEST_P(JapanDateTest, IsTheDateAtUtcPlusNine) {
+  EXPECT_EQ(JapanDate(GetParam().Now), GetParam().Expected);
+}
+
+using namespace std::chrono_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Instants, JapanDateTest,
+    testing::Values(
+        TJapanDateCase{"utc_14_59_59_is_the_same_day", Utc(2019y / 12 / 31, 14, 59, 59), 2019y / 12 / 31},
+        TJapanDateCase{"utc_15_00_is_the_next_day_and_year", Utc(2019y / 12 / 31, 15, 0, 0), 2020y / 1 / 1},
+        TJapanDateCase{"utc_15_00_on_leap_day_eve", Utc(2020y / 2 / 28, 15, 0, 0), 2020y / 2 / 29},
+        // Before 1970 the count is negative: rounding toward zero would give the wrong day.
+        TJapanDateCase{"before_the_epoch_late", Utc(1969y / 12 / 31, 15, 0, 0), 1970y / 1 / 1},
+        TJapanDateCase{"before_the_epoch_early", Utc(1969y / 12 / 31, 14, 0, 0), 1969y / 12 / 31}),
+    [](const testing::TestParamInfo<TJapanDateCase>& Info) { return std::string(Info.param.Tag); });
+
+// The clock's last instant, 2262-04-11 23:47 UTC: nine hours more must not
+// overflow its count of nanoseconds (UBSan reports it where it does).
+TEST(JapanDate, AtTheClocksFirstAndLastInstant) {
+  using std::chrono::system_clock;
+  EXPECT_EQ(JapanDate(system_clock::time_point::max()), 2262y / 4 / 12);
+  EXPECT_EQ(JapanDate(system_clock::time_point::min()), 1677y / 9 / 21);
+}
+
+TEST(JapanDate, TodayIsTheDateNowOrTheDayAfter) {
+  // Midnight in Japan may pass between the two calls.
+  const auto before = JapanDate(std::chrono::system_clock::now());
+  const auto today = TodayInJapan();
+  EXPECT_TRUE(today == before ||
+              today == std::chrono::year_month_day{std::chrono::sys_days{before} + std::chrono::days{1}});
 }
 
 }  // namespace

@@ -20,38 +20,6 @@ sys_seconds Utc(year_month_day Date, int Hour, int Minute, int Second) {
   return sys_days{Date} + hours{Hour} + minutes{Minute} + seconds{Second};
 }
 
-struct TTodayCase {
-  const char* Tag;
-  sys_seconds Now;
-  year_month_day Expected;
-};
-
-void PrintTo(const TTodayCase& Case, std::ostream* Os) { *Os << Case.Tag; }
-
-class TodayInJapanTest : public testing::TestWithParam<TTodayCase> {};
-
-TEST_P(TodayInJapanTest, IsTheDateAtUtcPlusNine) {
-  EXPECT_EQ(cli::TodayInJapan(GetParam().Now), GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Instants, TodayInJapanTest,
-    testing::Values(
-        TTodayCase{"utc_14_59_59_is_the_same_day", Utc(2019y / 12 / 31, 14, 59, 59), 2019y / 12 / 31},
-        TTodayCase{"utc_15_00_is_the_next_day_and_year", Utc(2019y / 12 / 31, 15, 0, 0), 2020y / 1 / 1},
-        TTodayCase{"utc_15_00_on_leap_day_eve", Utc(2020y / 2 / 28, 15, 0, 0), 2020y / 2 / 29},
-        // Before 1970 the count is negative: rounding toward zero would give the wrong day.
-        TTodayCase{"before_the_epoch_late", Utc(1969y / 12 / 31, 15, 0, 0), 1970y / 1 / 1},
-        TTodayCase{"before_the_epoch_early", Utc(1969y / 12 / 31, 14, 0, 0), 1969y / 12 / 31}),
-    [](const testing::TestParamInfo<TTodayCase>& Info) { return std::string(Info.param.Tag); });
-
-// The clock's last instant, 2262-04-11 23:47 UTC: nine hours more must not
-// overflow its count of nanoseconds (UBSan reports it where it does).
-TEST(TodayInJapan, AtTheClocksLastInstant) {
-  EXPECT_EQ(cli::TodayInJapan(system_clock::time_point::max()), 2262y / 4 / 12);
-  EXPECT_EQ(cli::TodayInJapan(system_clock::time_point::min()), 1677y / 9 / 21);
-}
-
 struct TRun {
   int Status;
   std::string Out, Err;
@@ -79,9 +47,48 @@ TEST(DayWithoutDate, AsksTheClockForTheDayInJapan) {
   EXPECT_EQ(sunday.Status, cli::kExitOk);
   EXPECT_EQ(sunday.Out, "2019-05-05\tSun\tこどもの日\n");
 
-  const TRun weekday = RunArgs({"day"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
+  const TRun weekday = RunArgs({"day", "--lang", "en"}, ClockAt(Utc(2019y / 5 / 7, 3, 0, 0)));
   EXPECT_EQ(weekday.Status, cli::kExitNoHoliday);
   EXPECT_EQ(weekday.Out, "2019-05-07\tTue\tno holiday\n");
+}
+
+struct TClockCase {
+  const char* Tag;
+  std::vector<std::string> Args;
+  std::string Out;
+};
+
+void PrintTo(const TClockCase& Case, std::ostream* Os) { *Os << Case.Tag; }
+
+class TodayTest : public testing::TestWithParam<TClockCase> {};
+
+// 2019-12-31 15:00 UTC is already 2020-01-01 in Japan: every form of "today"
+// and "this year" or "this month" takes Japan's day from the clock.
+TEST_P(TodayTest, IsTheDayInJapanAtTheClocksInstant) {
+  const TRun run = RunArgs(GetParam().Args, ClockAt(Utc(2019y / 12 / 31, 15, 0, 0)));
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, GetParam().Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TodayTest,
+    testing::Values(
+        TClockCase{"day_today", {"day", "today"}, "2020-01-01\tWed\t元日\n"},
+        TClockCase{"today_among_many", {"day", "2019-05-06", "today", "--lang", "en"},
+                   "2019-05-06\tMon\tSubstitute Holiday\n2020-01-01\tWed\tNew Year's Day\n"},
+        TClockCase{"next_without_date", {"next", "--lang", "en"}, "2020-01-13\tMon\tComing of Age Day\n"},
+        TClockCase{"range_from_today", {"range", "today", "2020-01-13", "--lang", "en"},
+                   "2020-01-01\tWed\tNew Year's Day\n2020-01-13\tMon\tComing of Age Day\n"},
+        TClockCase{"business_is_today", {"business", "is", "today", "--lang", "en"},
+                   "2020-01-01\tWed\tno business day: New Year's Day\n"},
+        TClockCase{"month_is_2020_01", {"month", "--lang", "en"},
+                   "2020-01-01\tWed\tNew Year's Day\n2020-01-13\tMon\tComing of Age Day\n"}),
+    [](const testing::TestParamInfo<TClockCase>& Info) { return std::string(Info.param.Tag); });
+
+TEST(Today, YearWithoutYearIsThisYearInJapan) {
+  const TRun run = RunArgs({"year"}, ClockAt(Utc(2019y / 12 / 31, 15, 0, 0)));
+  EXPECT_TRUE(run.Out.starts_with("2020-01-01\t")) << run.Out;
+  EXPECT_NE(run.Out.find("2020-11-23\tMon\t勤労感謝の日\n"), std::string::npos) << run.Out;
 }
 
 struct TDateCase {
@@ -132,7 +139,32 @@ INSTANTIATE_TEST_SUITE_P(
         TDateCase{"signed_month", "2019-+5-01", std::nullopt,
                   "malformed date '2019-+5-01': expected YYYY-MM-DD"},
         TDateCase{"control_bytes_stay_on_one_line", "2019\n05\x7f", std::nullopt,
-                  "malformed date '2019\\x0a05\\x7f': expected YYYY-MM-DD"}),
+                  "malformed date '2019\\x0a05\\x7f': expected YYYY-MM-DD"},
+        // With slashes, as the government's lists write dates: one or two digits.
+        TDateCase{"slashes", "2019/05/06", 2019y / 5 / 6, ""},
+        TDateCase{"slashes_one_digit", "2027/1/1", 2027y / 1 / 1, ""},
+        TDateCase{"slashes_mixed_widths", "2027/12/3", 2027y / 12 / 3, ""},
+        TDateCase{"slashes_last_day", "9999/12/31", 9999y / 12 / 31, ""},
+        TDateCase{"slashes_empty_day", "2027/1/", std::nullopt,
+                  "malformed date '2027/1/': expected YYYY/MM/DD"},
+        TDateCase{"slashes_three_digit_month", "2027/001/1", std::nullopt,
+                  "malformed date '2027/001/1': expected YYYY/MM/DD"},
+        TDateCase{"slashes_short_year", "27/1/1", std::nullopt,
+                  "malformed date '27/1/1': expected YYYY/MM/DD"},
+        TDateCase{"slashes_padded_year", "02027/1/1", std::nullopt,
+                  "malformed date '02027/1/1': expected YYYY/MM/DD"},
+        TDateCase{"slashes_and_a_dash", "2027/1-1", std::nullopt,
+                  "malformed date '2027/1-1': expected YYYY/MM/DD"},
+        TDateCase{"slashes_four_fields", "2027/1/1/1", std::nullopt,
+                  "malformed date '2027/1/1/1': expected YYYY/MM/DD"},
+        TDateCase{"slashes_day_zero", "2027/1/0", std::nullopt, "invalid date '2027/1/0': there is no day 0"},
+        TDateCase{"slashes_year_zero", "0000/1/1", std::nullopt,
+                  "invalid date '0000/1/1': the year is outside 1..9999"},
+        TDateCase{"slashes_leap_day", "2100/2/29", std::nullopt,
+                  "invalid date '2100/2/29': February 2100 has 28 days"},
+        // "today" is a word of the command line, not of files or standard input.
+        TDateCase{"today_is_no_date_here", "today", std::nullopt,
+                  "malformed date 'today': expected YYYY-MM-DD"}),
     [](const testing::TestParamInfo<TDateCase>& Info) { return std::string(Info.param.Tag); });
 
 TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
@@ -262,6 +294,75 @@ TEST(Business, ReportsAFileTheFileSystemCannotGive) {
   const cli::TFileText directory = cli::ReadFileText("/");
   EXPECT_FALSE(directory.Contents);
   EXPECT_EQ(directory.Error, "it is a directory");
+}
+
+TEST(ParseYearMonth, ReadsBothFormsAndNamesTheProblem) {
+  std::string error;
+  EXPECT_EQ(cli::ParseYearMonth("2027-05", error), 2027y / May);
+  EXPECT_EQ(cli::ParseYearMonth("2027/5", error), 2027y / May);
+  EXPECT_EQ(cli::ParseYearMonth("9999/12", error), 9999y / December);
+  EXPECT_EQ(error, "");
+  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"2027-5", "malformed month '2027-5': expected YYYY-MM"},
+           {"2027/123", "malformed month '2027/123': expected YYYY/MM"},
+           {"", "malformed month '': expected YYYY-MM"},
+           {"2027-00", "invalid month '2027-00': there is no month 0"},
+           {"10000-01", "invalid month '10000-01': the year is outside 1..9999"}}) {
+    EXPECT_FALSE(cli::ParseYearMonth(text, error)) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
+// The lines of Text, without their newlines.
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// business closed and business list split every day between them, and each
+// closed day has a reason: the reasons, worked out beside the calendar, agree
+// with the calendar's own verdict, whatever the weekend, bank days and files.
+TEST(Business, ClosedAndListSplitEveryDayAndEachClosedDayHasAReason) {
+  const cli::TCliEnv env =
+      FilesOf({{"closed", {"2026-12-28..2027-01-08\n2027-03-01\n2027-03-01..2027-03-02\n", ""}},
+               {"open", {"2027-01-02\n2027-01-11\n2027-03-02\n", ""}}});
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--banks"}, {"--weekend", "fri,sat", "--banks"},
+        {"--weekend=", "--closed-file", "closed"},
+        {"--banks", "--closed-file", "closed", "--open-file", "open", "--weekend", "sun"}}) {
+    std::vector<std::string> closedArgs{"business", "closed", "2026-12-01", "2027-04-01", "--lang", "en"};
+    std::vector<std::string> listArgs{"business", "list", "2026-12-01", "2027-04-01"};
+    closedArgs.insert(closedArgs.end(), options.begin(), options.end());
+    listArgs.insert(listArgs.end(), options.begin(), options.end());
+    const TRun closed = RunArgs(closedArgs, env), open = RunArgs(listArgs, env);
+    ASSERT_EQ(closed.Status, cli::kExitOk) << closed.Err;
+    ASSERT_EQ(open.Status, cli::kExitOk) << open.Err;
+    std::map<std::string, std::string> days;  // date: the reasons, or "" for a business day
+    for (const std::string& line : Lines(open.Out)) days[line] = "";
+    for (const std::string& line : Lines(closed.Out)) {
+      const std::string date = line.substr(0, 10), reasons = line.substr(15);
+      EXPECT_FALSE(days.contains(date)) << date << " is both closed and a business day";
+      EXPECT_FALSE(reasons.empty()) << line;
+      days[date] = reasons;
+    }
+    EXPECT_EQ(days.size(), 121u);  // 2026-12-01..2027-03-31
+    // business is agrees with both, and gives the same reasons.
+    for (const auto& [date, reasons] : days) {
+      const TRun is = RunArgs(
+          [&] {
+            std::vector<std::string> args{"business", "is", date, "--lang", "en"};
+            args.insert(args.end(), options.begin(), options.end());
+            return args;
+          }(),
+          env);
+      EXPECT_EQ(is.Status, reasons.empty() ? cli::kExitOk : cli::kExitNoBusinessDay) << date;
+      EXPECT_TRUE(is.Out.ends_with(reasons.empty() ? "\tbusiness day\n"
+                                                   : "\tno business day: " + reasons + "\n"))
+          << is.Out;
+    }
+  }
 }
 
 TEST(DayFromInput, AnswersEachLineInOrderAndNamesTheBadOnes) {

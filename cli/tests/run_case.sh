@@ -13,6 +13,9 @@
 #   empty        stdout is empty
 #   listing M    stdout is, byte for byte, the listing library's lines for month M
 #   today        the answer is that of "day <today's date in Japan>" with the same options
+#   same ARGS    stdout and status are those of the command line ARGS, in which
+#                @TODAY@, @YEAR@ and @MONTH@ stand for today's date, year and
+#                YYYY-MM in Japan (STATUS is "?")
 # TEXT takes printf %b escapes (\t, \n, \x20); @VERSION@ stands for VERSION.
 # In ARGS, @DATA@ stands for the directory data/ beside TABLE.
 # Whatever the check, a status of 2 needs an empty stdout (but for rows
@@ -78,6 +81,25 @@ if [[ $kind == today ]]; then
   [[ $got_status == "$status" ]] || { show; fail "exit status $got_status, but $status for day $before"; }
   cmp -s "$tmp/ref" "$tmp/out" || { show; fail "expected the answer for $before: $(cat "$tmp/ref")"; }
   printf 'ok [%s]: today in Japan is %s (%s)\n' "$tag" "$before" "$(env ${envs[@]+"${envs[@]}"} date '+%F %Z')"
+  exit 0
+fi
+
+if [[ $kind == same ]]; then
+  for attempt in 1 2; do
+    before=$(TZ=Asia/Tokyo date +%F)
+    run "$tmp/out" "$tmp/err" ${words[@]+"${words[@]}"}
+    after=$(TZ=Asia/Tokyo date +%F)
+    [[ $before == "$after" ]] && break  # else midnight passed in Japan: try again
+  done
+  got_status=$status
+  ref=${text//@TODAY@/$before}
+  ref=${ref//@YEAR@/${before:0:4}}
+  ref=${ref//@MONTH@/${before:0:7}}
+  eval "ref_words=($ref)"
+  run "$tmp/ref" "$tmp/referr" "${ref_words[@]}"
+  [[ $got_status == "$status" ]] || { show; fail "exit status $got_status, but $status for $ref"; }
+  cmp -s "$tmp/ref" "$tmp/out" || { show; fail "expected the answer of $ref: $(head -c 500 "$tmp/ref")"; }
+  printf 'ok [%s]: the answer of %s\n' "$tag" "$ref"
   exit 0
 fi
 

@@ -22,7 +22,7 @@ struct TMonthCase {
 class EquinoxChartDataTest : public testing::TestWithParam<TMonthCase> {};
 
 // Every point says what the listing and its annotation say for that year: the
-// same two days, verdict and Close flag, and an instant on the annotation's day
+// same two days and annotation, and an instant on the annotation's day
 // at the annotation's time (HH:MM, truncated).
 TEST_P(EquinoxChartDataTest, EveryPointMatchesItsListingLineAndAnnotation) {
   const TMonthCase& testCase = GetParam();
@@ -35,8 +35,10 @@ TEST_P(EquinoxChartDataTest, EveryPointMatchesItsListingLineAndAnnotation) {
     const TEquinoxChartPoint& point = points[i];
     SCOPED_TRACE(point.Year);
     EXPECT_EQ(point.Year, 1949 + i);
-    EXPECT_EQ(point.Verdict, notes[i].Verdict);
-    EXPECT_EQ(point.Close, notes[i].Close);
+    EXPECT_EQ(point.Note.Verdict, notes[i].Verdict);
+    EXPECT_EQ(point.Note.Close, notes[i].Close);
+    EXPECT_EQ(point.Note.UncertaintySeconds, notes[i].UncertaintySeconds);
+    EXPECT_EQ(point.Note.Tooltip, notes[i].Tooltip);
     const double minutes = std::floor(point.Hours * 60.0);  // floor: the 19th is below 0
     const int day = listing::kChartOriginDay + static_cast<int>(std::floor(minutes / 1440.0));
     const int minuteOfDay = static_cast<int>(minutes - (day - listing::kChartOriginDay) * 1440.0);
@@ -45,10 +47,11 @@ TEST_P(EquinoxChartDataTest, EveryPointMatchesItsListingLineAndAnnotation) {
     EXPECT_EQ(day, notes[i].Day);
     EXPECT_EQ(hhmm, notes[i].Time);
     // The verdict names the set whose day is the astronomical day.
-    EXPECT_EQ(
-        point.Verdict == listing::TVerdict::Both || point.Verdict == listing::TVerdict::Previous,
-        point.PrevDay == day);
-    EXPECT_EQ(point.Verdict == listing::TVerdict::Both || point.Verdict == listing::TVerdict::New,
+    EXPECT_EQ(point.Note.Verdict == listing::TVerdict::Both ||
+                  point.Note.Verdict == listing::TVerdict::Previous,
+              point.PrevDay == day);
+    EXPECT_EQ(point.Note.Verdict == listing::TVerdict::Both ||
+                  point.Note.Verdict == listing::TVerdict::New,
               point.NewDay == day);
     if (point.Disagree()) disagree.push_back(point.Year);
     // No wrap: a year moves the instant about 6 hours on, a leap day 24 back.

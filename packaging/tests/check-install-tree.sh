@@ -6,7 +6,8 @@
 # LIBDIR is the build's CMAKE_INSTALL_LIBDIR, e.g. lib/x86_64-linux-gnu.
 # What was built comes in the environment: SHUNSHU_BUILT_SHUNSHU_CLI and
 # SHUNSHU_BUILT_SHUNSHU hold the programs' paths in the build tree,
-# SHUNSHU_BUILT_ASTRONOMY is not empty when the astronomy library is built.
+# SHUNSHU_BUILT_ASTRONOMY is not empty when the astronomy library is built;
+# SHUNSHU_CALENDAR_SONAME is the SONAME of the calendar's shared library.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$2")
@@ -35,9 +36,10 @@ for f in \
   [ -f "$f" ] || fail "$f is not installed"
 done
 cmp -s share/doc/shunshu/LICENSE "$src/LICENSE" || fail "share/doc/shunshu/LICENSE is not the project's LICENSE"
-ls "$libdir"/libshunshu-calendar.* >/dev/null 2>&1 || fail "$libdir/libshunshu-calendar is not installed"
 if [ -d include/shunshu/calendar/tests ]; then fail "the calendar's tests are installed as headers"; fi
 check_no_internal_headers include/shunshu
+check_include_folder "$prefix"
+check_calendar_library "$prefix" "$libdir" "${SHUNSHU_CALENDAR_SONAME:?}"
 
 # Every #include "calendar/..." or "astronomy/..." of an installed header
 # resolves in the tree.
@@ -65,6 +67,8 @@ done
 if [ -n "${SHUNSHU_BUILT_SHUNSHU_CLI:-}" ]; then
   check_cli_listing bin/shunshu-cli "$SHUNSHU_BUILT_SHUNSHU_CLI"
   echo "ok: bin/shunshu-cli listing 3 prints the listing"
+  completion=share/bash-completion/completions/shunshu-cli
+  [ -f "$completion" ] && bash -n "$completion" || fail "$completion is not installed, or is no bash"
 fi
 if [ -n "${SHUNSHU_BUILT_SHUNSHU:-}" ]; then
   for f in share/applications/*.desktop; do
@@ -87,7 +91,8 @@ fi
 used=$(build_cmake_consumer "$here/consumer" "$work/consumer-cmake" "${consumer_args[@]}")
 [ "$used" = "$prefix/$libdir/cmake/Shunshu" ] ||
   fail "the consumer found Shunshu in '$used', not in the installed tree"
-echo "ok: a CMake consumer builds with find_package(Shunshu) and links $linked"
+echo "ok: a CMake consumer builds with find_package(Shunshu) and links $linked (shared and static)"
+build_readme_example "$src/README.md" "$prefix" "$work/readme"
 
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 version=$(pkg-config --modversion shunshu-calendar)

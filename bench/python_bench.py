@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""shunshu against numpy and python3-holidays, in one process.
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py
+
+Each figure is the best of several runs; the ratios are numpy's (or
+python3-holidays') time over ours, so above 1 means shunshu is faster.
+"""
+
+import argparse
+import datetime
+import os
+import sys
+import timeit
+
+import numpy as np
+
+import shunshu
+
+N = 10**6
+
+
+def best(function, repeat, number=1):
+    """The best time of one call of function, in seconds."""
+    return min(timeit.repeat(function, repeat=repeat, number=number)) / number
+
+
+def row(name, ours, theirs, per, peer):
+    """One line of the table: times per item and the ratio."""
+    print(f"{name:<34} {ours / per * 1e9:9.2f} ns {theirs / per * 1e9:10.2f} ns "
+          f"{theirs / ours:8.1f}x  ({peer})")
+
+
+def main():
+    """Run the four comparisons and print the table."""
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--repeat", type=int, default=5)
+    args = parser.parse_args()
+
+    import holidays as holidays_package
+
+    rng = np.random.default_rng(20260101)
+    first = np.datetime64("1990-01-01", "D").astype(np.int64)
+    last = np.datetime64("2060-12-31", "D").astype(np.int64)
+    begin = rng.integers(first, last, N).view("datetime64[D]")
+    end = rng.integers(first, last, N).view("datetime64[D]")
+    dates = rng.integers(first, last, N).view("datetime64[D]")
+    offsets = rng.integers(-500, 500, N)
+
+    banks = shunshu.BusinessCalendar(banks=True)
+    numpy_calendar = banks.to_numpy()  # the same weekmask and closed days, 1949..2150
+    holiday_days = np.array([h.date for h in shunshu.holidays("1949-01-01", "2150-12-31")],
+                            dtype="datetime64[D]")
+
+    # The answers agree before anything is timed. numpy 1.24 counts a reversed
+    # span as [end, begin), numpy 1.25 and shunshu as (end, begin]: shifted by a day.
+    forward = begin <= end
+    counts = banks.business_days_between(begin, end)
+    assert np.array_equal(counts[forward], np.busday_count(begin[forward], end[forward],
+                                                           busdaycal=numpy_calendar))
+    assert np.array_equal(counts[~forward], -np.busday_count(end[~forward] + 1,
+                                                             begin[~forward] + 1,
+                                                             busdaycal=numpy_calendar))
+    assert np.array_equal(banks.advance(dates, offsets),
+                          np.busday_offset(dates, offsets, roll="forward",
+                                           busdaycal=numpy_calendar))
+    assert np.array_equal(shunshu.is_holiday(dates), np.isin(dates, holiday_days))
+    # Warm the tables up (each is built once, on first use).
+    banks.is_business_day(dates[:1])
+    shunshu.is_holiday(dates[:1])
+
+    print(f"numpy {np.__version__}, python3-holidays {holidays_package.__version__}, "
+          f"Python {sys.version.split()[0]}, "
+          f"OPENBLAS_CORETYPE={os.environ.get('OPENBLAS_CORETYPE', '(unset)')}")
+    print(f"{'':<34} {'shunshu':>12} {'peer':>13} {'ratio':>9}")
+    row(f"business_days_between, {N} pairs",
+        best(lambda: banks.business_days_between(begin, end), args.repeat),
+        best(lambda: np.busday_count(begin, end, busdaycal=numpy_calendar), args.repeat),
+        N, "numpy.busday_count, same holidays")
+    row(f"advance, {N} dates",
+        best(lambda: banks.advance(dates, offsets), args.repeat),
+        best(lambda: np.busday_offset(dates, offsets, roll="forward",
+                                      busdaycal=numpy_calendar), args.repeat),
+        N, "numpy.busday_offset, same holidays")
+    row(f"is_holiday, {N} datetime64[D]",
+        best(lambda: shunshu.is_holiday(dates), args.repeat),
+        best(lambda: np.isin(dates, holiday_days), args.repeat),
+        N, "numpy.isin against the holiday array")
+
+    # python3-holidays fills a year's dict on its first look-up: the expression
+    # "date in holidays.JP()" builds and fills one per call; a kept instance
+    # answers from its dict.
+    jp = holidays_package.JP()
+    calls = 100_000
+    for day, what in [(datetime.date(2026, 5, 6), "a holiday"),
+                      (datetime.date(2026, 5, 7), "no holiday")]:
+        assert (day in jp) == (shunshu.holiday_on(day) is not None)
+        ours = best(lambda: shunshu.holiday_on(day), args.repeat, calls)
+        row(f"holiday_on(date), {what}", ours,
+            best(lambda: day in holidays_package.JP(), args.repeat, 200),
+            1, "date in holidays.JP(), as written")
+        row(f"holiday_on(date), {what}", ours,
+            best(lambda: day in jp, args.repeat, calls),
+            1, "date in jp, one kept JP()")
+
+
+if __name__ == "__main__":
+    main()

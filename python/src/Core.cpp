@@ -1,0 +1,78 @@
+// shunshu._core: Japan's holidays and business days for Python, on numpy
+// arrays of day numbers. The package shunshu turns every input into those
+// and back; this module checks them again and never reads out of bounds.
+#include <string>
+
+#include "Bind.h"
+
+namespace shunshu_py {
+
+void ThrowOutsideCalendar(std::int64_t Day) {
+  // std::chrono's years reach +-32767; past them the day number names the day.
+  constexpr std::int64_t kChronoDays = 11'000'000;  // about 30117 years
+  if (Day > -kChronoDays && Day < kChronoDays) {
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{static_cast<std::int32_t>(Day)}}};
+    throw calendar::EConvertError("invalid date " + calendar::FormatIsoDate(date) +
+                                  " (year outside 1..9999)");
+  }
+  throw calendar::EConvertError("invalid date: day " + std::to_string(Day) +
+                                " after 1970-01-01 lies outside 0001-01-01..9999-12-31");
+}
+
+calendar::TEquinoxFormula FormulaOf(int Number) {
+  switch (Number) {
+    case calendar::efPrevious: return calendar::efPrevious;
+    case calendar::efNew: return calendar::efNew;
+    case calendar::efEphemeris: return calendar::efEphemeris;
+  }
+  throw std::invalid_argument("unknown equinox formula set " + std::to_string(Number));
+}
+
+void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
+  if (Out.ndim() != 1 || Out.size() != Size) {
+    throw std::invalid_argument(std::string(What) + " must be one-dimensional with " +
+                                std::to_string(Size) + " elements");
+  }
+}
+
+namespace {
+
+// The C++ message, with the command line's spelling of the formula set
+// replaced by the keyword Python takes.
+std::string ForPython(std::string Message) {
+  static const std::string kCliSpelling = "(efNew, --formula new)";
+  if (const auto at = Message.find(kCliSpelling); at != std::string::npos)
+    Message.replace(at, kCliSpelling.size(), "(formula=\"new\")");
+  return Message;
+}
+
+}  // namespace
+
+}  // namespace shunshu_py
+
+PYBIND11_MODULE(_core, Module) {
+  namespace py = pybind11;
+  using namespace shunshu_py;
+  Module.doc() = "Japan's holidays and business days on numpy day numbers (days since 1970-01-01).";
+
+  py::register_exception<calendar::EBusinessDayError>(Module, "BusinessDayError",
+                                                      PyExc_ValueError)
+      .attr("__doc__") =
+      "No business day can be reached: a calendar whose every day is closed, or a roll or "
+      "an offset that would leave 0001-01-01..9999-12-31.";
+  py::register_exception_translator([](std::exception_ptr Error) {
+    try {
+      if (Error) std::rethrow_exception(Error);
+    } catch (const calendar::EConvertError& e) {
+      PyErr_SetString(PyExc_ValueError, ForPython(e.what()).c_str());
+    }
+  });
+
+  Module.attr("NAT") = kNaT;
+  Module.attr("FIRST_DAY") = kFirstDayNumber;
+  Module.attr("LAST_DAY") = kLastDayNumber;
+  BindHolidayList(Module);
+  BindBusinessCalendar(Module);
+  BindEquinox(Module);
+}

@@ -1,0 +1,219 @@
+"""Business days: numpy's busday_offset and busday_count as the oracle, the
+day tables against the library, pickling and threads."""
+
+import concurrent.futures
+import copy
+import datetime
+import pickle
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import shunshu
+from shunshu import _core
+
+FIRST, END = np.datetime64("1949-01-01"), np.datetime64("2151-01-01")
+CALENDARS = {
+    "plain": dict(),
+    "banks": dict(banks=True),
+    "fri-sat weekend, new formulas": dict(weekend=("Fri", "Sat"), formula="new"),
+    "closed and open spans": dict(banks=True, closed=["2026-05-07", ("2026-08-10", "2026-08-14")],
+                                  open=["2026-05-06", ("2027-12-30", "2027-12-31")]),
+    "no weekend, previous formulas": dict(weekend=(), formula="previous"),
+}
+
+
+def numpy_calendar(settings):
+    """numpy's calendar for the same settings, worked out without to_numpy."""
+    formula = settings.get("formula", "ephemeris")
+    closed = [h.date for h in shunshu.holidays("1949-01-01", "2150-12-31", formula=formula)]
+    if settings.get("banks"):
+        closed += [datetime.date(y, m, d) for y in range(1949, 2151)
+                   for m, d in ((1, 2), (1, 3), (12, 31))]
+    for item in settings.get("closed", ()):
+        first, last = item if isinstance(item, tuple) else (item, item)
+        closed += list(np.arange(np.datetime64(first), np.datetime64(last) + 1).astype(object))
+    opened = set()
+    for item in settings.get("open", ()):
+        first, last = item if isinstance(item, tuple) else (item, item)
+        opened |= set(np.arange(np.datetime64(first), np.datetime64(last) + 1).astype(object))
+    weekend = settings.get("weekend", ("Sat", "Sun"))
+    weekmask = [d not in weekend for d in ("Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun")]
+    return np.busdaycalendar(weekmask=weekmask,
+                             holidays=sorted(set(closed) - opened) or None)
+
+
+def random_days(rng, size):
+    return rng.integers(FIRST.astype(np.int64), END.astype(np.int64), size).view("datetime64[D]")
+
+
+@pytest.mark.parametrize("settings", CALENDARS.values(), ids=CALENDARS.keys())
+def test_offsets_and_counts_equal_numpys(settings):
+    ours, theirs = shunshu.BusinessCalendar(**settings), numpy_calendar(settings)
+    rng = np.random.default_rng(1)
+    begin, end = random_days(rng, 20_000), random_days(rng, 20_000)
+    # Short spans and dates around the open and closed days too.
+    begin[:2000] = np.datetime64("2026-04-25") + rng.integers(0, 300, 2000)
+    end[:4000] = np.clip(begin[:4000] + rng.integers(-40, 40, 4000), FIRST, END - 1)
+    forward = begin <= end
+    np.testing.assert_array_equal(
+        ours.business_days_between(begin[forward], end[forward]),
+        np.busday_count(begin[forward], end[forward], busdaycal=theirs))
+    # A reversed span counts (end, begin], negated: numpy 1.25 and later; numpy
+    # 1.24 counts [end, begin) instead, so the oracle is given the shifted span.
+    b, e = begin[~forward], end[~forward]
+    np.testing.assert_array_equal(ours.business_days_between(b, e),
+                                  -np.busday_count(e + 1, b + 1, busdaycal=theirs))
+    if np.lib.NumpyVersion(np.__version__) >= "1.25.0":
+        np.testing.assert_array_equal(ours.business_days_between(b, e),
+                                      np.busday_count(b, e, busdaycal=theirs))
+
+    offsets = rng.integers(-800, 800, begin.size)
+    offsets[:3000] = rng.integers(-3, 4, 3000)
+    inside = (begin > FIRST + 1500) & (begin < END - 1500)
+    for ours_roll, numpy_roll in [("following", "forward"), ("preceding", "backward"),
+                                  ("modified_following", "modifiedfollowing"),
+                                  ("modified_preceding", "modifiedpreceding")]:
+        np.testing.assert_array_equal(
+            ours.advance(begin[inside], offsets[inside], roll=ours_roll),
+            np.busday_offset(begin[inside], offsets[inside], roll=numpy_roll, busdaycal=theirs),
+            err_msg=ours_roll)
+    np.testing.assert_array_equal(ours.is_business_day(begin),
+                                  np.is_busday(begin, busdaycal=theirs))
+    np.testing.assert_array_equal(ours.business_days("2026-01-01", "2028-01-01"),
+                                  [d for d in np.arange(np.datetime64("2026-01-01"),
+                                                        np.datetime64("2028-01-01"))
+                                   if np.is_busday(d, busdaycal=theirs)])
+    converted = ours.to_numpy()
+    assert list(converted.weekmask) == list(theirs.weekmask)
+    np.testing.assert_array_equal(converted.holidays, theirs.holidays)
+
+
+@pytest.mark.parametrize("settings", [
+    dict(banks=True),
+    dict(weekend=("Sun",), closed=[("2300-12-20", "2301-01-10")], formula="new"),
+    dict(weekend=("Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"),
+         open=["1799-12-30", "2026-05-06", ("2300-12-30", "2301-01-02")], formula="new"),
+], ids=["banks", "closed across the table's end", "only open days"])
+def test_the_day_tables_agree_with_the_library(settings):
+    # The extension answers 1800..2300 from its own table; the library answers
+    # every day when asked with table=False. Around and past the table's ends too.
+    core = shunshu.BusinessCalendar(**settings)._core
+    rng = np.random.default_rng(2)
+    edges = [np.datetime64(d).astype(np.int64) for d in ("1800-01-01", "2301-01-01", "2026-05-06")]
+    days = np.concatenate([e + np.arange(-60, 60) for e in edges] +
+                          [rng.integers(np.datetime64("1700-01-01").astype(np.int64),
+                                        np.datetime64("2400-01-01").astype(np.int64), 3000)])
+    other = np.concatenate([days[1:], days[:1]])
+    counts = rng.integers(-70, 70, days.size)
+
+    def both(method, *args):
+        answers = []
+        for table in (True, False):
+            out = np.empty(days.size, dtype=bool if method == "is_business_day" else np.int64)
+            try:
+                getattr(core, method)(*args, out, table=table)
+                answers.append(out)
+            except ValueError as error:
+                answers.append(str(error))
+        return answers
+
+    fast, slow = both("is_business_day", days)
+    np.testing.assert_array_equal(fast, slow)
+    fast, slow = both("business_days_between", days, other)
+    np.testing.assert_array_equal(fast, slow)
+    for roll in range(5):
+        for i in range(0, days.size, 250):  # one by one: a search may fail past 9999
+            fast, slow = both("adjust", days[i:i + 250], roll)
+            assert np.array_equal(fast, slow) if isinstance(fast, np.ndarray) else fast == slow
+            fast, slow = both("advance", days[i:i + 250], counts[i:i + 250], roll)
+            assert np.array_equal(fast, slow) if isinstance(fast, np.ndarray) else fast == slow
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda c: c.adjust("2026-05-02"), "2026-05-07"),
+    (lambda c: c.adjust("2026-05-02", roll="preceding"), "2026-05-01"),
+    (lambda c: c.adjust("2026-01-31", roll="modified_following"), "2026-01-30"),
+    (lambda c: c.adjust("2026-11-01", roll="modified_preceding"), "2026-11-02"),
+    (lambda c: c.advance("2026-04-30", 2), "2026-05-07"),
+    (lambda c: c.advance("2026-05-03", 0), "2026-05-07"),
+    (lambda c: c.advance("2026-05-03", -1, roll="backward"), "2026-04-30"),
+    (lambda c: c.business_days_between("2026-05-01", "2026-05-08"), 2),
+    (lambda c: c.business_days_between("2026-05-08", "2026-05-01"), -2),
+    (lambda c: c.business_days_between("2026-05-07", "2026-05-07"), 0),
+    (lambda c: c.business_days_between("9999-12-31", "9999-12-28"), -3),
+    (lambda c: c.advance("0001-01-03", -2), "0001-01-01"),
+    (lambda c: c.is_business_day("2026-01-02"), True),
+    (lambda c: list(c.business_days("2026-05-01", "2026-05-08")), ["2026-05-01", "2026-05-07"]),
+    (lambda c: list(c.business_days("2026-05-08", "2026-05-01")), []),
+], ids=["following", "preceding", "modified following stays in January",
+        "modified preceding stays in November", "advance over Golden Week", "advance 0 rolls",
+        "advance back", "count", "reversed count: (to, from]", "empty span",
+        "reversed at 9999-12-31", "back to 0001-01-01", "business day", "business days",
+        "business days of a reversed span"])
+def test_rolls_offsets_and_counts(call, expected):
+    got = call(shunshu.BusinessCalendar())
+    if isinstance(got, list):
+        got = [str(d) for d in got]
+    elif isinstance(got, np.datetime64):
+        got = str(got)
+    assert got == expected
+
+
+def test_settings_read_back_and_the_calendar_is_immutable():
+    calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"], weekend="Sun")
+    assert calendar.weekend == ("Sun",) and calendar.banks and calendar.formula == "ephemeris"
+    assert calendar.closed[1] == (datetime.date(2026, 8, 10), datetime.date(2026, 8, 14))
+    assert calendar.open[0] == (datetime.date(2026, 5, 6),) * 2
+    assert calendar.is_business_day("2027-12-31") and not calendar.is_business_day("2028-12-31")
+    with pytest.raises(AttributeError):
+        calendar.banks = False
+    with pytest.raises(AttributeError):
+        calendar._core = None
+    assert "banks=True" in repr(calendar)
+
+
+def test_a_calendar_pickles_and_copies():
+    calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
+    days = random_days(np.random.default_rng(3), 5000)
+    expected = calendar.advance(days, 7)
+    for protocol in range(2, pickle.HIGHEST_PROTOCOL + 1):
+        again = pickle.loads(pickle.dumps(calendar, protocol))
+        assert again == calendar and hash(again) == hash(calendar)
+        np.testing.assert_array_equal(again.advance(days, 7), expected)
+    np.testing.assert_array_equal(copy.deepcopy(calendar).advance(days, 7), expected)
+    assert pickle.loads(pickle.dumps(shunshu.holiday_on("2026-05-06"))).name == "振替休日"
+    assert shunshu.BusinessCalendar(banks=True) != shunshu.BusinessCalendar()
+
+
+def test_threads_share_one_calendar():
+    calendar = shunshu.BusinessCalendar(banks=True)  # its day table is built by the first caller
+    rng = np.random.default_rng(4)
+    chunks = [(random_days(rng, 50_000), random_days(rng, 50_000)) for _ in range(16)]
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        counts = list(pool.map(lambda c: calendar.business_days_between(*c), chunks))
+        holidays = list(pool.map(lambda c: shunshu.is_holiday(c[0], formula="previous"), chunks))
+    fresh = shunshu.BusinessCalendar(banks=True)
+    for (begin, end), count, flags in zip(chunks, counts, holidays):
+        np.testing.assert_array_equal(count, fresh.business_days_between(begin, end))
+        np.testing.assert_array_equal(flags, _reference_is_holiday(begin, "previous"))
+
+
+def _reference_is_holiday(days, formula):
+    out = np.empty(days.size, bool)
+    _core.is_holiday(days.view(np.int64), out, shunshu._formula(formula), table=False)
+    return out
+
+
+def test_to_numpy_and_to_pandas():
+    calendar = shunshu.BusinessCalendar(banks=True, closed=["2026-05-07"])
+    numpy_calendar = calendar.to_numpy("2026-01-01", "2027-01-01")
+    assert list(numpy_calendar.holidays[:3].astype(str)) == ["2026-01-01", "2026-01-02",
+                                                             "2026-01-12"]
+    offset = calendar.to_pandas()
+    assert isinstance(offset, pd.offsets.CustomBusinessDay)
+    assert pd.Timestamp("2026-04-30") + offset == pd.Timestamp("2026-05-01")
+    assert pd.Timestamp("2026-05-01") + offset == pd.Timestamp("2026-05-08")
+    with pytest.raises(ValueError, match="weekend day 2026-05-09"):
+        shunshu.BusinessCalendar(open=["2026-05-09"]).to_numpy()

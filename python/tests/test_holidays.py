@@ -1,0 +1,137 @@
+"""The holiday queries: against shunshu-cli over 1949..2150, and by example."""
+
+import csv
+import datetime
+import io
+
+import numpy as np
+import pytest
+
+import shunshu
+from shunshu import _core
+
+FORMULAS = ["ephemeris", "new", "previous"]
+FORMULA_NUMBERS = {"previous": 0, "new": 1, "ephemeris": 2}
+KINDS = {"national": shunshu.HolidayKind.NATIONAL,
+         "substitute": shunshu.HolidayKind.SUBSTITUTE,
+         "citizens": shunshu.HolidayKind.CITIZENS}
+
+
+def every_day(first="1949-01-01", last="2150-12-31"):
+    return np.arange(np.datetime64(first), np.datetime64(last) + 1, dtype="datetime64[D]")
+
+
+@pytest.mark.parametrize("formula", FORMULAS)
+def test_every_day_of_1949_to_2150_agrees_with_the_command_line(cli, formula):
+    status, out, err = cli("range", "1949-01-01", "2150-12-31", "--format", "csv",
+                           "--formula", formula)
+    assert status == 0, err
+    rows = list(csv.DictReader(io.StringIO(out)))
+    expected = [shunshu.Holiday(datetime.date.fromisoformat(r["date"]), r["name"], r["name_en"],
+                                KINDS[r["kind"]],
+                                datetime.date.fromisoformat(r["substitute_for"])
+                                if r["substitute_for"] else None,
+                                r["provisional"] == "true") for r in rows]
+    assert shunshu.holidays("1949-01-01", "2150-12-31", formula=formula) == expected
+
+    days = every_day()
+    holiday_days = np.array([h.date for h in expected], dtype="datetime64[D]")
+    flags = shunshu.is_holiday(days, formula=formula)
+    np.testing.assert_array_equal(days[flags], holiday_days)
+    names = shunshu.holiday_name(days, formula=formula)
+    assert list(names[flags]) == [h.name for h in expected]
+    assert set(names[~flags]) == {None}
+    assert list(shunshu.holiday_name(holiday_days, lang="en", formula=formula)) == \
+        [h.english_name for h in expected]
+    assert list(shunshu.holiday_on(holiday_days, formula=formula)) == expected
+    # The scalar look-up, one day of each kind at least.
+    for holiday in expected[::97]:
+        assert shunshu.holiday_on(holiday.date, formula=formula) == holiday
+        assert shunshu.holiday_on(str(holiday.date), formula=formula) == holiday
+
+
+@pytest.mark.parametrize("formula", FORMULAS)
+def test_the_day_tables_agree_with_the_library_beyond_their_span(formula):
+    # The extension keeps 1800..2300 as bits; before and after, it asks the library.
+    last = "2300-12-31" if formula == "ephemeris" else "2420-12-31"
+    days = every_day("1790-01-01", last).view(np.int64)
+    number = FORMULA_NUMBERS[formula]
+    fast, slow = np.empty(days.size, bool), np.empty(days.size, bool)
+    _core.is_holiday(days, fast, number)
+    _core.is_holiday(days, slow, number, table=False)
+    np.testing.assert_array_equal(fast, slow)
+    names = [np.empty(days.size, object), np.empty(days.size, object)]
+    _core.holiday_names(days, names[0], number, False)
+    _core.holiday_names(days, names[1], number, False, table=False)
+    assert list(names[0]) == list(names[1])
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda: shunshu.holiday_on("2026-05-06").substitute_for, datetime.date(2026, 5, 3)),
+    (lambda: shunshu.holiday_on("2026-05-07"), None),
+    (lambda: shunshu.holiday_on("2026-09-22").kind, shunshu.HolidayKind.CITIZENS),
+    (lambda: shunshu.holiday_on("2032-09-21").provisional, True),
+    (lambda: shunshu.holiday_on("2021-07-23").name, "スポーツの日"),
+    (lambda: [h.date.day for h in shunshu.holidays("2026-04-29", "2026-05-06")],
+     [29, 3, 4, 5, 6]),
+    (lambda: len(shunshu.holidays(2026)), 18),
+    (lambda: shunshu.holidays("2026-05-07", "2026-05-01"), []),
+    (lambda: shunshu.next_holiday("2026-05-06").date, datetime.date(2026, 7, 20)),
+    (lambda: shunshu.previous_holiday("2026-01-01").date, datetime.date(2025, 11, 24)),
+    (lambda: [h.date.month for h in shunshu.next_holiday("2026-05-06", count=3)], [7, 8, 9]),
+    (lambda: shunshu.next_holiday("9999-12-31"), None),
+    (lambda: shunshu.previous_holiday("1948-07-20"), None),
+    (lambda: shunshu.next_holiday("9999-12-30", count=2), []),
+    (lambda: shunshu.vernal_equinox_day(2055, formula="previous"), datetime.date(2055, 3, 20)),
+    (lambda: shunshu.vernal_equinox_day(2055), datetime.date(2055, 3, 21)),
+    (lambda: shunshu.autumnal_equinox_day(1979, formula="previous"), datetime.date(1979, 9, 24)),
+    (lambda: shunshu.is_holiday("2400-03-18", formula="new"), True),
+    (lambda: shunshu.holiday_name("2026-05-06", lang="en"), "Substitute Holiday"),
+], ids=["substitute for", "no holiday", "citizens", "provisional", "2021 Sports Day moved",
+        "Golden Week", "a year", "reversed span", "next", "previous", "next three",
+        "none after 9999", "none before the law", "none listed", "previous formulas",
+        "ephemeris", "1979 fixed", "new formulas past 2300", "english name"])
+def test_queries(call, expected):
+    assert call() == expected
+
+
+def test_without_a_date_the_search_starts_from_today_in_japan():
+    def japan():
+        return datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=9))).date()
+
+    before = japan()
+    found = shunshu.next_holiday(), shunshu.previous_holiday()
+    if japan() != before:
+        pytest.skip("midnight passed in Japan during the test")
+    assert found == (shunshu.next_holiday(before), shunshu.previous_holiday(before))
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: shunshu.holiday_on("2400-03-20"), ValueError, 'formula="new"'),
+    (lambda: shunshu.holidays(2400), ValueError, 'formula="new"'),
+    (lambda: shunshu.BusinessCalendar().is_business_day("2400-03-20"), ValueError,
+     'formula="new"'),
+    (lambda: shunshu.vernal_equinox_day(4652, formula="new"), ValueError, "does not exist"),
+    (lambda: shunshu.holiday_on("2026-01-01", formula="old"), ValueError, "unknown formula"),
+    (lambda: shunshu.holiday_on("2026-01-01", formula=1), TypeError, "formula"),
+    (lambda: shunshu.holiday_name("2026-01-01", lang="fr"), ValueError, "language"),
+    (lambda: shunshu.holidays(0), ValueError, "outside 1..9999"),
+    (lambda: shunshu.holidays(True), TypeError, "a year"),
+    (lambda: shunshu.holidays("2026-01-01"), TypeError, "a year"),
+    (lambda: shunshu.next_holiday("2026-01-01", count=0), ValueError, "at least 1"),
+    (lambda: shunshu.next_holiday("2026-01-01", count=1.0), TypeError, "count"),
+    (lambda: shunshu.vernal_equinox_day("2026"), TypeError, "year"),
+], ids=["ephemeris past 2300", "year past 2300", "business day past 2300",
+        "formula fails", "unknown formula", "formula not a str", "unknown language",
+        "year 0", "bool year", "one date", "count 0", "float count", "str year"])
+def test_errors(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_holiday_is_a_frozen_dataclass():
+    holiday = shunshu.holiday_on("2026-01-01")
+    with pytest.raises(AttributeError):
+        holiday.name = "x"
+    assert holiday == shunshu.holidays(2026)[0]
+    assert hash(holiday) == hash(shunshu.holidays(2026)[0])
