@@ -276,6 +276,25 @@ void BM_CountFirstTimePerYear(benchmark::State& State) {
 }
 BENCHMARK(BM_CountFirstTimePerYear)->Iterations(20);
 
+void BM_HolidaysBetweenFirstTimePerYear(benchmark::State& State) {
+  static int next = 2200;  // efNew's years from 2200 on, each seen once
+  std::int64_t years = 0;
+  for (auto _ : State) {
+    if (next + 100 > 4600) {
+      State.SkipWithError("no unseen years left");
+      break;
+    }
+    benchmark::DoNotOptimize(calendar::HolidaysBetween(
+        chr::year{next} / 1 / 1, chr::year{next + 99} / 12 / 31, calendar::efNew));
+    next += 100;
+    years += 100;
+  }
+  State.counters["ns_per_year"] =
+      benchmark::Counter(static_cast<double>(years), benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HolidaysBetweenFirstTimePerYear)->Iterations(7);
+
 void BM_CountSeenPerYear(benchmark::State& State) {
   const calendar::TBusinessCalendar calendar(static_cast<calendar::TEquinoxFormula>(State.range(0)));
   const int from = static_cast<int>(State.range(1)), to = static_cast<int>(State.range(2));
