@@ -300,9 +300,15 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   TYearCodes y = YearShape(Year);
   WorkOutYear(y, vernal, autumnal);
   // The bytes by day.
-  const std::size_t first = static_cast<std::size_t>(y.First - kCodeFirstDay);
-  for (unsigned d = 0; d < y.Length; ++d) {
-    table.ByDay[first + d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
+  std::atomic<std::uint8_t>* const bytes = table.ByDay + (y.First - kCodeFirstDay);
+  unsigned d = 0;
+  for (; d + 8 <= y.Length; d += 8) {  // eight stores a round: the loop costs less than they do
+    for (unsigned k = 0; k < 8; ++k) {
+      bytes[d + k].store(static_cast<std::uint8_t>(y.Codes[d + k] + 1), std::memory_order_relaxed);
+    }
+  }
+  for (; d < y.Length; ++d) {
+    bytes[d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
   }
   for (unsigned k = 0; k < 6; ++k) {
     table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
