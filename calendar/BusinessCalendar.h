@@ -18,7 +18,12 @@
 //   3. every other day is a business day.
 // Dates run from 0001-01-01 to 9999-12-31. Where the answer depends on a
 // holiday in a year whose equinox formula fails, the query throws
-// EConvertError as IsHoliday does.
+// EConvertError as IsHoliday does: only there, so a span that needs no day
+// reaching the failing equinox (a summer past 2300 under efEphemeris, a
+// weekend day of such a March) answers.
+//
+// The holidays of a year are worked out on the first query that needs them,
+// and kept: a program's memory grows only with the years it asks about.
 #pragma once
 
 #include <chrono>
@@ -94,8 +99,10 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   std::chrono::year_month_day Advance(std::chrono::year_month_day Day, std::int64_t Count,
                                       TRoll Roll = TRoll::Following) const;
 
-  // The business days in [From, To); negative when To < From, the count of
-  // [To, From) (numpy's busday_count).
+  // The business days in [From, To). When To < From, the business days in
+  // (To, From], negated: the first of the two days counts and the second
+  // does not, whichever comes first, as numpy's busday_count (since numpy
+  // 1.25) and QuantLib's businessDaysBetween(From, To, true, false) count.
   std::int64_t BusinessDaysBetween(std::chrono::year_month_day From,
                                    std::chrono::year_month_day To) const;
 

@@ -1,39 +1,279 @@
+// The day table: each year's holidays worked out from the rules as data in
+// one pass over the year's rules (not day by day), on the first query that
+// needs the year.
 #include "calendar/internal/DayTable.h"
 
-#include <memory>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
+#include "calendar/internal/HolidayRules.h"
 #include "calendar/internal/NameTable.h"
 #include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
+
+TDayCodes gDayCodes[kFormulaCount];
+
 namespace {
 
 namespace chr = std::chrono;
+using rules::kOneOffDays;
+using rules::kRules;
+using rules::TRule;
+using rules::TRuleKind;
 
-THolidayCode CodeOf(std::u16string_view Name) {
+constexpr THolidayCode CodeOf(std::u16string_view Name) {
   return Name.empty() ? 0 : static_cast<THolidayCode>(NameNumber(Name) + 1);
 }
 
-const THolidayTable* BuildTable(TEquinoxFormula Formula) {
-  auto table = std::make_unique<THolidayTable>();
-  table->ByDate.fill(kNoSuchDate);
-  table->HolidayBits.fill(0);
-  for (TDayNumber day = kTableFirstDay; day < kTableWordsEndDay; ++day) {
-    const THolidayCode code = HolidayCodeByRules(Formula, day);
-    const std::size_t i = static_cast<std::size_t>(day - kTableFirstDay);
-    if (code != 0) table->HolidayBits[i / 64] |= std::uint64_t{1} << (i % 64);
-    if (day >= kTableEndDay) continue;  // the bits' last word runs into 2151
-    table->ByDay[i] = code;
-    const chr::year_month_day date = CivilDay(day);
-    const std::size_t at =
-        ((static_cast<std::size_t>(static_cast<int>(date.year()) - kTableFirstYear) * 12 +
-          static_cast<unsigned>(date.month()) - 1) *
-             32 +
-         static_cast<unsigned>(date.day()) - 1);
-    table->ByDate[at] = code;
+constexpr auto kRuleCodes = [] {
+  std::array<THolidayCode, std::size(kRules)> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = CodeOf(kRules[i].Name);
+  return codes;
+}();
+constexpr auto kOneOffCodes = [] {
+  std::array<THolidayCode, std::size(kOneOffDays)> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = CodeOf(kOneOffDays[i].Name);
+  return codes;
+}();
+constexpr THolidayCode kSubstituteCode = kSubstituteNumber + 1;
+constexpr THolidayCode kCitizensCode = kCitizensNumber + 1;
+
+constexpr TDayNumber DayOf(int Year, unsigned Month, unsigned Day) {
+  return DayNumber(chr::sys_days{chr::year{Year} / chr::month{Month} / chr::day{Day}});
+}
+
+// The layer over the national holidays, as RuleWalk.cpp has it.
+constexpr TDayNumber kMondaySubstituteFrom = DayOf(1973, 4, 12);
+constexpr TDayNumber kCitizensHolidayFrom = DayOf(1988, 5, 4);
+constexpr TDayNumber kExtendedSubstituteFrom = DayOf(2008, 5, 6);
+
+// From this year on no rule starts, ends or skips a year, no one-off day
+// falls and the substitute rules stay as they are: a year's holidays depend
+// only on its first weekday, its length and its two equinox days.
+constexpr int kSteadyYear = [] {
+  int year = static_cast<int>(chr::year_month_day{SysDay(kExtendedSubstituteFrom)}.year()) + 1;
+  for (const TRule& r : kRules) {
+    year = std::max<int>(year, r.First + 1);
+    if (r.Last != rules::kForever) year = std::max<int>(year, r.Last + 1);
+    for (const std::uint16_t e : r.Except) year = std::max<int>(year, e + 1);
   }
-  return table.release();
+  for (const auto& d : kOneOffDays) year = std::max<int>(year, d.Year + 1);
+  return year;
+}();
+
+constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
+  std::array<std::array<std::uint16_t, 13>, 2> starts{};
+  constexpr unsigned kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (unsigned leap = 0; leap < 2; ++leap) {
+    unsigned at = 0;
+    for (unsigned m = 1; m <= 12; ++m) {
+      starts[leap][m] = static_cast<std::uint16_t>(at);
+      at += kLengths[m - 1] + (leap && m == 2 ? 1 : 0);
+    }
+    starts[leap][0] = static_cast<std::uint16_t>(at);  // the year's length
+  }
+  return starts;
+}();
+
+constexpr bool IsLeap(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+
+// Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
+constexpr unsigned WeekdayOfDay(TDayNumber Day) {
+  return static_cast<unsigned>((Day % 7 + 7 + 4) % 7);
+}
+
+// The equinox day of Month (3 or 9) of Year, or 0 when the formula gives none.
+unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
+  if (Formula == efEphemeris && (Year < kFirstEphemerisYear || Year > kLastEphemerisYear)) return 0;
+  const std::int64_t day = EquinoxDayOfMonth(Formula, static_cast<std::uint16_t>(Year), Month);
+  return day >= 1 && day <= (Month == 3 ? 31 : 30) ? static_cast<unsigned>(day) : 0;
+}
+
+// One year's codes by day of the year (0 = January 1st).
+struct TYearCodes {
+  int Year;
+  TDayNumber First;
+  unsigned FirstWeekday;  // c_encoding
+  bool Leap;
+  unsigned Length;
+  std::array<THolidayCode, 368> Codes;  // and the next January 1st
+  std::array<std::uint64_t, 6> Bits;    // the holidays
+};
+
+bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D / 64] >> (D % 64) & 1; }
+
+// The holidays of Year with the equinox days Vernal and Autumnal, which exist.
+void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
+  const int year = Y.Year;
+  const auto& starts = kMonthStarts[Y.Leap];
+  std::array<THolidayCode, 368>& codes = Y.Codes;
+  codes.fill(0);
+  // The national holidays: the one-off days first, then each month's rules in
+  // order, the first rule that names a day naming it.
+  std::array<std::uint64_t, 6> national{};
+  const auto place = [&](unsigned D, THolidayCode Code) {
+    if (codes[D] != 0) return;
+    codes[D] = Code;
+    national[D / 64] |= std::uint64_t{1} << (D % 64);
+  };
+  if (year <= kOneOffDays[std::size(kOneOffDays) - 1].Year) {
+    for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
+      const auto& d = kOneOffDays[i];
+      if (d.Year == year) place(starts[d.Month] + d.Day - 1u, kOneOffCodes[i]);
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kRules); ++i) {
+    const TRule& r = kRules[i];
+    if (year < r.First || year > r.Last || year == r.Except[0] || year == r.Except[1]) continue;
+    unsigned day = 0;
+    switch (r.What) {
+      case TRuleKind::Fixed: day = r.Day; break;
+      case TRuleKind::SecondMonday:
+      case TRuleKind::ThirdMonday: {
+        const unsigned first = (Y.FirstWeekday + starts[r.Month]) % 7;  // the month's first day
+        day = 1 + (8 - first) % 7 + (r.What == TRuleKind::SecondMonday ? 7 : 14);
+        break;
+      }
+      case TRuleKind::VernalEquinox: day = Vernal; break;
+      case TRuleKind::AutumnalEquinox: day = Autumnal; break;
+    }
+    place(starts[r.Month] + day - 1, kRuleCodes[i]);
+  }
+  if (year == 1948) {  // the law starts on 07-20
+    const unsigned start = starts[7] + 19;
+    for (unsigned d = 0; d < start; ++d) codes[d] = 0;
+    for (unsigned k = 0; k < 6; ++k) {
+      const unsigned from = 64 * k;
+      if (start >= from + 64) national[k] = 0;
+      else if (start > from) national[k] &= ~std::uint64_t{0} << (start - from);
+    }
+  }
+  // The substitute and citizens' holidays: each follows a national holiday.
+  // The next New Year's Day is national too.
+  Y.Bits = national;
+  const auto isNational = [&](unsigned D) { return D >= Y.Length || Has(national, D); };
+  for (unsigned k = 0; k < 6; ++k) {
+    for (std::uint64_t w = national[k]; w != 0; w &= w - 1) {
+      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w)) + 1;
+      if (d >= Y.Length || isNational(d)) continue;
+      const TDayNumber day = Y.First + static_cast<TDayNumber>(d);
+      const unsigned weekday = (Y.FirstWeekday + d) % 7;
+      THolidayCode code = 0;
+      if (day >= kMondaySubstituteFrom && weekday == 1) {
+        code = kSubstituteCode;
+      } else if (day >= kCitizensHolidayFrom && weekday != 0 && isNational(d + 1)) {
+        code = kCitizensCode;
+      } else if (day >= kExtendedSubstituteFrom && weekday != 0 && d >= weekday) {
+        bool chain = true;  // the Sunday that opens the week and every day since
+        for (unsigned j = d - weekday; j < d && chain; ++j) chain = Has(national, j);
+        if (chain) code = kSubstituteCode;
+      }
+      if (code != 0) {
+        codes[d] = code;
+        Y.Bits[d / 64] |= std::uint64_t{1} << (d % 64);
+      }
+    }
+  }
+}
+
+TYearCodes YearShape(int Year) {
+  TYearCodes y;
+  y.Year = Year;
+  y.First = FirstDayOfYear(Year);
+  y.FirstWeekday = WeekdayOfDay(y.First);
+  y.Leap = IsLeap(Year);
+  y.Length = y.Leap ? 366 : 365;
+  return y;
+}
+
+// The summary's weekday counts of the holidays among the days [From, To) of
+// the year, From <= To <= Length.
+TYearSummary CountWeekdays(const TYearCodes& Y, unsigned From, unsigned To) {
+  TYearSummary summary = 0;
+  for (unsigned k = From / 64; k < 6 && 64 * k < To; ++k) {
+    std::uint64_t w = Y.Bits[k];
+    if (k == From / 64) w &= ~std::uint64_t{0} << (From % 64);
+    if (To < 64 * k + 64) w &= (std::uint64_t{1} << (To - 64 * k)) - 1;
+    for (; w != 0; w &= w - 1) {
+      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
+      summary += TYearSummary{1} << (5 * ((Y.FirstWeekday + d) % 7));
+    }
+  }
+  return summary;
+}
+
+TYearSummary BankBits(const TYearCodes& Y) {
+  TYearSummary bits = 0;
+  if (Y.Codes[1] != 0) bits |= TYearSummary{1} << kBankShift;                     // 01-02
+  if (Y.Codes[2] != 0) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
+  if (Y.Codes[Y.Length - 1] != 0) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
+  return bits;
+}
+
+TYearSummary Summarize(const TYearCodes& Y) {
+  return kYearKnown | CountWeekdays(Y, 0, Y.Length) | BankBits(Y);
+}
+
+// Whether the year reaches an equinox its formula cannot give; else its days.
+bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& Autumnal) {
+  Vernal = Year >= 1949 ? EquinoxOrZero(Formula, Year, 3) : 1;  // the vernal rule's first year
+  Autumnal = EquinoxOrZero(Formula, Year, 9);
+  return Vernal == 0 || Autumnal == 0;
+}
+
+// A steady year's summary in three parts, each worked out once and kept:
+//   - the days outside March 1..April 1 and September 1..October 1, which
+//     depend on the year's first weekday and length alone;
+//   - March 1..April 1: the vernal equinox day and its substitute, which
+//     depend on the equinox day's weekday alone;
+//   - September 1..October 1: Respect for the Aged Day (a Monday), the
+//     autumnal equinox day and the holidays between or after them, which
+//     depend on the days between the two alone.
+// A holiday outside the two windows never depends on a day inside them:
+// the substitute and citizens' holidays reach one day ahead and back to
+// the week's Sunday, and April 1, April 2, October 1 and October 2 are
+// never national holidays.
+std::atomic<TYearSummary> gSteadyRest[7][2];
+std::atomic<TYearSummary> gSteadyMarch[7];
+std::atomic<TYearSummary> gSteadySeptember[64];
+constexpr TYearSummary kPartKnown = kYearKnown;  // marks a part as worked out
+
+TYearSummary SteadySummary(int Year, unsigned Vernal, unsigned Autumnal) {
+  const TDayNumber first = FirstDayOfYear(Year);
+  const unsigned w0 = WeekdayOfDay(first);
+  const bool leap = IsLeap(Year);
+  const auto& starts = kMonthStarts[leap];
+  const unsigned march = (w0 + starts[3] + Vernal - 1) % 7;  // the equinox day's weekday
+  const unsigned september1 = (w0 + starts[9]) % 7;
+  const unsigned respect = 15 + (8 - september1) % 7;        // the third Monday
+  const unsigned between = Autumnal + 32 - respect;           // [12, 47]
+  std::atomic<TYearSummary>& rest = gSteadyRest[w0][leap];
+  std::atomic<TYearSummary>& vernal = gSteadyMarch[march];
+  std::atomic<TYearSummary>& autumnal = gSteadySeptember[between];
+  TYearSummary parts[3] = {rest.load(std::memory_order_relaxed),
+                           vernal.load(std::memory_order_relaxed),
+                           autumnal.load(std::memory_order_relaxed)};
+  if (parts[0] == 0 || parts[1] == 0 || parts[2] == 0) {
+    TYearCodes y = YearShape(Year);
+    WorkOutYear(y, Vernal, Autumnal);
+    const unsigned marchFrom = starts[3], marchTo = starts[4] + 1;
+    const unsigned septemberFrom = starts[9], septemberTo = starts[10] + 1;
+    parts[1] = kPartKnown | CountWeekdays(y, marchFrom, marchTo);
+    parts[2] = kPartKnown | CountWeekdays(y, septemberFrom, septemberTo);
+    parts[0] = kPartKnown | BankBits(y) |
+               (CountWeekdays(y, 0, marchFrom) + CountWeekdays(y, marchTo, septemberFrom) +
+                CountWeekdays(y, septemberTo, y.Length));
+    rest.store(parts[0], std::memory_order_relaxed);
+    vernal.store(parts[1], std::memory_order_relaxed);
+    autumnal.store(parts[2], std::memory_order_relaxed);
+  }
+  // The weekday counts add up field by field: no field reaches 32.
+  return kYearKnown | ((parts[0] & ~kPartKnown) + (parts[1] & ~kPartKnown) +
+                       (parts[2] & ~kPartKnown));
 }
 
 }  // namespace
@@ -42,28 +282,113 @@ THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
 }
 
-const THolidayTable* BuildHolidayTable(TEquinoxFormula Formula) {
-  // One static per set: each is built once, on its first use, and never freed.
-  const THolidayTable* table = nullptr;
-  switch (Formula) {
-    case efPrevious: {
-      static const THolidayTable* const kPrevious = BuildTable(efPrevious);
-      table = kPrevious;
-      break;
-    }
-    case efNew: {
-      static const THolidayTable* const kNew = BuildTable(efNew);
-      table = kNew;
-      break;
-    }
-    case efEphemeris: {
-      static const THolidayTable* const kEphemeris = BuildTable(efEphemeris);
-      table = kEphemeris;
-      break;
+TYearOf YearOf(TDayNumber Day) noexcept {
+  const int year = static_cast<int>(CivilDay(Day).year());
+  return {year, FirstDayOfYear(year), FirstDayOfYear(year + 1)};
+}
+
+TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
+  TDayCodes& table = gDayCodes[Formula];
+  std::atomic<TYearSummary>& slot = table.Years[Year - kCodeFirstYear];
+  const TYearSummary known = slot.load(std::memory_order_acquire);
+  if ((known & (kYearDays | kYearFails)) != 0) return known;
+  unsigned vernal, autumnal;
+  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
+    slot.store(kYearKnown | kYearFails, std::memory_order_release);
+    return kYearKnown | kYearFails;
+  }
+  TYearCodes y = YearShape(Year);
+  WorkOutYear(y, vernal, autumnal);
+  // The bytes by day.
+  std::atomic<std::uint8_t>* const bytes = table.ByDay + (y.First - kCodeFirstDay);
+  unsigned d = 0;
+  for (; d + 8 <= y.Length; d += 8) {  // eight stores a round: the loop costs less than they do
+    for (unsigned k = 0; k < 8; ++k) {
+      bytes[d + k].store(static_cast<std::uint8_t>(y.Codes[d + k] + 1), std::memory_order_relaxed);
     }
   }
-  gHolidayTables[Formula].store(table, std::memory_order_release);
-  return table;
+  for (; d < y.Length; ++d) {
+    bytes[d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
+  }
+  for (unsigned k = 0; k < 6; ++k) {
+    table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
+  }
+  const TYearSummary summary = Summarize(y) | kYearDays;
+  slot.store(summary, std::memory_order_release);  // publishes the bytes above
+  return summary;
+}
+
+void BuildYearDates(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary = YearDays(Formula, Year);
+  if ((summary & (kYearDates | kYearFails)) != 0) return;
+  TDayCodes& table = gDayCodes[Formula];
+  const TDayNumber first = FirstDayOfYear(Year);
+  const std::size_t days = static_cast<std::size_t>(first - kCodeFirstDay);
+  const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
+  const auto& starts = kMonthStarts[IsLeap(Year)];
+  for (unsigned m = 1; m <= 12; ++m) {
+    const unsigned length = (m == 12 ? starts[0] : starts[m + 1]) - starts[m];
+    for (unsigned d = 0; d < 32; ++d) {
+      const std::uint8_t stored =
+          d < length ? table.ByDay[days + starts[m] + d].load(std::memory_order_relaxed)
+                     : kNoSuchDate;
+      table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
+    }
+  }
+  table.Years[Year - kCodeFirstYear].fetch_or(kYearDates, std::memory_order_release);
+}
+
+TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
+  if (Year < kCodeFirstYear) return kYearKnown;
+  std::atomic<TYearSummary>& slot = gDayCodes[Formula].Years[Year - kCodeFirstYear];
+  const TYearSummary known = slot.load(std::memory_order_acquire);
+  if (known != 0) return known;
+  unsigned vernal, autumnal;
+  TYearSummary summary = kYearKnown | kYearFails;
+  if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
+    if (Year >= kSteadyYear) {
+      summary = SteadySummary(Year, vernal, autumnal);
+    } else {
+      TYearCodes y = YearShape(Year);
+      WorkOutYear(y, vernal, autumnal);
+      summary = Summarize(y);
+    }
+  }
+  // Another thread may write the year's days meanwhile, and this store hide
+  // its mark: the year's days are then written once more, the same bytes.
+  slot.store(summary, std::memory_order_release);
+  return summary;
+}
+
+THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
+  // No day before the law's year is a holiday, whatever the formula.
+  if (Day < kCodeFirstDay || Day > kLastDay) return 0;
+  if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
+  const int year = YearOf(Day).Year;
+  if ((YearDays(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  return static_cast<THolidayCode>(
+      StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay)) - 1);
+}
+
+std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count) {
+  std::uint64_t bits = 0;
+  const TDayNumber stop = Start + static_cast<TDayNumber>(Count);
+  for (TDayNumber at = std::max(Start, kCodeFirstDay); at < stop && at <= kLastDay;) {
+    const TYearOf y = YearOf(at);
+    YearDays(Formula, y.Year);
+    const auto& words = gDayCodes[Formula].Bits[y.Year - kCodeFirstYear];
+    const TDayNumber end = std::min<TDayNumber>(y.End, stop);
+    // Days at..end-1 are days at - y.First .. of the year.
+    const unsigned from = static_cast<unsigned>(at - y.First);
+    const unsigned count = static_cast<unsigned>(end - at);
+    const unsigned k = from / 64, shift = from % 64;
+    std::uint64_t chunk = words[k].load(std::memory_order_relaxed) >> shift;
+    if (shift != 0 && k + 1 < 6) chunk |= words[k + 1].load(std::memory_order_relaxed) << (64 - shift);
+    if (count < 64) chunk &= (std::uint64_t{1} << count) - 1;
+    bits |= chunk << (at - Start);
+    at = end;
+  }
+  return bits;
 }
 
 }  // namespace calendar

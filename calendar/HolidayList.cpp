@@ -13,7 +13,7 @@
 namespace calendar {
 namespace chr = std::chrono;
 
-TDayNumber CheckedDay(chr::year_month_day Day) {
+TDayNumber CheckedDayOrThrow(chr::year_month_day Day) {
   const int year = static_cast<int>(Day.year());
   if (!Day.ok() || year < 1 || year > 9999) {
     throw EConvertError("invalid date " + FormatIsoDate(Day) +
@@ -31,11 +31,11 @@ bool IsEquinoxNumber(std::size_t Number) {
   return Number == kVernalNumber || Number == kAutumnalNumber;
 }
 
-// Whether the national holiday on Day is an equinox day.
+// Whether the holiday on Day is an equinox day. Only asked of national
+// holidays, which the rules answer without consulting a neighbour.
 bool IsEquinoxDay(TDayNumber Day, TEquinoxFormula Formula) {
-  std::u16string name;
-  IsNationalHoliday(Formula, DateTimeOf(Day), name);
-  return IsEquinoxNumber(NameNumber(name));
+  const THolidayCode code = HolidayCode(Formula, Day);
+  return code != 0 && IsEquinoxNumber(code - 1u);
 }
 
 // Whether Holiday, whose name has number Number, falls after the last
@@ -57,9 +57,11 @@ bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
   return false;
 }
 
-// The holiday whose name has number Number, on Day.
-THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
-  THoliday holiday;
+// The holiday whose name has number Number, on Day, written in place: a
+// record built on the stack and copied would be read back before its
+// narrow stores reach the cache.
+void FillHoliday(THoliday& Holiday, TDayNumber Day, std::size_t Number, TEquinoxFormula Formula) {
+  THoliday& holiday = Holiday;
   holiday.Date = CivilDay(Day);
   holiday.Name = kUtf8Names[Number].View();
   holiday.EnglishName = kNameMeanings[Number].English;
@@ -72,106 +74,108 @@ THoliday MakeHoliday(TDayNumber Day, std::size_t Number, TEquinoxFormula Formula
     holiday.Kind = THolidayKind::Citizens;
   }
   holiday.Provisional = IsProvisional(holiday, Day, Number, Formula);
-  return holiday;
-}
-
-THolidayCode CodeOn(TDayNumber Day, TEquinoxFormula Formula) {
-  if (InTable(Formula) && Day >= kTableFirstDay && Day < kTableEndDay) {
-    return HolidayTable(Formula).ByDay[static_cast<std::size_t>(Day - kTableFirstDay)];
-  }
-  return HolidayCodeByRules(Formula, Day);
 }
 
 std::optional<THoliday> HolidayOnDay(TDayNumber Day, TEquinoxFormula Formula) {
-  const THolidayCode code = CodeOn(Day, Formula);
-  if (code == 0) return std::nullopt;
-  return MakeHoliday(Day, code - 1, Formula);
+  const THolidayCode code = HolidayCode(Formula, Day);
+  std::optional<THoliday> holiday;
+  if (code != 0) FillHoliday(holiday.emplace(), Day, code - 1u, Formula);
+  return holiday;
+}
+
+// Calls Found(day) for each holiday in [First, Last] in date order, or in
+// [Last, First] from First down when Step is -1, until it returns false.
+// A year whose days are known goes by its bits; a year that fails, day by
+// day by the rules, each day throwing only where it reaches the failing
+// equinox.
+template <typename TFound>
+void ForEachHoliday(TDayNumber First, TDayNumber Last, int Step, TEquinoxFormula Formula,
+                    TFound&& Found) {
+  const auto inSpan = [&](TDayNumber Day) { return Step > 0 ? Day <= Last : Day >= Last; };
+  for (TDayNumber day = First; inSpan(day);) {
+    // No day before the law's start is a holiday: skip them.
+    if (day < kLawStartDay) {
+      if (Step < 0) return;
+      day = kLawStartDay;
+      continue;
+    }
+    const TYearOf year = YearOf(day);
+    const TDayNumber yearEnd = Step > 0 ? std::min(year.End - 1, Last) : std::max(year.First, Last);
+    if (!InTable(Formula) || (YearDays(Formula, year.Year) & kYearFails) != 0) {
+      for (; Step > 0 ? day <= yearEnd : day >= yearEnd; day += Step) {
+        if (HolidayCodeByRules(Formula, day) != 0 && !Found(day)) return;
+      }
+      continue;
+    }
+    const auto& bits = gDayCodes[Formula].Bits[year.Year - kCodeFirstYear];
+    const unsigned from = static_cast<unsigned>(day - year.First);
+    const unsigned to = static_cast<unsigned>(yearEnd - year.First);
+    if (Step > 0) {
+      for (unsigned k = from / 64; k <= to / 64; ++k) {
+        std::uint64_t word = bits[k].load(std::memory_order_relaxed);
+        if (k == from / 64) word &= ~std::uint64_t{0} << (from % 64);
+        if (k == to / 64 && to % 64 != 63) word &= (std::uint64_t{1} << (to % 64 + 1)) - 1;
+        for (; word != 0; word &= word - 1) {
+          if (!Found(year.First + static_cast<TDayNumber>(64 * k + std::countr_zero(word)))) return;
+        }
+      }
+    } else {
+      for (unsigned k = from / 64 + 1; k-- > to / 64;) {
+        std::uint64_t word = bits[k].load(std::memory_order_relaxed);
+        if (k == from / 64 && from % 64 != 63) word &= (std::uint64_t{1} << (from % 64 + 1)) - 1;
+        if (k == to / 64) word &= ~std::uint64_t{0} << (to % 64);
+        for (; word != 0; word &= ~(std::uint64_t{1} << (63 - std::countl_zero(word)))) {
+          if (!Found(year.First + static_cast<TDayNumber>(64 * k + 63 - std::countl_zero(word))))
+            return;
+        }
+      }
+    }
+    day = yearEnd + Step;
+  }
 }
 
 // The first holiday in [First, Last], or in [Last, First] searching down
 // from First when Step is -1; none when there is none.
 std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step,
                                      TEquinoxFormula Formula) {
-  // No day before the law's start is a holiday: skip them.
-  for (TDayNumber day = First; Step > 0 ? day <= Last : day >= Last;) {
-    if (day < kLawStartDay) {
-      if (Step < 0) return std::nullopt;
-      day = kLawStartDay;
-      continue;
-    }
-    if (InTable(Formula) && day >= kTableFirstDay && day < kTableEndDay) {
-      // Word by word through the table's bits.
-      const auto& bits = HolidayTable(Formula).HolidayBits;
-      std::size_t i = static_cast<std::size_t>(day - kTableFirstDay);  // [0, kTableDays)
-      std::uint64_t word = bits[i / 64];
-      if (Step > 0) {
-        word &= ~std::uint64_t{0} << (i % 64);
-        for (std::size_t k = i / 64;;) {
-          if (word != 0) {
-            const TDayNumber found =
-                kTableFirstDay + static_cast<TDayNumber>(k * 64 + std::countr_zero(word));
-            if (found > Last) return std::nullopt;
-            if (found < kTableEndDay) return HolidayOnDay(found, Formula);
-            break;  // a holiday of 2151 in the last word: the rules take over
-          }
-          if (++k == kTableWords) break;
-          word = bits[k];
-        }
-        if (Last < kTableEndDay) return std::nullopt;
-        day = kTableEndDay;
-      } else {
-        word &= ~std::uint64_t{0} >> (63 - i % 64);
-        for (std::size_t k = i / 64;;) {
-          if (word != 0) {
-            const TDayNumber found =
-                kTableFirstDay + static_cast<TDayNumber>(k * 64 + 63 - std::countl_zero(word));
-            if (found < Last) return std::nullopt;
-            return HolidayOnDay(found, Formula);
-          }
-          if (k-- == 0) break;
-          word = bits[k];
-        }
-        if (Last >= kTableFirstDay) return std::nullopt;
-        day = kTableFirstDay - 1;
-      }
-      continue;
-    }
-    if (auto holiday = HolidayOnDay(day, Formula)) return holiday;
-    day += Step;
-  }
-  return std::nullopt;
+  std::optional<TDayNumber> found;
+  ForEachHoliday(First, Last, Step, Formula, [&](TDayNumber Day) {
+    found = Day;
+    return false;
+  });
+  if (!found) return std::nullopt;
+  return HolidayOnDay(*found, Formula);
 }
-
-}  // namespace
-
-namespace {
 
 // The slow paths of HolidayOn, out of line so that its lookup stays small.
 [[gnu::noinline]] std::optional<THoliday> HolidayOfCode(chr::year_month_day Day,
-                                                        THolidayCode Code,
+                                                        std::uint8_t Stored,
                                                         TEquinoxFormula Formula) {
-  return MakeHoliday(DayNumber(chr::sys_days{Day}), Code - 1, Formula);
+  std::optional<THoliday> holiday{std::in_place};
+  FillHoliday(*holiday, DayNumber(chr::sys_days{Day}), Stored - 2u, Formula);
+  return holiday;
 }
 
 [[gnu::noinline]] std::optional<THoliday> HolidayOnByRules(chr::year_month_day Day,
                                                            TEquinoxFormula Formula) {
-  return HolidayOnDay(CheckedDay(Day), Formula);  // builds the table where it covers Day
+  const TDayNumber day = CheckedDay(Day);
+  // The year's bytes by date, for the next query of it.
+  const int year = static_cast<int>(Day.year());
+  if (InTable(Formula) && year >= kCodeFirstYear) BuildYearDates(Formula, year);
+  return HolidayOnDay(day, Formula);
 }
 
 }  // namespace
 
 std::optional<THoliday> HolidayOn(chr::year_month_day Day, TEquinoxFormula Formula) {
-  const int year = static_cast<int>(Day.year());
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - kCodeFirstYear);
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
   const unsigned day = static_cast<unsigned>(Day.day()) - 1;
-  const THolidayTable* table =
-      InTable(Formula) ? gHolidayTables[Formula].load(std::memory_order_acquire) : nullptr;
-  if (table != nullptr && year >= kTableFirstYear && year <= kTableLastYear && month < 12 &&
-      day < 31) {
-    const std::size_t at = (static_cast<std::size_t>(year - kTableFirstYear) * 12 + month) * 32;
-    const THolidayCode code = table->ByDate[at + day];
-    if (code == 0) return std::nullopt;
-    if (code != kNoSuchDate) return HolidayOfCode(Day, code, Formula);
+  if (InTable(Formula) && year < kCodeYears && month < 12 && day < 31) {
+    const std::size_t at = (static_cast<std::size_t>(year) * 12 + month) * 32 + day;
+    const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDate, at);
+    if (stored == kStoredNone) return std::nullopt;
+    if (stored != kNotKnown && stored != kNoSuchDate) return HolidayOfCode(Day, stored, Formula);
   }
   return HolidayOnByRules(Day, Formula);
 }
@@ -181,12 +185,15 @@ std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_
   const TDayNumber first = CheckedDay(From);
   const TDayNumber last = CheckedDay(To);
   std::vector<THoliday> out;
-  for (TDayNumber day = first; day <= last;) {
-    auto holiday = FirstHoliday(day, last, +1, Formula);
-    if (!holiday) break;
-    day = DayNumber(chr::sys_days{holiday->Date}) + 1;
-    out.push_back(*holiday);
-  }
+  if (last < first) return out;
+  // About 20 holidays a year from the law's start.
+  const TDayNumber from = std::max(first, kLawStartDay);
+  if (last >= from) out.reserve(static_cast<std::size_t>(last - from) / 18 + 4);
+  ForEachHoliday(first, last, +1, Formula, [&](TDayNumber Day) {
+    const THolidayCode code = HolidayCode(Formula, Day);
+    FillHoliday(out.emplace_back(), Day, code - 1u, Formula);
+    return true;
+  });
   return out;
 }
 

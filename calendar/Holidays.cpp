@@ -1,5 +1,5 @@
 // The TDateTime interface: IsHoliday and IsNationalHoliday, one lookup in
-// the day table within its years and the rules outside them.
+// the day table once the year is known, the rules where it fails.
 #include "calendar/Holidays.h"
 
 #include <string>
@@ -12,8 +12,8 @@ namespace calendar {
 namespace {
 
 // The slow paths, out of line, so that the table lookup needs no stack frame.
-[[gnu::noinline]] bool SetName(std::u16string& Name, THolidayCode Code) {
-  Name = kNameMeanings[Code - 1].Name;
+[[gnu::noinline]] bool SetName(std::u16string& Name, std::uint8_t Stored) {
+  Name = kNameMeanings[Stored - 2].Name;
   return true;
 }
 
@@ -29,50 +29,54 @@ namespace {
   return !Name.empty();
 }
 
-// The table's code for Date, which lies in it.
-THolidayCode TableCode(const THolidayTable& Table, TDateTime Date) {
-  const int day = static_cast<int>(Date) - static_cast<int>(kTableFirstDateTime);
-  return Table.ByDay[static_cast<std::size_t>(day)];
+constexpr int kCodeFirstWhole = static_cast<int>(kCodeFirstDateTime);
+
+std::uint8_t StoredOf(TEquinoxFormula Formula, TDateTime Date) {
+  return StoredByte(gDayCodes[Formula].ByDay,
+                    static_cast<std::size_t>(static_cast<int>(Date) - kCodeFirstWhole));
+}
+
+// A day not yet known: works out its year, then answers from the table, or
+// by the rules when the year fails.
+[[gnu::noinline]] std::uint8_t StoredAfterBuilding(TEquinoxFormula Formula, TDateTime Date) {
+  const TDayNumber day = static_cast<TDayNumber>(static_cast<int>(Date) - kCodeFirstWhole) +
+                         kCodeFirstDay;
+  if ((YearDays(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
+  return StoredOf(Formula, Date);
+}
+
+bool InCodes(TEquinoxFormula Formula, TDateTime Date) {
+  // Written as a range test that NaN fails.
+  return InTable(Formula) && Date >= kCodeFirstDateTime && Date < kCodeEndDateTime;
 }
 
 }  // namespace
 
-// The first query builds the table, then asks again.
-[[gnu::noinline]] static bool FirstNational(TEquinoxFormula Formula, TDateTime Date,
-                                            std::u16string& Name) {
-  BuildHolidayTable(Formula);
-  return IsNationalHoliday(Formula, Date, Name);
-}
-
-[[gnu::noinline]] static bool FirstHoliday(TEquinoxFormula Formula, TDateTime Date,
-                                           std::u16string& Name) {
-  BuildHolidayTable(Formula);
-  return IsHoliday(Formula, Date, Name);
-}
-
 bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
-  // Written as a range test that NaN fails.
-  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
-    return NationalByRules(Formula, Date, Name);
+  if (!InCodes(Formula, Date)) return NationalByRules(Formula, Date, Name);
+  std::uint8_t stored = StoredOf(Formula, Date);
+  if (stored == kStoredNone) return false;
+  if (stored == kNotKnown) [[unlikely]] {
+    stored = StoredAfterBuilding(Formula, Date);
+    if (stored == kNotKnown) return NationalByRules(Formula, Date, Name);
+    if (stored == kStoredNone) return false;
   }
-  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
-  if (table == nullptr) [[unlikely]] return FirstNational(Formula, Date, Name);
-  const THolidayCode code = TableCode(*table, Date);
-  if (code == 0 || code - 1 == kSubstituteNumber || code - 1 == kCitizensNumber) return false;
-  return SetName(Name, code);
+  if (stored - 2 == kSubstituteNumber || stored - 2 == kCitizensNumber) return false;
+  return SetName(Name, stored);
 }
 
 bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
-  if (!(InTable(Formula) && Date >= kTableFirstDateTime && Date < kTableEndDateTime)) {
-    return HolidayByRules(Formula, Date, Name);
+  if (!InCodes(Formula, Date)) return HolidayByRules(Formula, Date, Name);
+  std::uint8_t stored = StoredOf(Formula, Date);
+  if (stored == kStoredNone) return false;
+  if (stored == kNotKnown) [[unlikely]] {
+    stored = StoredAfterBuilding(Formula, Date);
+    if (stored == kNotKnown) return HolidayByRules(Formula, Date, Name);
+    if (stored == kStoredNone) return false;
   }
-  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
-  if (table == nullptr) [[unlikely]] return FirstHoliday(Formula, Date, Name);
-  const THolidayCode code = TableCode(*table, Date);
-  if (code == 0) return false;
-  return SetName(Name, code);
+  return SetName(Name, stored);
 }
 
 }  // namespace calendar

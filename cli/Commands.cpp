@@ -76,10 +76,18 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
     const year_month ym = year{yearValue} / month{monthValue};
     if (sys_days{ym / last} < from || sys_days{ym / 1} > to) continue;
     try {
+      const auto yearNumber = static_cast<std::uint16_t>(yearValue);
+      // The day of the month first: most years have one, and asking for it
+      // costs no date and no exception.
+      if (Formula != calendar::efEphemeris || (yearNumber >= calendar::kFirstEphemerisYear &&
+                                              yearNumber <= calendar::kLastEphemerisYear)) {
+        const std::int64_t day = calendar::EquinoxDayOfMonth(Formula, yearNumber, monthValue);
+        if (day >= 1 && day <= (monthValue == 3 ? 31 : 30)) continue;
+      }
       if (monthValue == 3)
-        calendar::VernalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+        calendar::VernalEquinoxDay(Formula, yearNumber);
       else
-        calendar::AutumnalEquinoxDay(Formula, static_cast<std::uint16_t>(yearValue));
+        calendar::AutumnalEquinoxDay(Formula, yearNumber);
     } catch (const calendar::EConvertError& E) {
       // The ephemeris's own message names the years it covers and the way past them.
       if (Formula == calendar::efEphemeris) return E.what();

@@ -271,7 +271,8 @@ Business days: every day that is no holiday, no weekend day and not closed.
   business add DATE N    rolls DATE to a business day (--roll), then moves N
                          business days (N may be negative); prints the date
   business count FROM TO prints the number of business days in [FROM, TO):
-                         FROM included, TO not; negative when TO is before FROM
+                         FROM included, TO not; when TO is before FROM, the
+                         days in (TO, FROM] negated: FROM counts, TO does not
   business list FROM TO  prints the business days in [FROM, TO), one per
                          line (nothing when TO is not after FROM)
   business closed FROM TO

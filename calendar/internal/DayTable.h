@@ -1,9 +1,16 @@
-// The precomputed holidays of 1949..2150 under every source of equinox days: each day's
-// answer is one lookup. Each source's table is built from the rules once, on
-// its first use, thread-safely.
+// The holidays of every year from the law's year, 1948, to 9999 under every
+// source of equinox days: one byte a day, by day number and by date, and a
+// summary of each year. Nothing is worked out ahead: a year's days are
+// worked out on the first query that reaches them, so that memory grows only
+// with the years a program asks about. Every entry is an atomic that goes
+// from 0 (not yet known) to its one value, so threads that work out the same
+// year at once write the same bytes, and a reader sees 0 or the answer.
+//
+// A year whose equinox formula fails (e.g. March 4652 under efNew, any year
+// past 2300 under efEphemeris) keeps no days: its queries go by the rules,
+// which throw exactly where a day reaches the failing equinox.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -19,60 +26,139 @@ namespace calendar {
 inline constexpr std::size_t kFormulaCount = 3;
 static_assert(efEphemeris == kFormulaCount - 1);
 
-inline constexpr int kTableFirstYear = 1949;
-inline constexpr int kTableLastYear = 2150;
-inline constexpr int kTableYears = kTableLastYear - kTableFirstYear + 1;
-inline constexpr TDayNumber kTableFirstDay =
-    DayNumber(std::chrono::sys_days{std::chrono::year{kTableFirstYear} / std::chrono::January / 1});
-inline constexpr TDayNumber kTableEndDay = DayNumber(
-    std::chrono::sys_days{std::chrono::year{kTableLastYear + 1} / std::chrono::January / 1});
-inline constexpr std::size_t kTableDays = kTableEndDay - kTableFirstDay;
-// The bits cover whole 64-day words from kTableFirstDay; the last word runs
-// into 2151.
-inline constexpr std::size_t kTableWords = (kTableDays + 63) / 64;
-inline constexpr TDayNumber kTableWordsEndDay = kTableFirstDay + 64 * kTableWords;
+constexpr bool InTable(TEquinoxFormula Formula) noexcept {
+  return static_cast<std::size_t>(Formula) < kFormulaCount;
+}
 
-inline constexpr TDateTime kTableFirstDateTime = DateTimeOf(kTableFirstDay);
-inline constexpr TDateTime kTableEndDateTime = DateTimeOf(kTableEndDay);
+inline constexpr int kCodeFirstYear = 1948;  // no day before the law of 1948-07-20 is a holiday
+inline constexpr int kCodeLastYear = 9999;
+inline constexpr std::size_t kCodeYears = kCodeLastYear - kCodeFirstYear + 1;
+inline constexpr TDayNumber kCodeFirstDay =
+    DayNumber(std::chrono::sys_days{std::chrono::year{kCodeFirstYear} / std::chrono::January / 1});
+inline constexpr std::size_t kCodeDays = static_cast<std::size_t>(kLastDay - kCodeFirstDay + 1);
+inline constexpr TDateTime kCodeFirstDateTime = DateTimeOf(kCodeFirstDay);
+inline constexpr TDateTime kCodeEndDateTime = DateTimeOf(kLastDay + 1);
 
 // A holiday code: 0 for no holiday, otherwise the name's number in
-// kNameMeanings plus 1; kNoSuchDate in the by-date table for a day past the
-// month's end.
+// kNameMeanings plus 1.
 using THolidayCode = std::uint8_t;
-inline constexpr THolidayCode kNoSuchDate = 0xFF;
 
-// The table of one formula set.
-struct THolidayTable {
-  // By day number from kTableFirstDay.
-  std::array<THolidayCode, kTableDays> ByDay;
-  // By date: index ((year - kTableFirstYear) * 12 + month - 1) * 32 + day - 1.
-  std::array<THolidayCode, kTableYears * 12 * 32> ByDate;
-  // Bit i of word k: day kTableFirstDay + 64 k + i is a holiday.
-  std::array<std::uint64_t, kTableWords> HolidayBits;
+// A stored byte: 0 while the day is not yet known, otherwise its code plus
+// 1; kNoSuchDate in the by-date bytes for a day past the month's end.
+inline constexpr std::uint8_t kNotKnown = 0;
+inline constexpr std::uint8_t kStoredNone = 1;
+inline constexpr std::uint8_t kNoSuchDate = 0xFF;
+
+// A year's summary, 0 while not known:
+//   bits 5w..5w+4  the holidays on weekday w (c_encoding: 0 = Sunday);
+//   bits 35, 36, 37: 01-02, 01-03, 12-31 is a holiday;
+//   kYearFails: a day of the year may reach an equinox the formula cannot
+//   give, so the year's days go by the rules;
+//   kYearDays: the year's bytes by day and bits are written;
+//   kYearDates: its bytes by date are written too (on HolidayOn's first
+//   query of the year);
+//   kYearKnown: the summary is known.
+using TYearSummary = std::uint64_t;
+inline constexpr TYearSummary kYearKnown = TYearSummary{1} << 63;
+inline constexpr TYearSummary kYearDays = TYearSummary{1} << 62;
+inline constexpr TYearSummary kYearFails = TYearSummary{1} << 61;
+inline constexpr TYearSummary kYearDates = TYearSummary{1} << 60;
+inline constexpr unsigned kBankShift = 35;
+
+constexpr unsigned HolidaysOnWeekday(TYearSummary Summary, unsigned Weekday) noexcept {
+  return static_cast<unsigned>(Summary >> (5 * Weekday)) & 31;
+}
+
+// One formula set's days.
+struct TDayCodes {
+  // The day kCodeFirstDay + i.
+  std::atomic<std::uint8_t> ByDay[kCodeDays];
+  // ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
+  std::atomic<std::uint8_t> ByDate[kCodeYears * 12 * 32];
+  // Bit i of word k of a year: day 64 k + i of the year (0 = January 1st) is a holiday.
+  std::atomic<std::uint64_t> Bits[kCodeYears][6];
+  std::atomic<TYearSummary> Years[kCodeYears];
 };
 
-// Each formula set's table once built; null before. A program that asks
-// under one set builds that set's table alone.
-inline std::array<std::atomic<const THolidayTable*>, kFormulaCount> gHolidayTables{};
+// Zero-initialised: the pages of the years never asked about stay untouched.
+extern TDayCodes gDayCodes[kFormulaCount];
 
-// Builds the table of Formula (< kFormulaCount) once, thread-safely, and
-// publishes it in gHolidayTables.
-const THolidayTable* BuildHolidayTable(TEquinoxFormula Formula);
+inline std::uint8_t StoredByte(const std::atomic<std::uint8_t>* Bytes, std::size_t I) {
+  return Bytes[I].load(std::memory_order_relaxed);
+}
 
-// The table of Formula (< kFormulaCount), built on the first call. Inline,
-// and one load once built: the queries that read it take a few nanoseconds.
-inline const THolidayTable& HolidayTable(TEquinoxFormula Formula) {
-  const THolidayTable* table = gHolidayTables[Formula].load(std::memory_order_acquire);
-  if (table == nullptr) [[unlikely]] table = BuildHolidayTable(Formula);
-  return *table;
+// Works out and stores the days of Year (kCodeFirstYear..kCodeLastYear) under
+// Formula (< kFormulaCount), unless they are known; returns its summary,
+// with kYearDays unless the year fails.
+TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year);
+
+// Writes the bytes by date of Year (kCodeFirstYear..kCodeLastYear), from its
+// bytes by day, unless they are written or the year fails.
+void BuildYearDates(TEquinoxFormula Formula, int Year);
+
+// The summary of Year (1..9999) under Formula (< kFormulaCount), worked out
+// without writing the year's days where it can; years before 1948 have no
+// holiday.
+TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year);
+
+// YearSummaryOf, inline once the year is known.
+inline TYearSummary YearSummary(TEquinoxFormula Formula, int Year) {
+  if (Year >= kCodeFirstYear) {
+    const TYearSummary summary =
+        gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);
+    if (summary != 0) [[likely]] return summary;
+  }
+  return YearSummaryOf(Formula, Year);
+}
+
+inline TYearSummary YearDays(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary =
+      gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);
+  if ((summary & (kYearDays | kYearFails)) != 0) [[likely]] return summary;
+  return BuildYearDays(Formula, Year);
 }
 
 // The code of the holiday on Day by the rules, for any day and formula.
 // Throws as IsHoliday.
 THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day);
 
-constexpr bool InTable(TEquinoxFormula Formula) noexcept {
-  return static_cast<std::size_t>(Formula) < kFormulaCount;
+// The code of the holiday on Day (kFirstDay..kLastDay), for any formula:
+// from the days once known, by the rules in a year that fails. Throws as
+// IsHoliday.
+THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day);
+
+inline THolidayCode HolidayCode(TEquinoxFormula Formula, TDayNumber Day) {
+  if (InTable(Formula) && Day >= kCodeFirstDay && Day <= kLastDay) {
+    const std::uint8_t stored =
+        StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay));
+    if (stored != kNotKnown) [[likely]] return static_cast<THolidayCode>(stored - 1);
+  }
+  return CodeOfDay(Formula, Day);
 }
+
+// The year of Day and its first day, for day numbers of 0001..9999.
+struct TYearOf {
+  int Year;
+  TDayNumber First;  // January 1st
+  TDayNumber End;    // the next January 1st
+};
+TYearOf YearOf(TDayNumber Day) noexcept;
+constexpr TDayNumber FirstDayOfYear(int Year) noexcept {
+  return DayNumber(std::chrono::sys_days{std::chrono::year{Year} / std::chrono::January / 1});
+}
+
+// The holidays among the Count (1..64) days from Start as bits (bit i: day
+// Start + i), for days of years that do not fail (the caller checks with
+// YearDays). Days outside 1948..9999 are no holidays.
+std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count);
+
+// The years whose business days a calendar keeps as words with a running
+// count, 1949..2150 (the years the window lists): whole 64-day words from
+// kDenseFirstDay, the last one running into 2151.
+inline constexpr TDayNumber kDenseFirstDay = FirstDayOfYear(1949);
+inline constexpr std::size_t kDenseWords =
+    static_cast<std::size_t>(FirstDayOfYear(2151) - kDenseFirstDay + 63) / 64;
+inline constexpr TDayNumber kDenseEndDay =
+    kDenseFirstDay + static_cast<TDayNumber>(64 * kDenseWords);
 
 }  // namespace calendar

@@ -31,8 +31,19 @@ constexpr std::chrono::year_month_day CivilDay(TDayNumber Day) noexcept {
 }
 constexpr TDateTime DateTimeOf(TDayNumber Day) noexcept { return ToDateTime(SysDay(Day)); }
 
+// CheckedDay for a day that is not plainly valid: throws EConvertError
+// naming it when Day is not ok() or lies outside 0001-01-01..9999-12-31.
+TDayNumber CheckedDayOrThrow(std::chrono::year_month_day Day);
+
 // The day number of Day; throws EConvertError naming it when Day is not ok()
-// or lies outside 0001-01-01..9999-12-31.
-TDayNumber CheckedDay(std::chrono::year_month_day Day);
+// or lies outside 0001-01-01..9999-12-31. Inline: days 1..28 of a month of
+// 0001..9999 need no look at the month's length.
+inline TDayNumber CheckedDay(std::chrono::year_month_day Day) {
+  const unsigned day = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1);
+  if (day < 28 && month < 12 && year < 9999) [[likely]] return DayNumber(std::chrono::sys_days{Day});
+  return CheckedDayOrThrow(Day);
+}
 
 }  // namespace calendar

@@ -57,6 +57,23 @@ TEST(BusinessCalendar, OpenDaysWin) {
   EXPECT_TRUE(company.IsBusinessDay(2026y / May / 6));
 }
 
+// A day listed again inside a range, or a shorter range from the same day,
+// leaves the range whole, for closed days and open ones alike.
+TEST(BusinessCalendar, RangeListedAgainKeepsItsEnd) {
+  TBusinessCalendar closed;
+  closed.AddClosed(2026y / August / 10, 2026y / August / 21).AddClosed(2026y / August / 12);
+  closed.AddClosed(2026y / August / 10, 2026y / August / 11);
+  EXPECT_FALSE(closed.IsBusinessDay(2026y / August / 20));
+  EXPECT_TRUE(closed.IsBusinessDay(2026y / August / 24));
+  EXPECT_EQ(closed.BusinessDaysBetween(2026y / August / 1, 2026y / September / 1), 11);
+
+  TBusinessCalendar open;
+  open.AddOpen(2026y / August / 1, 2026y / August / 31).AddOpen(2026y / August / 8);
+  open.AddOpen(2026y / August / 1, 2026y / August / 2);
+  EXPECT_TRUE(open.IsBusinessDay(2026y / August / 23));  // a Sunday
+  EXPECT_EQ(open.BusinessDaysBetween(2026y / August / 1, 2026y / September / 1), 31);
+}
+
 // Many ranges in one call, as a file of closing days gives them: the same
 // calendar as one call each, and a bad range anywhere adds none of them.
 TEST(BusinessCalendar, RangesAtOnce) {
@@ -134,6 +151,16 @@ TEST(BusinessCalendar, RollConventions) {
   EXPECT_EQ(august.Advance(2026y / August / 10, -1, TRoll::Following), 2026y / July / 31);
 }
 
+// A closure of more than a year: the day a modified roll finds lies in the
+// same month of another year, which is another month.
+TEST(BusinessCalendar, ModifiedRollAcrossAYearLongClosure) {
+  TBusinessCalendar closure;
+  closure.AddClosed(2026y / May / 10, 2027y / May / 20);
+  EXPECT_EQ(closure.Adjust(2026y / May / 15, TRoll::ModifiedFollowing), 2026y / May / 8);
+  EXPECT_EQ(closure.Adjust(2027y / May / 19, TRoll::ModifiedPreceding), 2027y / May / 21);
+  EXPECT_EQ(closure.Adjust(2026y / May / 15, TRoll::Following), 2027y / May / 21);
+}
+
 TEST(BusinessCalendar, EmptyWeekend) {
   TBusinessCalendar everyDay;
   everyDay.SetWeekend({});
@@ -180,6 +207,26 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_FALSE(closed.IsBusinessDay(2026y / May / 7));
   EXPECT_THROW(closed.Adjust(2026y / May / 7, TRoll::Following), EBusinessDayError);
   EXPECT_EQ(closed.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 0);
+}
+
+// Once a calendar has built its words for 1949..2150, a date that does not
+// exist still throws from every query, not a lookup past its month.
+TEST(BusinessCalendar, BadDatesThrowOnceTheWordsAreBuilt) {
+  TBusinessCalendar calendar;
+  for (int i = 0; i < 20; ++i) calendar.Advance(2026y / May / 7, i);
+  ASSERT_EQ(calendar.Advance(2026y / May / 7, 1), 2026y / May / 8);
+  const year_month_day notDates[] = {2026y / February / 29, 2026y / February / 30,
+                                     2026y / April / 31,    2026y / May / 0,
+                                     2026y / May / 32,      2026y / month{13} / 5,
+                                     2026y / month{0} / 5};
+  for (const year_month_day day : notDates) {
+    EXPECT_THROW(calendar.Advance(day, 1), EConvertError) << FormatIsoDate(day);
+    EXPECT_THROW(calendar.IsBusinessDay(day), EConvertError) << FormatIsoDate(day);
+    EXPECT_THROW(calendar.BusinessDaysBetween(day, 2026y / June / 1), EConvertError);
+    EXPECT_THROW(calendar.Adjust(day, TRoll::Following), EConvertError) << FormatIsoDate(day);
+  }
+  EXPECT_EQ(calendar.Advance(2026y / May / 31, 0), 2026y / June / 1);  // a Sunday, rolled
+  EXPECT_EQ(calendar.Advance(2026y / April / 30, 1), 2026y / May / 1);
 }
 
 // Counts and offsets over the whole calendar answer or throw without a long walk.

@@ -90,6 +90,22 @@ TEST(HolidayOn, BadDatesThrow) {
   EXPECT_EQ(HolidayOn(2301y / May / 3)->Name, "憲法記念日");
 }
 
+// Once the days are known, a date that does not exist still throws, under
+// every source: its slot would lie past its month's end.
+TEST(HolidayOn, BadDatesThrowOnceTheDaysAreKnown) {
+  const year_month_day notDates[] = {2026y / February / 29, 2024y / February / 30,
+                                     2026y / February / 31, 2026y / April / 31,
+                                     2026y / May / 0,       2026y / May / 32,
+                                     2026y / month{0} / 1,  2026y / month{13} / 1};
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    ASSERT_TRUE(HolidayOn(2026y / May / 6, f));
+    ASSERT_FALSE(HolidayOn(2026y / May / 7, f));
+    for (const year_month_day day : notDates) {
+      EXPECT_THROW(HolidayOn(day, f), EConvertError) << FormatIsoDate(day);
+    }
+  }
+}
+
 TEST(HolidayList, YearsAndRanges) {
   const auto year2026 = HolidaysIn(2026y);
   ASSERT_EQ(year2026.size(), 18u);
@@ -101,6 +117,20 @@ TEST(HolidayList, YearsAndRanges) {
   EXPECT_EQ(goldenWeek[1].Kind, THolidayKind::Citizens);
   EXPECT_TRUE(HolidaysBetween(2019y / May / 6, 2019y / April / 29).empty());
   EXPECT_EQ(HolidaysBetween(2019y / May / 6, 2019y / May / 6).size(), 1u);
+}
+
+// 2151-01-01, the first day after the years 1949..2150, is listed and found
+// from either side.
+TEST(HolidayList, TheDayAfter2150) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    const auto december = HolidaysBetween(2150y / December / 1, 2151y / January / 1, f);
+    ASSERT_FALSE(december.empty());
+    EXPECT_EQ(december.back().Date, 2151y / January / 1);
+    EXPECT_EQ(HolidaysBetween(2151y / January / 1, 2151y / January / 1, f).size(), 1u);
+    EXPECT_EQ(NextHoliday(2150y / December / 31, f)->Date, 2151y / January / 1);
+    EXPECT_EQ(PreviousHoliday(2151y / January / 2, f)->Date, 2151y / January / 1);
+    EXPECT_EQ(PreviousHoliday(2151y / January / 1, f)->Date, 2150y / November / 23);
+  }
 }
 
 TEST(HolidayList, NextAndPrevious) {

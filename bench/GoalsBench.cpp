@@ -1,0 +1,336 @@
+// The speed goals, each beside its floor in the same binary: every
+// benchmark here times the operation and the floor in the same iteration,
+// over the same inputs, and reports
+//   ns        the operation, per query (the benchmark's own time);
+//   floor_ns  the floor, per query;
+//   ratio     ns / floor_ns.
+// Queries run over random inputs (fixed seeds), so that neither the caches
+// nor the branch predictor learn a short list of them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+
+#ifdef SHUNSHU_HAVE_QUANTLIB
+#include <ql/time/calendars/japan.hpp>
+#endif
+
+namespace {
+
+namespace chr = std::chrono;
+using TClock = chr::steady_clock;
+
+// Runs Subject and Floor once each per iteration, Items queries each, and
+// reports both and their ratio.
+template <typename TSubject, typename TFloor>
+void AgainstFloor(benchmark::State& State, std::int64_t Items, TSubject&& Subject,
+                  TFloor&& Floor) {
+  double subject = 0, floor = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    Subject();
+    const auto t1 = TClock::now();
+    Floor();
+    const auto t2 = TClock::now();
+    const double s = chr::duration<double>(t1 - t0).count();
+    subject += s;
+    floor += chr::duration<double>(t2 - t1).count();
+    State.SetIterationTime(s);
+  }
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(Items);
+  State.counters["ns"] = subject / queries * 1e9;
+  State.counters["floor_ns"] = floor / queries * 1e9;
+  State.counters["ratio"] = subject / floor;
+  State.SetItemsProcessed(State.iterations() * Items);
+}
+
+calendar::TBusinessCalendar Banks() {
+  calendar::TBusinessCalendar banks;
+  banks.SetBankHolidays(true);
+  return banks;
+}
+
+// Random days of [From, To], Count of them.
+std::vector<chr::year_month_day> RandomDays(chr::sys_days From, chr::sys_days To, int Count,
+                                            unsigned Seed) {
+  std::mt19937 random(Seed);
+  std::uniform_int_distribution<int> pick(0, (To - From).count());
+  std::vector<chr::year_month_day> days;
+  for (int i = 0; i < Count; ++i) days.emplace_back(From + chr::days{pick(random)});
+  return days;
+}
+
+// A byte lookup behind a call that is not inlined: what a query by date
+// costs at the least.
+[[gnu::noinline]] std::uint8_t LookUp(const std::vector<std::uint8_t>& Bytes, std::size_t I) {
+  return Bytes[I];
+}
+
+// IsHoliday and HolidayOn over random days of 1949..2150 against the
+// floor, a byte per day behind a call; and HolidayOn against IsHoliday.
+void BM_IsHolidayRandomDays(benchmark::State& State) {
+  const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 1);
+  std::vector<calendar::TDateTime> values;
+  std::vector<std::size_t> index;
+  std::vector<std::uint8_t> bytes(80000, 0);
+  for (const auto& d : days) {
+    values.push_back(calendar::ToDateTime(d));
+    index.push_back(static_cast<std::size_t>((chr::sys_days{d} - chr::sys_days{chr::year{1949} / 1 / 1}).count()));
+  }
+  std::u16string name;
+  AgainstFloor(
+      State, static_cast<std::int64_t>(days.size()),
+      [&] {
+        int n = 0;
+        for (const double v : values) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const std::size_t i : index) n += LookUp(bytes, i);
+        benchmark::DoNotOptimize(n);
+      });
+}
+BENCHMARK(BM_IsHolidayRandomDays)->UseManualTime();
+
+void BM_HolidayOnAgainstIsHoliday(benchmark::State& State) {
+  const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 2);
+  std::vector<calendar::TDateTime> values;
+  for (const auto& d : days) values.push_back(calendar::ToDateTime(d));
+  std::u16string name;
+  AgainstFloor(
+      State, static_cast<std::int64_t>(days.size()),
+      [&] {
+        int n = 0;
+        for (const auto& d : days) n += calendar::HolidayOn(d).has_value();
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const double v : values) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+        benchmark::DoNotOptimize(n);
+      });
+}
+BENCHMARK(BM_HolidayOnAgainstIsHoliday)->UseManualTime();
+
+#ifdef SHUNSHU_HAVE_QUANTLIB
+QuantLib::Date ToQuantLib(chr::year_month_day D) {
+  return {static_cast<QuantLib::Day>(static_cast<unsigned>(D.day())),
+          static_cast<QuantLib::Month>(static_cast<unsigned>(D.month())),
+          static_cast<QuantLib::Year>(static_cast<int>(D.year()))};
+}
+
+// QuantLib's isHoliday against ours, over the same random days: here the
+// "floor" is ours, and the ratio is how many times faster ours is. Ours
+// runs once untimed first, so that QuantLib's pass does not leave it cold.
+void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
+  const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 14, 3);
+  std::vector<QuantLib::Date> theirs;
+  std::vector<calendar::TDateTime> ours;
+  for (const auto& d : days) {
+    theirs.push_back(ToQuantLib(d));
+    ours.push_back(calendar::ToDateTime(d));
+  }
+  const QuantLib::Japan japan;
+  std::u16string name;
+  const auto oursOnce = [&] {
+    int n = 0;
+    for (const double v : ours) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+    benchmark::DoNotOptimize(n);
+  };
+  double quantLib = 0, ourTime = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    int n = 0;
+    for (const auto& d : theirs) n += japan.isHoliday(d);
+    benchmark::DoNotOptimize(n);
+    const auto t1 = TClock::now();
+    oursOnce();  // warms the caches; the pass below is the one timed
+    const auto t2 = TClock::now();
+    oursOnce();
+    const auto t3 = TClock::now();
+    const double q = chr::duration<double>(t1 - t0).count();
+    quantLib += q;
+    ourTime += chr::duration<double>(t3 - t2).count();
+    State.SetIterationTime(q);
+  }
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
+  State.counters["ns"] = quantLib / queries * 1e9;
+  State.counters["floor_ns"] = ourTime / queries * 1e9;
+  State.counters["ratio"] = quantLib / ourTime;
+}
+BENCHMARK(BM_QuantLibIsHolidayAgainstOurs)->UseManualTime();
+#endif
+
+// Advance(d, 250) from 2,000 random start days of 2000..2099 against a
+// rank-to-day lookup: the day's rank from a table by day, the day 250 ranks
+// on from a table by rank, with the conversions from and to a date.
+void BM_Advance250RandomStarts(benchmark::State& State) {
+  const auto banks = Banks();
+  std::vector<chr::year_month_day> starts;
+  for (const auto& d : RandomDays(chr::year{2000} / 1 / 1, chr::year{2099} / 12 / 31, 2000, 4)) {
+    starts.push_back(banks.Adjust(d, calendar::TRoll::Following));
+  }
+  const chr::sys_days first = chr::year{1949} / 1 / 1;
+  std::vector<std::int32_t> rankOfDay;
+  std::vector<chr::year_month_day> dayOfRank;
+  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
+    rankOfDay.push_back(static_cast<std::int32_t>(dayOfRank.size()));
+    if (banks.IsBusinessDay(chr::year_month_day{d})) dayOfRank.emplace_back(d);
+  }
+  AgainstFloor(
+      State, static_cast<std::int64_t>(starts.size()),
+      [&] {
+        for (const auto& d : starts) benchmark::DoNotOptimize(banks.Advance(d, 250));
+      },
+      [&] {
+        for (const auto& d : starts) {
+          const auto i = static_cast<std::size_t>((chr::sys_days{d} - first).count());
+          benchmark::DoNotOptimize(dayOfRank[static_cast<std::size_t>(rankOfDay[i] + 250)]);
+        }
+      });
+}
+BENCHMARK(BM_Advance250RandomStarts)->UseManualTime();
+
+// A year's BusinessDaysBetween from the same random starts, against two
+// rank lookups.
+void BM_BusinessDaysBetweenOneYearRandomStarts(benchmark::State& State) {
+  const auto banks = Banks();
+  const auto starts = RandomDays(chr::year{2000} / 1 / 1, chr::year{2099} / 12 / 31, 2000, 5);
+  std::vector<chr::year_month_day> ends;
+  for (const auto& d : starts) ends.emplace_back(chr::sys_days{d} + chr::days{365});
+  const chr::sys_days first = chr::year{1949} / 1 / 1;
+  std::vector<std::int32_t> rankOfDay;
+  std::int32_t rank = 0;
+  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
+    rankOfDay.push_back(rank);
+    rank += banks.IsBusinessDay(chr::year_month_day{d});
+  }
+  AgainstFloor(
+      State, static_cast<std::int64_t>(starts.size()),
+      [&] {
+        for (std::size_t i = 0; i < starts.size(); ++i)
+          benchmark::DoNotOptimize(banks.BusinessDaysBetween(starts[i], ends[i]));
+      },
+      [&] {
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+          const auto a = static_cast<std::size_t>((chr::sys_days{starts[i]} - first).count());
+          const auto b = static_cast<std::size_t>((chr::sys_days{ends[i]} - first).count());
+          benchmark::DoNotOptimize(rankOfDay[b] - rankOfDay[a]);
+        }
+      });
+}
+BENCHMARK(BM_BusinessDaysBetweenOneYearRandomStarts)->UseManualTime();
+
+// IsBusinessDay over random days of 1949..2150 against a byte lookup behind a call.
+void BM_IsBusinessDayRandomDays(benchmark::State& State) {
+  const auto banks = Banks();
+  const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 6);
+  std::vector<std::size_t> index;
+  std::vector<std::uint8_t> bytes(80000, 0);
+  for (const auto& d : days) {
+    index.push_back(static_cast<std::size_t>((chr::sys_days{d} - chr::sys_days{chr::year{1949} / 1 / 1}).count()));
+  }
+  AgainstFloor(
+      State, static_cast<std::int64_t>(days.size()),
+      [&] {
+        int n = 0;
+        for (const auto& d : days) n += banks.IsBusinessDay(d);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const std::size_t i : index) n += LookUp(bytes, i);
+        benchmark::DoNotOptimize(n);
+      });
+}
+BENCHMARK(BM_IsBusinessDayRandomDays)->UseManualTime();
+
+// Long spans: counts and lists per year of span. "first" takes years no
+// query of the process has seen (efPrevious, 100 new years an iteration);
+// the others repeat a span, its years seen. The goals: a count at most
+// 1 µs a year the first time and a few ns once seen; a list at most 0.5 µs
+// a year anywhere.
+void BM_CountFirstTimePerYear(benchmark::State& State) {
+  static int next = 2200;  // efPrevious's years from 2200 on, each seen once
+  calendar::TBusinessCalendar calendar(calendar::efPrevious);
+  std::int64_t years = 0;
+  for (auto _ : State) {
+    if (next + 100 > 9999) {
+      State.SkipWithError("no unseen years left");
+      break;
+    }
+    benchmark::DoNotOptimize(calendar.BusinessDaysBetween(chr::year{next} / 1 / 1,
+                                                          chr::year{next + 100} / 1 / 1));
+    next += 100;
+    years += 100;
+  }
+  State.counters["ns_per_year"] =
+      benchmark::Counter(static_cast<double>(years), benchmark::Counter::kIsRate |
+                                                               benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CountFirstTimePerYear)->Iterations(20);
+
+void BM_HolidaysBetweenFirstTimePerYear(benchmark::State& State) {
+  static int next = 2200;  // efNew's years from 2200 on, each seen once
+  std::int64_t years = 0;
+  for (auto _ : State) {
+    if (next + 100 > 4600) {
+      State.SkipWithError("no unseen years left");
+      break;
+    }
+    benchmark::DoNotOptimize(calendar::HolidaysBetween(
+        chr::year{next} / 1 / 1, chr::year{next + 99} / 12 / 31, calendar::efNew));
+    next += 100;
+    years += 100;
+  }
+  State.counters["ns_per_year"] =
+      benchmark::Counter(static_cast<double>(years), benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HolidaysBetweenFirstTimePerYear)->Iterations(7);
+
+void BM_CountSeenPerYear(benchmark::State& State) {
+  const calendar::TBusinessCalendar calendar(static_cast<calendar::TEquinoxFormula>(State.range(0)));
+  const int from = static_cast<int>(State.range(1)), to = static_cast<int>(State.range(2));
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(
+        calendar.BusinessDaysBetween(chr::year{from} / 1 / 1, chr::year{to} / 1 / 1));
+  }
+  State.counters["ns_per_year"] = benchmark::Counter(
+      static_cast<double>(State.iterations()) * (to - from),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CountSeenPerYear)
+    ->Args({calendar::efNew, 2000, 4600})
+    ->Args({calendar::efPrevious, 1, 9999})
+    ->Args({calendar::efEphemeris, 1, 2300});
+
+void BM_HolidaysBetweenPerYear(benchmark::State& State) {
+  const auto formula = static_cast<calendar::TEquinoxFormula>(State.range(0));
+  const int from = static_cast<int>(State.range(1)), to = static_cast<int>(State.range(2));
+  std::size_t holidays = 0;
+  for (auto _ : State) {
+    const auto list =
+        calendar::HolidaysBetween(chr::year{from} / 1 / 1, chr::year{to} / 12 / 31, formula);
+    holidays = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  const double n = static_cast<double>(State.iterations());
+  State.counters["ns_per_year"] = benchmark::Counter(
+      n * (to - from + 1), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  State.counters["ns_per_holiday"] = benchmark::Counter(
+      n * static_cast<double>(holidays),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HolidaysBetweenPerYear)
+    ->Args({calendar::efEphemeris, 2026, 2026})
+    ->Args({calendar::efEphemeris, 1949, 2150})
+    ->Args({calendar::efPrevious, 1, 9999});
+
+}  // namespace

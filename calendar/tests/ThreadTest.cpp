@@ -1,0 +1,87 @@
+// Many threads asking at once about years no query has reached yet: each
+// year's days and each calendar's words are worked out on the first query,
+// by whichever threads get there, and every thread sees the answers one
+// thread alone gives. Run under ThreadSanitizer too (see the README). This
+// file comes first in the test program, so that its years are new to it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+struct TAnswers {
+  std::vector<int> Holidays;       // IsHoliday, day by day
+  std::vector<int> Names;          // HolidayOn's name length, day by day
+  std::size_t Listed = 0;          // HolidaysBetween over the span
+  std::int64_t Counted = 0;        // BusinessDaysBetween over the span
+  std::int64_t CountedYears = 0;   // over whole years, from the summaries
+  year_month_day Advanced{};       // Advance(first, 1000)
+};
+
+TAnswers Ask(TEquinoxFormula Formula, const TBusinessCalendar& Calendar, sys_days First,
+             sys_days Last, int FromYear, int ToYear) {
+  TAnswers answers;
+  std::u16string name;
+  for (sys_days d = First; d <= Last; d += days{1}) {
+    answers.Holidays.push_back(IsHoliday(Formula, ToDateTime(d), name));
+    const auto holiday = HolidayOn(year_month_day{d}, Formula);
+    answers.Names.push_back(holiday ? static_cast<int>(holiday->Name.size()) : 0);
+  }
+  answers.Listed = HolidaysBetween(year_month_day{First}, year_month_day{Last}, Formula).size();
+  answers.Counted = Calendar.BusinessDaysBetween(year_month_day{First}, year_month_day{Last});
+  answers.CountedYears =
+      Calendar.BusinessDaysBetween(year{FromYear} / January / 1, year{ToYear} / January / 1);
+  answers.Advanced = Calendar.Advance(year_month_day{First}, 1000);
+  return answers;
+}
+
+bool operator==(const TAnswers& A, const TAnswers& B) {
+  return A.Holidays == B.Holidays && A.Names == B.Names && A.Listed == B.Listed &&
+         A.Counted == B.Counted && A.CountedYears == B.CountedYears && A.Advanced == B.Advanced;
+}
+
+TEST(Threads, FirstQueriesAtOnceGiveTheAnswersOfOne) {
+  const struct {
+    TEquinoxFormula formula;
+    sys_days first, last;
+    int fromYear, toYear;
+  } cases[] = {
+      {efPrevious, 2030y / November / 1, 2036y / February / 1, 3000, 3400},
+      {efNew, 1960y / March / 1, 1964y / October / 1, 2500, 2900},
+      {efEphemeris, 2140y / June / 1, 2155y / June / 1, 1000, 2300},
+  };
+  constexpr int kThreads = 8;
+  for (const auto& c : cases) {
+    TBusinessCalendar shared(c.formula);
+    shared.SetBankHolidays(true);
+    std::vector<TAnswers> answers(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < kThreads) std::this_thread::yield();  // start together
+        answers[t] = Ask(c.formula, shared, c.first, c.last, c.fromYear, c.toYear);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    // One thread, again, with a calendar of its own.
+    TBusinessCalendar alone(c.formula);
+    alone.SetBankHolidays(true);
+    const TAnswers expected = Ask(c.formula, alone, c.first, c.last, c.fromYear, c.toYear);
+    for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(answers[t] == expected) << "thread " << t;
+  }
+}
+
+}  // namespace
+}  // namespace calendar
