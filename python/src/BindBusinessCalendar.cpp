@@ -182,11 +182,7 @@ class TPyBusinessCalendar {
       const std::int64_t shift = reversed;  // [0, 1]
       return Table->RankOf(To + shift) - Table->RankOf(From + shift);
     }
-    if (!reversed) return Calendar.BusinessDaysBetween(CivilOf(From), CivilOf(To));
-    // (To, From] is [To + 1, From) and From itself; From + 1 may lie past 9999-12-31.
-    const chr::year_month_day from = CivilOf(From);
-    CivilOf(To);
-    return -(Calendar.BusinessDaysBetween(CivilOf(To + 1), from) + Calendar.IsBusinessDay(from));
+    return Calendar.BusinessDaysBetween(CivilOf(From), CivilOf(To));
   }
 
  private:
