@@ -269,34 +269,42 @@ void AppendIcsHead(std::string& Out, std::string_view CalendarName) {
   EndIcsLine(Out, start);
 }
 
+// An all-day event's opening lines, through its SUMMARY: the UID is the date
+// in basic form followed by UidSuffix; StampLine is the DTSTAMP content line
+// with its CRLF.
+void AppendIcsEventHead(std::string& Out, year_month_day Date, std::string_view UidSuffix,
+                        std::string_view StampLine, std::string_view Summary) {
+  char* at = Room(Out, 3 * kMostDateBytes + UidSuffix.size() + StampLine.size() + 100);
+  at = Put(at, "BEGIN:VEVENT\r\nUID:");
+  at = PutDate(at, Date, false);
+  at = Put(at, UidSuffix);
+  at = Put(at, "\r\n");
+  at = Put(at, StampLine);
+  at = Put(at, "DTSTART;VALUE=DATE:");
+  at = PutDate(at, Date, false);
+  at = Put(at, "\r\nDTEND;VALUE=DATE:");
+  at = PutDate(at, NextDay(Date), false);
+  at = Put(at, "\r\n");
+  Trim(Out, at);
+
+  const std::size_t start = Out.size();
+  at = Room(Out, 8 + 2 * Summary.size());
+  at = Put(at, "SUMMARY:");
+  at = PutIcsText(at, Summary);
+  Trim(Out, at);
+  EndIcsLine(Out, start);
+}
+
 // StampLine: the DTSTAMP content line with its CRLF.
 void AppendIcs(std::string& Out, std::span<const calendar::THoliday> Holidays, TLang Lang,
                std::string_view StampLine) {
   for (const calendar::THoliday& h : Holidays) {
-    const std::string_view name = NameIn(h, Lang);
-    char* at = Room(Out, 3 * kMostDateBytes + StampLine.size() + 100);
-    at = Put(at, "BEGIN:VEVENT\r\nUID:");
-    at = PutDate(at, h.Date, false);
-    at = Put(at, "-holiday@shunshu\r\n");
-    at = Put(at, StampLine);
-    at = Put(at, "DTSTART;VALUE=DATE:");
-    at = PutDate(at, h.Date, false);
-    at = Put(at, "\r\nDTEND;VALUE=DATE:");
-    at = PutDate(at, NextDay(h.Date), false);
-    at = Put(at, "\r\n");
-    Trim(Out, at);
-
-    std::size_t start = Out.size();
-    at = Room(Out, 8 + 2 * name.size());
-    at = Put(at, "SUMMARY:");
-    at = PutIcsText(at, name);
-    Trim(Out, at);
-    EndIcsLine(Out, start);
+    AppendIcsEventHead(Out, h.Date, "-holiday@shunshu", StampLine, NameIn(h, Lang));
 
     // Both names, English first, the day a substitute holiday stands in for,
     // and whether the day is a prediction.
-    start = Out.size();
-    at = Room(Out, 2 * (h.EnglishName.size() + h.Name.size()) + kMostDateBytes + 50);
+    const std::size_t start = Out.size();
+    char* at = Room(Out, 2 * (h.EnglishName.size() + h.Name.size()) + kMostDateBytes + 50);
     at = Put(at, "DESCRIPTION:");
     at = PutIcsText(at, h.EnglishName);
     at = Put(at, " / ");
@@ -498,26 +506,7 @@ void AppendClosedIcs(std::string& Out, std::span<const TDayReasons> Days, TLang 
   const std::string stampLine = IcsStampLine(Stamp);
   AppendIcsHead(Out, PhraseIn(TPhrase::ClosedDaysCalendar, Lang));
   for (const TDayReasons& day : Days) {
-    char* at = Room(Out, 3 * kMostDateBytes + stampLine.size() + 100);
-    at = Put(at, "BEGIN:VEVENT\r\nUID:");
-    at = PutDate(at, day.Date, false);
-    at = Put(at, "-closed@shunshu\r\n");
-    at = Put(at, stampLine);
-    at = Put(at, "DTSTART;VALUE=DATE:");
-    at = PutDate(at, day.Date, false);
-    at = Put(at, "\r\nDTEND;VALUE=DATE:");
-    at = PutDate(at, NextDay(day.Date), false);
-    at = Put(at, "\r\n");
-    Trim(Out, at);
-
-    const std::string reasons = ReasonsIn(day, Lang);
-    const std::size_t start = Out.size();
-    at = Room(Out, 8 + 2 * reasons.size());
-    at = Put(at, "SUMMARY:");
-    at = PutIcsText(at, reasons);
-    Trim(Out, at);
-    EndIcsLine(Out, start);
-
+    AppendIcsEventHead(Out, day.Date, "-closed@shunshu", stampLine, ReasonsIn(day, Lang));
     Out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   }
   Out += "END:VCALENDAR\r\n";

@@ -69,6 +69,19 @@ run() {  # run OUT ERR ARGS...: runs the command line, sets status
 
 show() { printf -- '--- stdout:\n'; head -c 2000 "$tmp/out"; printf -- '--- stderr:\n'; cat "$tmp/err"; } >&2
 
+# Runs the row's command line within one day in Japan, whose date it leaves
+# in $before, with its status in $got_status.
+run_today() {
+  local after
+  for _ in 1 2; do
+    before=$(TZ=Asia/Tokyo date +%F)
+    run "$tmp/out" "$tmp/err" ${words[@]+"${words[@]}"}
+    after=$(TZ=Asia/Tokyo date +%F)
+    [[ $before == "$after" ]] && break  # else midnight passed in Japan: try again
+  done
+  got_status=$status
+}
+
 kind=${check%% *}
 text=${check#"$kind"}
 text=${text# }
@@ -81,13 +94,7 @@ if [[ $kind == today ]]; then
   for zone in "${zones[@]}"; do
     [[ -e /usr/share/zoneinfo/$zone ]] || fail "no tzdata for $zone (install tzdata)"
   done
-  for attempt in 1 2; do
-    before=$(TZ=Asia/Tokyo date +%F)
-    run "$tmp/out" "$tmp/err" ${words[@]+"${words[@]}"}
-    after=$(TZ=Asia/Tokyo date +%F)
-    [[ $before == "$after" ]] && break  # else midnight passed in Japan: try again
-  done
-  got_status=$status
+  run_today
   run "$tmp/ref" "$tmp/referr" ${words[@]+"${words[@]}"} "$before"
   [[ $got_status == "$status" ]] || { show; fail "exit status $got_status, but $status for day $before"; }
   cmp -s "$tmp/ref" "$tmp/out" || { show; fail "expected the answer for $before: $(cat "$tmp/ref")"; }
@@ -96,13 +103,7 @@ if [[ $kind == today ]]; then
 fi
 
 if [[ $kind == same ]]; then
-  for attempt in 1 2; do
-    before=$(TZ=Asia/Tokyo date +%F)
-    run "$tmp/out" "$tmp/err" ${words[@]+"${words[@]}"}
-    after=$(TZ=Asia/Tokyo date +%F)
-    [[ $before == "$after" ]] && break  # else midnight passed in Japan: try again
-  done
-  got_status=$status
+  run_today
   ref=${text//@TODAY@/$before}
   ref=${ref//@YEAR@/${before:0:4}}
   ref=${ref//@MONTH@/${before:0:7}}
