@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #else
 #include <QSaveFile>
 #endif
+
+#include "messages/Escape.h"
 
 namespace {
 
@@ -144,48 +147,47 @@ void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
 
 #endif
 
-QString EscapeForMessage(const QString& Text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  QString result;
-  result.reserve(Text.size());
+namespace {
+
+// Text in UTF-8, with a surrogate that has no partner written as the three
+// bytes of its code (which no UTF-8 decoder takes, so the message shows
+// them escaped) where QString::toUtf8 would write a '?'.
+std::string Utf8Bytes(const QString& Text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(Text.size()));
+  const auto add = [&](unsigned Byte) { bytes += static_cast<char>(Byte); };
   for (qsizetype i = 0; i < Text.size(); ++i) {
     char32_t code = Text[i].unicode();
-    qsizetype units = 1;
     if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) {
       code = QChar::surrogateToUcs4(Text[i], Text[i + 1]);
-      units = 2;
+      ++i;
     }
-    const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
-    const QChar::Category category = QChar::category(code);
-    if (!control && category != QChar::Other_Format && category != QChar::Separator_Line &&
-        category != QChar::Separator_Paragraph) {
-      result += Text.mid(i, units);
+    if (code < 0x80) {
+      add(code);
+    } else if (code < 0x800) {
+      add(0xc0 | (code >> 6));
+      add(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      add(0xe0 | (code >> 12));
+      add(0x80 | ((code >> 6) & 0x3f));
+      add(0x80 | (code & 0x3f));
     } else {
-      // By hand: Qt's decoders take a leading U+FEFF for a byte order mark.
-      unsigned char bytes[4];
-      int count = 0;
-      if (code < 0x80) {
-        bytes[count++] = static_cast<unsigned char>(code);
-      } else if (code < 0x800) {
-        bytes[count++] = static_cast<unsigned char>(0xc0 | (code >> 6));
-        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
-      } else if (code < 0x10000) {
-        bytes[count++] = static_cast<unsigned char>(0xe0 | (code >> 12));
-        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3f));
-        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
-      } else {
-        bytes[count++] = static_cast<unsigned char>(0xf0 | (code >> 18));
-        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3f));
-        bytes[count++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3f));
-        bytes[count++] = static_cast<unsigned char>(0x80 | (code & 0x3f));
-      }
-      for (int k = 0; k < count; ++k) {
-        result += QLatin1String("\\x");
-        result += QLatin1Char(kHex[bytes[k] >> 4]);
-        result += QLatin1Char(kHex[bytes[k] & 0xf]);
-      }
+      add(0xf0 | (code >> 18));
+      add(0x80 | ((code >> 12) & 0x3f));
+      add(0x80 | ((code >> 6) & 0x3f));
+      add(0x80 | (code & 0x3f));
     }
-    i += units - 1;
   }
-  return result;
+  return bytes;
+}
+
+}  // namespace
+
+QString EscapeForMessage(const QString& Text) {
+  const std::string escaped = messages::EscapeForMessage(Utf8Bytes(Text));
+  // The escaped text is valid UTF-8. Qt's UTF-8 decoder would drop a U+FEFF
+  // at its start as a byte order mark; the escaping writes that character
+  // \xef\xbb\xbf, and the decoder is told to keep one all the same.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(escaped.data(), static_cast<qsizetype>(escaped.size())));
 }

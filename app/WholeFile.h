@@ -33,9 +33,10 @@ class EFileWrite : public std::runtime_error {
 // them, its owner and group). Throws EFileWrite otherwise.
 void WriteWholeFile(const QString& Path, const QByteArray& Bytes);
 
-// Text for a one-line message, escaped as shunshu-cli escapes its own: each
-// control character (C0, DEL, C1), each Unicode format character (general
-// category Cf, such as U+200B or U+202E) and the line and paragraph
-// separators (U+2028, U+2029) are written as \xNN for each of their UTF-8
-// bytes; the rest is kept.
+// Text for a one-line message, escaped as shunshu-cli escapes its own
+// (messages::EscapeForMessage, uncut): each control character (C0, DEL,
+// C1), each Unicode format character (general category Cf, such as U+200B,
+// U+202E or U+FEFF) and the line and paragraph separators (U+2028, U+2029)
+// are written as \xNN for each of their UTF-8 bytes, and so is a surrogate
+// without its partner; the rest is kept.
 QString EscapeForMessage(const QString& Text);

@@ -164,11 +164,10 @@ std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view T
 std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
                                                   std::string& Error);
 
-// Text for a one-line message: C0 and C1 controls, DEL, bytes that are no
-// UTF-8 and the characters that change how text around them shows without
-// showing themselves (Unicode's format characters, such as U+200B and
-// U+202E, and the line and paragraph separators) are written \xNN, a byte
-// at a time; text past 64 characters is cut, with "...".
+// Text for a one-line message, escaped as the window escapes its own
+// (messages::EscapeForMessage: controls, bytes that are no UTF-8 and format
+// characters are written \xNN, a byte at a time); text past 64 characters
+// is cut, with "...".
 std::string EscapeForMessage(std::string_view Text);
 
 // Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.

@@ -3,7 +3,6 @@
 //   Args.cpp      argument parsing
 //   Writers.cpp   the output writers
 //   Files.cpp     reading files and standard input a piece at a time
-//   FormatChars.cpp  the format characters that messages escape
 //   Commands.cpp  the commands and RunCli
 #pragma once
 
@@ -140,12 +139,6 @@ const TCommandInfo& InfoOf(TCommand Command);
 
 // Text from the command line, quoted for a one-line message.
 std::string Quote(std::string_view Text);
-
-// Whether Code is one of the characters that change how the text around
-// them shows without showing themselves: Unicode's format characters
-// (general category Cf, such as U+200B and U+202E) and the line and
-// paragraph separators U+2028 and U+2029.
-bool IsFormatCharacter(char32_t Code);
 
 // Splits a text that comes a piece at a time into lines, numbered from 1,
 // each without its "\n"; a UTF-8 byte order mark at the start of the text

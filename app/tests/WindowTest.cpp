@@ -764,24 +764,30 @@ class TWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), March.join('\n'));
   }
 
-  // The program's one-line messages: controls, format characters (also
-  // outside the BMP) and the line and paragraph separators become their
-  // UTF-8 bytes; every other character stays.
+  // The program's one-line messages escape as shunshu-cli's do
+  // (messages/tests has the cases); here the way from UTF-16 to UTF-8 and
+  // back: pairs are one character, a surrogate without its partner shows as
+  // its three bytes, and a U+FEFF at the start is escaped, not dropped as a
+  // byte order mark.
   void escapeForMessage_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("Japanese, an en dash and a letter outside the BMP stay")
         << QStringLiteral("春分の日 1949–2150 \U00020BB7") << QStringLiteral("春分の日 1949–2150 \U00020BB7");
-    QTest::newRow("C0 controls and DEL") << QStringLiteral("a\nb\tc\x7f")
-                                         << QStringLiteral("a\\x0ab\\x09c\\x7f");
-    QTest::newRow("a C1 control (NEL)") << QStringLiteral("a\u0085b") << QStringLiteral("a\\xc2\\x85b");
-    QTest::newRow("format characters: zero width space, RLO, BOM")
-        << QStringLiteral("\u200b\u202e\ufeff")
-        << QStringLiteral("\\xe2\\x80\\x8b\\xe2\\x80\\xae\\xef\\xbb\\xbf");
-    QTest::newRow("the line and paragraph separators")
-        << QStringLiteral("a\u2028b\u2029") << QStringLiteral("a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9");
+    QTest::newRow("C0 controls, DEL and a C1 control (NEL)")
+        << QStringLiteral("a\nb\tc\x7f\u0085") << QStringLiteral("a\\x0ab\\x09c\\x7f\\xc2\\x85");
+    QTest::newRow("format characters: zero width space, RLO, line separator")
+        << QStringLiteral("\u200b\u202e\u2028") << QStringLiteral("\\xe2\\x80\\x8b\\xe2\\x80\\xae\\xe2\\x80\\xa8");
+    QTest::newRow("U+FEFF first") << QStringLiteral("\ufeffx") << QStringLiteral("\\xef\\xbb\\xbfx");
+    QTest::newRow("U+FEFF alone") << QStringLiteral("\ufeff") << QStringLiteral("\\xef\\xbb\\xbf");
+    QTest::newRow("U+FEFF last") << QStringLiteral("x\ufeff") << QStringLiteral("x\\xef\\xbb\\xbf");
     QTest::newRow("a format character outside the BMP (a tag)")
         << QStringLiteral("x\U000E0041") << QStringLiteral("x\\xf3\\xa0\\x81\\x81");
+    QTest::newRow("surrogates without their partners")
+        << QString(QChar(0xd800)) + u'x' + QChar(0xdfff) + QChar(0xdbff)
+        << QStringLiteral("\\xed\\xa0\\x80x\\xed\\xbf\\xbf\\xed\\xaf\\xbf");
+    QTest::newRow("a long path stays whole") << QString(300, u'x') << QString(300, u'x');
+    QTest::newRow("empty") << QString() << QString();
   }
 
   void escapeForMessage() {

@@ -243,52 +243,6 @@ TEST(RunCli, ByteOrderMarkComesOnceBeforeTheCsv) {
   }
 }
 
-struct TEscapeCase {
-  const char* Tag;
-  std::string Text;
-  std::string Expected;
-};
-
-void PrintTo(const TEscapeCase& Case, std::ostream* Os) { *Os << Case.Tag; }
-
-class EscapeForMessageTest : public testing::TestWithParam<TEscapeCase> {};
-
-TEST_P(EscapeForMessageTest, KeepsAMessageOnOneReadableLine) {
-  EXPECT_EQ(cli::EscapeForMessage(GetParam().Text), GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EscapeForMessageTest,
-    testing::Values(
-        TEscapeCase{"ascii_as_it_is", "2019-05-06", "2019-05-06"},
-        TEscapeCase{"japanese_as_it_is", "令和元年", "令和元年"},
-        TEscapeCase{"c0_and_del", "a\tb\x7f", "a\\x09b\\x7f"},
-        TEscapeCase{"c1_csi", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
-        TEscapeCase{"nbsp_after_c1_is_printable", "\xc2\xa0", "\xc2\xa0"},
-        TEscapeCase{"stray_continuation_byte", "\x80x", "\\x80x"},
-        TEscapeCase{"cut_sequence", "\xe4\xbb", "\\xe4\\xbb"},
-        TEscapeCase{"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
-        TEscapeCase{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
-        TEscapeCase{"past_u10ffff", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-        // Format characters, which change how the text around them shows: the
-        // ends of their ranges, and the neighbours that show.
-        TEscapeCase{"zero_width_space", "20\u200b19", "20\\xe2\\x80\\x8b19"},
-        TEscapeCase{"hair_space_before_it_shows", "\u200a", "\u200a"},
-        TEscapeCase{"right_to_left_override", "\u202e91", "\\xe2\\x80\\xae91"},
-        TEscapeCase{"byte_order_mark", "\ufeffx", "\\xef\\xbb\\xbfx"},
-        TEscapeCase{"soft_hyphen", "\u00ad", "\\xc2\\xad"},
-        TEscapeCase{"isolates_end_at_206f", "\u2066\u206f\u2070", "\\xe2\\x81\\xa6\\xe2\\x81\\xaf\u2070"},
-        TEscapeCase{"line_separator", "a\u2028b", "a\\xe2\\x80\\xa8b"},
-        TEscapeCase{"unicode_15_hieroglyph_control", "\U0001343f", "\\xf0\\x93\\x90\\xbf"},
-        TEscapeCase{"tag_characters", "\U000e0001\U000e007f\U000e0080",
-                    "\\xf3\\xa0\\x80\\x81\\xf3\\xa0\\x81\\xbf\U000e0080"},
-        TEscapeCase{"64_characters_stay_whole", std::string(64, 'x'), std::string(64, 'x')},
-        TEscapeCase{"65_characters_are_cut", std::string(65, 'x'), std::string(64, 'x') + "..."},
-        // 63 ASCII, then a three-byte character: it is the 64th and stays whole.
-        TEscapeCase{"cut_never_splits_a_character", std::string(63, 'x') + "令和",
-                    std::string(63, 'x') + "令..."}),
-    [](const testing::TestParamInfo<TEscapeCase>& Info) { return std::string(Info.param.Tag); });
-
 TEST(RunCli, ShortensAHugeArgumentInItsMessage) {
   const TRun run = RunArgs({"day", std::string(131'000, '7')});
   EXPECT_EQ(run.Status, cli::kExitUsage);

@@ -4,9 +4,9 @@
 #include <array>
 #include <iterator>
 
-#include "cli/CliInternal.h"
+#include "messages/Escape.h"
 
-namespace cli::detail {
+namespace messages {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool IsFormatCharacter(char32_t Code) {
   return after != kFormatRanges.begin() && Code <= std::prev(after)->Last;
 }
 
-}  // namespace cli::detail
+}  // namespace messages
