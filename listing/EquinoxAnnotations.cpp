@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "calendar/DateUtils.h"
 #include "calendar/HolidayNames.h"
 #include "listing/EquinoxComparison.h"
 
@@ -93,22 +92,6 @@ TEquinoxAnnotation AnnotateEquinox(const astronomy::TEquinoxInstant& Instant, in
                  : latest           ? TVerdict::New
                                     : TVerdict::Neither;
 
-  const char* event = Instant.Month == 3   ? "Astronomical vernal equinox: "
-                      : Instant.Month == 9 ? "Astronomical autumnal equinox: "
-                                           : "Astronomical instant: ";
-  note.Tooltip = event + calendar::FormatIsoDate(Instant.Year, Instant.Month, Instant.Day) + ' ' +
-                 note.Time + " JST (" + FormatUncertainty(note.UncertaintySeconds) + ").\n";
-  switch (note.Verdict) {
-    case TVerdict::Both: note.Tooltip += "Both formula sets give this day."; break;
-    case TVerdict::Previous: note.Tooltip += "Only the previous formulas give this day."; break;
-    case TVerdict::New: note.Tooltip += "Only the new formulas give this day."; break;
-    case TVerdict::Neither: note.Tooltip += "Neither formula set gives this day."; break;
-  }
-  if (note.Close) {
-    note.Tooltip += "\nThe instant is within " +
-                    std::to_string(MinutesRoundedUp(CloseMarginSeconds(Instant))) +
-                    " minutes of midnight JST, so the day is uncertain under this model.";
-  }
   return note;
 }
 

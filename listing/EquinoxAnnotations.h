@@ -36,7 +36,6 @@ struct TEquinoxAnnotation {
   TVerdict Verdict = TVerdict::Neither;
   double UncertaintySeconds = 0.0;  // how far the instant may be off
   bool Close = false;               // IsClose: the day is uncertain
-  std::string Tooltip;              // UTF-8, English, for the window
 };
 
 // How near a midnight JST makes Instant close: its uncertainty or

@@ -305,6 +305,10 @@ class TWindowTest : public QObject {
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<bool>("beforeFirstFrame");
+    QTest::newRow("English, March 2019: both formula sets' day")
+        << EnglishLocale() << 1 << 2019
+        << "Astronomical vernal equinox: 2019-03-21 06:58 JST (±1 min).\n"
+           "Both formula sets give this day." << false;
     QTest::newRow("English, March 2055: the new formulas' day")
         << EnglishLocale() << 1 << 2055
         << "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
@@ -319,6 +323,10 @@ class TWindowTest : public QObject {
         << EnglishLocale() << 2 << 2107
         << "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
            "Only the previous formulas give this day." << false;
+    QTest::newRow("Japanese, March 2019: both formula sets' day")
+        << JapaneseLocale() << 1 << 2019
+        << "天文計算による春分: 2019-03-21 06:58 JST (±1分)。\n"
+           "両方の式がこの日になります。" << false;
     QTest::newRow("Japanese, March 2055: the new formulas' day")
         << JapaneseLocale() << 1 << 2055
         << "天文計算による春分: 2055-03-21 00:28 JST (±1分)。\n"
@@ -382,19 +390,38 @@ class TWindowTest : public QObject {
     }
   }
 
-  // In English the window's tooltips are the listing's own annotations, line
-  // for line.
-  void englishTooltipsAreTheListingsAnnotations() {
+  // Each of the 404 lines has the tooltip of its own year, in English: the
+  // listing's day, time and uncertainty first, then its verdict, and a third
+  // line (whose text tooltipsOfMarkedLines checks) exactly where the day is
+  // uncertain.
+  void englishTooltipOfEveryLine() {
 #ifndef SHUNSHU_HAVE_ASTRONOMY
     QSKIP("built without the astronomical reference");
 #else
+    const QString verdicts[] = {"Both formula sets give this day.",
+                                "Only the previous formulas give this day.",
+                                "Only the new formulas give this day.",
+                                "Neither formula set gives this day."};
     Reopen(EnglishLocale());
     for (const std::uint16_t month : {std::uint16_t{3}, std::uint16_t{9}}) {
       Click(month == 3 ? Form->Button1 : Form->Button2);
       const std::vector<listing::TEquinoxAnnotation> notes = listing::AnnotateComparison(month);
       QCOMPARE(static_cast<std::size_t>(Form->ListBox1->count()), notes.size());
-      for (int row = 0; row < Form->ListBox1->count(); ++row)
-        QCOMPARE(Form->ListBox1->item(row)->toolTip(), QString::fromStdString(notes[row].Tooltip));
+      for (int row = 0; row < Form->ListBox1->count(); ++row) {
+        const listing::TEquinoxAnnotation& note = notes[static_cast<std::size_t>(row)];
+        const QString instant =
+            QStringLiteral("Astronomical %1 equinox: %2-%3-%4 %5 JST (%6).")
+                .arg(month == 3 ? "vernal" : "autumnal")
+                .arg(1949 + row)
+                .arg(month, 2, 10, QLatin1Char('0'))
+                .arg(note.Day, 2, 10, QLatin1Char('0'))
+                .arg(QString::fromStdString(note.Time),
+                     QString::fromStdString(listing::FormatUncertainty(note.UncertaintySeconds)));
+        const QStringList lines = Form->ListBox1->item(row)->toolTip().split(u'\n');
+        QCOMPARE(lines.value(0), instant);
+        QCOMPARE(lines.value(1), verdicts[static_cast<int>(note.Verdict)]);
+        QCOMPARE(lines.size(), note.Close ? 3 : 2);
+      }
     }
 #endif
   }

@@ -57,11 +57,6 @@ TEST_P(TAnnotation, DayTimeVerdictAndClose) {
   EXPECT_STREQ(VerdictName(note.Verdict), c.Verdict);
   EXPECT_EQ(note.Close, c.Close);
   EXPECT_EQ(IsClose(instant), c.Close);
-
-  const std::string date = c.Day == 20 ? "2030-03-20 " : "2030-03-21 ";
-  EXPECT_NE(note.Tooltip.find("vernal equinox: " + date + c.Time + " JST"), std::string::npos)
-      << note.Tooltip;
-  EXPECT_EQ(note.Tooltip.find("uncertain") != std::string::npos, c.Close) << note.Tooltip;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,48 +85,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(Info.param.Tag);
     });
 
-// The lines marked "Not": the reference's day, verdict and full tooltip.
+// The lines marked "Not": the reference's day, time, verdict, uncertainty
+// and close call, as --astro shows them.
 struct TMarkedLine {
   const char* Tag;
   std::uint16_t Year, Month;
   int PrevDay, NewDay;
   TVerdict Verdict;
-  const char* Tooltip;
   const char* Fields;  // AstroFields
 };
 
 class TMarkedLineAnnotation : public testing::TestWithParam<TMarkedLine> {};
 
-TEST_P(TMarkedLineAnnotation, Tooltip) {
+TEST_P(TMarkedLineAnnotation, VerdictAndFields) {
   const TMarkedLine& line = GetParam();
   const TEquinoxAnnotation note =
       AnnotateEquinox(line.Year, line.Month, line.PrevDay, line.NewDay);
   EXPECT_EQ(note.Verdict, line.Verdict);
-  EXPECT_EQ(note.Tooltip, line.Tooltip);
   EXPECT_EQ(AstroFields(note), line.Fields);
 
   // The whole listing's annotation for that year is the same, in the line's place.
   const std::vector<TEquinoxAnnotation> listing = AnnotateComparison(line.Month);
   ASSERT_EQ(listing.size(), 202u);
-  EXPECT_EQ(listing.at(line.Year - 1949).Tooltip, line.Tooltip);
+  EXPECT_EQ(listing.at(line.Year - 1949).Verdict, line.Verdict);
+  EXPECT_EQ(AstroFields(listing.at(line.Year - 1949)), line.Fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Listing, TMarkedLineAnnotation,
     testing::Values(
-        TMarkedLine{"March2055_New", 2055, 3, 20, 21, TVerdict::New,
-                    "Astronomical vernal equinox: 2055-03-21 00:28 JST (±1 min).\n"
-                    "Only the new formulas give this day.",
-                    "21\t00:28\tnew\t±1 min"},
+        TMarkedLine{"March2055_New", 2055, 3, 20, 21, TVerdict::New, "21\t00:28\tnew\t±1 min"},
         TMarkedLine{"September2074_NewButClose", 2074, 9, 22, 23, TVerdict::New,
-                    "Astronomical autumnal equinox: 2074-09-23 00:04 JST (±1 min).\n"
-                    "Only the new formulas give this day.\n"
-                    "The instant is within 10 minutes of midnight JST, so the day is uncertain "
-                    "under this model.",
                     "23\t00:04\tnew\t±1 min\tclose"},
         TMarkedLine{"September2107_Previous", 2107, 9, 23, 24, TVerdict::Previous,
-                    "Astronomical autumnal equinox: 2107-09-23 23:39 JST (±2 min).\n"
-                    "Only the previous formulas give this day.",
                     "23\t23:39\tprevious\t±2 min"}),
     [](const testing::TestParamInfo<TMarkedLine>& Info) { return std::string(Info.param.Tag); });
 
@@ -143,8 +129,8 @@ struct TMarginCase {
   int Hour, Minute;
   double UncertaintySeconds;
   bool Close;
-  const char* Uncertainty;  // as the tooltip and the fields show it
-  const char* Note;         // the tooltip's last line where the day is uncertain
+  const char* Uncertainty;  // as the fields show it
+  int MarginMinutes;        // CloseMarginSeconds, rounded up
 };
 
 class TCloseMargin : public testing::TestWithParam<TMarginCase> {};
@@ -157,28 +143,21 @@ TEST_P(TCloseMargin, UncertaintyWidensTheMargin) {
 
   EXPECT_EQ(IsClose(instant), c.Close);
   EXPECT_EQ(note.Close, c.Close);
-  EXPECT_NE(note.Tooltip.find(std::string(" JST (") + c.Uncertainty + ").\n"), std::string::npos)
-      << note.Tooltip;
+  EXPECT_EQ(MinutesRoundedUp(CloseMarginSeconds(instant)), c.MarginMinutes);
   const std::string fields = AstroFields(note);
   EXPECT_EQ(fields.substr(fields.find("\t±")), std::string("\t") + c.Uncertainty +
                                                     (c.Close ? "\tclose" : ""));
-  const std::size_t last = note.Tooltip.rfind('\n');
-  EXPECT_EQ(c.Close ? note.Tooltip.substr(last + 1) : std::string(), c.Note) << note.Tooltip;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TCloseMargin,
     testing::Values(
-        TMarginCase{"Before_NoUncertainty", 23, 40, 0.0, false, "±0 min", ""},
-        TMarginCase{"Before_TenMinutes", 23, 40, 600.0, false, "±10 min", ""},
-        TMarginCase{"Before_JustUnderTwentyMinutes", 23, 40, 1199.0, false, "±20 min", ""},
-        TMarginCase{"Before_TwentyMinutes", 23, 40, 1200.0, true, "±20 min",
-                    "The instant is within 20 minutes of midnight JST, so the day is "
-                    "uncertain under this model."},
-        TMarginCase{"After_TwentyFiveMinutes", 24, 20, 1500.0, true, "±25 min",
-                    "The instant is within 25 minutes of midnight JST, so the day is "
-                    "uncertain under this model."},
-        TMarginCase{"After_JustUnderTwentyMinutes", 24, 20, 1199.0, false, "±20 min", ""}),
+        TMarginCase{"Before_NoUncertainty", 23, 40, 0.0, false, "±0 min", 10},
+        TMarginCase{"Before_TenMinutes", 23, 40, 600.0, false, "±10 min", 10},
+        TMarginCase{"Before_JustUnderTwentyMinutes", 23, 40, 1199.0, false, "±20 min", 20},
+        TMarginCase{"Before_TwentyMinutes", 23, 40, 1200.0, true, "±20 min", 20},
+        TMarginCase{"After_TwentyFiveMinutes", 24, 20, 1500.0, true, "±25 min", 25},
+        TMarginCase{"After_JustUnderTwentyMinutes", 24, 20, 1199.0, false, "±20 min", 20}),
     [](const testing::TestParamInfo<TMarginCase>& Info) { return std::string(Info.param.Tag); });
 
 TEST(Uncertainty, MinutesRoundedUp) {
@@ -193,16 +172,12 @@ TEST(Uncertainty, MinutesRoundedUp) {
 }
 
 // Each instant of the listing carries the uncertainty of its year: more
-// than a second, growing after the measured years, and shown in the tooltip.
-TEST(Uncertainty, OfEveryLineInTheTooltip) {
+// than nothing, and growing after the measured years. (The window's test
+// checks that each tooltip shows it.)
+TEST(Uncertainty, OfEveryLine) {
   const std::vector<TEquinoxAnnotation> listing = AnnotateComparison(3);
-  for (std::size_t i = 0; i < listing.size(); ++i) {
-    const TEquinoxAnnotation& note = listing[i];
-    EXPECT_GT(note.UncertaintySeconds, 0.0) << 1949 + i;
-    EXPECT_NE(note.Tooltip.find(" JST (" + FormatUncertainty(note.UncertaintySeconds) + ")."),
-              std::string::npos)
-        << note.Tooltip;
-  }
+  for (std::size_t i = 0; i < listing.size(); ++i)
+    EXPECT_GT(listing[i].UncertaintySeconds, 0.0) << 1949 + i;
   EXPECT_LT(listing.front().UncertaintySeconds, listing.back().UncertaintySeconds);
 }
 

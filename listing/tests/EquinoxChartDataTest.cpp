@@ -38,7 +38,8 @@ TEST_P(EquinoxChartDataTest, EveryPointMatchesItsListingLineAndAnnotation) {
     EXPECT_EQ(point.Note.Verdict, notes[i].Verdict);
     EXPECT_EQ(point.Note.Close, notes[i].Close);
     EXPECT_EQ(point.Note.UncertaintySeconds, notes[i].UncertaintySeconds);
-    EXPECT_EQ(point.Note.Tooltip, notes[i].Tooltip);
+    EXPECT_EQ(point.Note.Day, notes[i].Day);
+    EXPECT_EQ(point.Note.Time, notes[i].Time);
     const double minutes = std::floor(point.Hours * 60.0);  // floor: the 19th is below 0
     const int day = listing::kChartOriginDay + static_cast<int>(std::floor(minutes / 1440.0));
     const int minuteOfDay = static_cast<int>(minutes - (day - listing::kChartOriginDay) * 1440.0);
