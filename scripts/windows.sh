@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-compiles the calendar library, the listing and shunshu-cli for 64-bit
 # Windows with MinGW-w64 (in build-windows/). Under Wine it runs the tests of
-# the calendar, the listing and the command line, replays the fuzz inputs, and
+# the calendar, the listing, the messages' escaping and the command line,
+# replays the fuzz inputs, and
 # runs `shunshu-cli listing 3` and a few more command lines, checking that
 # each prints byte for byte what the Linux build prints. The window needs Qt,
 # which has no MinGW build among Debian's packages, and the astronomy needs
@@ -69,9 +70,11 @@ run() {
   return "$rc"
 }
 
-# The library's tests, the command line's in-process tests, and the replay of
-# the fuzz seeds and kept crash inputs.
-tests=(calendar/tests/calendar_tests.exe listing/tests/listing_tests.exe cli/tests/cli_tests.exe)
+# The libraries' tests (the calendar, the listing, the messages), the command
+# line's in-process tests, and the replay of the fuzz seeds and kept crash
+# inputs.
+tests=(calendar/tests/calendar_tests.exe listing/tests/listing_tests.exe messages/tests/messages_tests.exe
+       cli/tests/cli_tests.exe)
 for exe in "${tests[@]}"; do
   log="$out/$(basename "$exe" .exe).log"
   start=$(now)
