@@ -1,7 +1,7 @@
 // Fuzz entry point for the command line: ParseArgs, the date, year, month,
-// formula, count and weekend parsers, the message escaping, the parser of
-// --closed-file and --open-file texts, and RunCli in-process with its output
-// in string streams.
+// formula, count and weekend parsers, the message escaping (cut and whole),
+// the parser of --closed-file and --open-file texts, and RunCli in-process
+// with its output in string streams.
 //
 // The input is 8 bytes for the clock (nanoseconds since 1970, for commands
 // without a date), then the arguments, separated by NUL bytes; then,
@@ -26,6 +26,7 @@
 #include "cli/Cli.h"
 #include "cli/CliInternal.h"
 #include "fuzz/FuzzCheck.h"
+#include "messages/Escape.h"
 
 namespace {
 
@@ -56,21 +57,32 @@ std::string Padded(unsigned Value, std::size_t Width) {
   return std::string(Width > digits.size() ? Width - digits.size() : 0, '0') + digits;
 }
 
-// An escaped text is valid UTF-8 without controls, and at most 64 characters
-// (each at most 4 octets, or 4 for an escaped byte) and "...".
-void CheckEscaped(std::string_view Text) {
-  const std::string escaped = cli::EscapeForMessage(Text);
-  FUZZ_CHECK(escaped.size() <= 64 * 4 + 3);
-  for (std::size_t i = 0; i < escaped.size();) {
-    const auto b = static_cast<unsigned char>(escaped[i]);
+// Text that is valid UTF-8 without controls.
+void CheckReadable(std::string_view Text) {
+  for (std::size_t i = 0; i < Text.size();) {
+    const auto b = static_cast<unsigned char>(Text[i]);
     FUZZ_CHECK(b >= 0x20 && b != 0x7f);
     const std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-    FUZZ_CHECK(b < 0x80 || (b >= 0xc2 && b <= 0xf4 && i + length <= escaped.size()));
-    if (b == 0xc2) FUZZ_CHECK(static_cast<unsigned char>(escaped[i + 1]) >= 0xa0);  // no C1
+    FUZZ_CHECK(b < 0x80 || (b >= 0xc2 && b <= 0xf4 && i + length <= Text.size()));
+    if (b == 0xc2) FUZZ_CHECK(static_cast<unsigned char>(Text[i + 1]) >= 0xa0);  // no C1
     for (std::size_t k = 1; k < length; ++k)
-      FUZZ_CHECK((static_cast<unsigned char>(escaped[i + k]) & 0xc0) == 0x80);
+      FUZZ_CHECK((static_cast<unsigned char>(Text[i + k]) & 0xc0) == 0x80);
     i += length;
   }
+}
+
+// An escaped text is valid UTF-8 without controls; the command line's is at
+// most 64 characters (each at most 4 octets, or 4 for an escaped byte) and
+// "...", and the start of the whole text escaped as the window escapes it.
+void CheckEscaped(std::string_view Text) {
+  const std::string escaped = cli::EscapeForMessage(Text);
+  const std::string whole = messages::EscapeForMessage(Text);
+  FUZZ_CHECK(escaped.size() <= 64 * 4 + 3);
+  CheckReadable(escaped);
+  CheckReadable(whole);
+  FUZZ_CHECK(escaped == whole ||
+             (escaped.ends_with("...") && escaped.size() - 3 < whole.size() &&
+              whole.starts_with(std::string_view(escaped).substr(0, escaped.size() - 3))));
 }
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
