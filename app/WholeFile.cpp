@@ -186,8 +186,9 @@ std::string Utf8Bytes(const QString& Text) {
 QString EscapeForMessage(const QString& Text) {
   const std::string escaped = messages::EscapeForMessage(Utf8Bytes(Text));
   // The escaped text is valid UTF-8. Qt's UTF-8 decoder would drop a U+FEFF
-  // at its start as a byte order mark; the escaping writes that character
-  // \xef\xbb\xbf, and the decoder is told to keep one all the same.
+  // at its start as a byte order mark: none reaches it, the escaping writes
+  // that character \xef\xbb\xbf, and the decoder is told to keep one all the
+  // same.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return decoder(QByteArrayView(escaped.data(), static_cast<qsizetype>(escaped.size())));
 }
