@@ -49,7 +49,6 @@ bool Applies(const TRule& R, std::uint16_t Year) {
 
 bool Matches(const TRule& R, TEquinoxFormula Formula, const TCivilDay& Date,
              TEquinoxMemo& Equinox) {
-  constexpr std::uint8_t kMonday = 2;
   switch (R.What) {
     case TRuleKind::Fixed: return Date.Day == R.Day;
     // An n-th Monday is a Monday: other days skip the date arithmetic.
