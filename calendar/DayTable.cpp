@@ -79,7 +79,6 @@ constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
   return starts;
 }();
 
-constexpr bool IsLeap(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
 
 // Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
 constexpr unsigned WeekdayOfDay(TDayNumber Day) {
@@ -93,15 +92,15 @@ unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
   return day >= 1 && day <= (Month == 3 ? 31 : 30) ? static_cast<unsigned>(day) : 0;
 }
 
-// One year's codes by day of the year (0 = January 1st).
+// One year's holidays by day of the year (0 = January 1st).
 struct TYearCodes {
   int Year;
   TDayNumber First;
   unsigned FirstWeekday;  // c_encoding
   bool Leap;
   unsigned Length;
-  std::array<THolidayCode, 368> Codes;  // and the next January 1st
   std::array<std::uint64_t, 6> Bits;    // the holidays
+  std::array<THolidayCode, 368> Codes;  // their codes, set on the days of Bits only
 };
 
 bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D / 64] >> (D % 64) & 1; }
@@ -110,15 +109,15 @@ bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D /
 void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   const int year = Y.Year;
   const auto& starts = kMonthStarts[Y.Leap];
-  std::array<THolidayCode, 368>& codes = Y.Codes;
-  codes.fill(0);
+  std::array<THolidayCode, 368>& codes = Y.Codes;  // read only where a bit is set
   // The national holidays: the one-off days first, then each month's rules in
   // order, the first rule that names a day naming it.
   std::array<std::uint64_t, 6> national{};
   const auto place = [&](unsigned D, THolidayCode Code) {
-    if (codes[D] != 0) return;
+    const std::uint64_t bit = std::uint64_t{1} << (D % 64);
+    if ((national[D / 64] & bit) != 0) return;
     codes[D] = Code;
-    national[D / 64] |= std::uint64_t{1} << (D % 64);
+    national[D / 64] |= bit;
   };
   if (year <= kOneOffDays[std::size(kOneOffDays) - 1].Year) {
     for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
@@ -145,7 +144,6 @@ void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   }
   if (year == 1948) {  // the law starts on 07-20
     const unsigned start = starts[7] + 19;
-    for (unsigned d = 0; d < start; ++d) codes[d] = 0;
     for (unsigned k = 0; k < 6; ++k) {
       const unsigned from = 64 * k;
       if (start >= from + 64) national[k] = 0;
@@ -208,9 +206,9 @@ TYearSummary CountWeekdays(const TYearCodes& Y, unsigned From, unsigned To) {
 
 TYearSummary BankBits(const TYearCodes& Y) {
   TYearSummary bits = 0;
-  if (Y.Codes[1] != 0) bits |= TYearSummary{1} << kBankShift;                     // 01-02
-  if (Y.Codes[2] != 0) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
-  if (Y.Codes[Y.Length - 1] != 0) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
+  if (Has(Y.Bits, 1)) bits |= TYearSummary{1} << kBankShift;                     // 01-02
+  if (Has(Y.Bits, 2)) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
+  if (Has(Y.Bits, Y.Length - 1)) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
   return bits;
 }
 
@@ -278,6 +276,19 @@ TYearSummary SteadySummary(int Year, unsigned Vernal, unsigned Autumnal) {
 
 }  // namespace
 
+constexpr std::array<std::array<std::uint16_t, 366>, 2> kDateOfDay = [] {
+  std::array<std::array<std::uint16_t, 366>, 2> dates{};
+  for (unsigned leap = 0; leap < 2; ++leap) {
+    for (unsigned m = 1; m <= 12; ++m) {
+      const unsigned end = m == 12 ? kMonthStarts[leap][0] : kMonthStarts[leap][m + 1];
+      for (unsigned d = kMonthStarts[leap][m]; d < end; ++d) {
+        dates[leap][d] = static_cast<std::uint16_t>(m * 32 + d - kMonthStarts[leap][m] + 1);
+      }
+    }
+  }
+  return dates;
+}();
+
 THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
 }
@@ -294,44 +305,75 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   if ((known & (kYearDays | kYearFails)) != 0) return known;
   unsigned vernal, autumnal;
   if (EquinoxDays(Formula, Year, vernal, autumnal)) {
-    slot.store(kYearKnown | kYearFails, std::memory_order_release);
-    return kYearKnown | kYearFails;
+    return slot.fetch_or(kYearKnown | kYearFails, std::memory_order_acq_rel) | kYearKnown |
+           kYearFails;
   }
   TYearCodes y = YearShape(Year);
   WorkOutYear(y, vernal, autumnal);
-  // The bytes by day.
-  std::atomic<std::uint8_t>* const bytes = table.ByDay + (y.First - kCodeFirstDay);
-  unsigned d = 0;
-  for (; d + 8 <= y.Length; d += 8) {  // eight stores a round: the loop costs less than they do
-    for (unsigned k = 0; k < 8; ++k) {
-      bytes[d + k].store(static_cast<std::uint8_t>(y.Codes[d + k] + 1), std::memory_order_relaxed);
+  std::uint64_t codes[kListCodes / 8] = {};
+  unsigned rank = 0;
+  for (unsigned k = 0; k < 6; ++k) {
+    for (std::uint64_t w = y.Bits[k]; w != 0; w &= w - 1, ++rank) {
+      // A year with more holidays than a list holds (none has) goes by the
+      // rules, as one that fails.
+      if (rank == kListCodes) {
+        return slot.fetch_or(kYearKnown | kYearFails, std::memory_order_acq_rel) | kYearKnown |
+               kYearFails;
+      }
+      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
+      codes[rank / 8] |= std::uint64_t{y.Codes[d]} << (8 * (rank % 8));
     }
   }
-  for (; d < y.Length; ++d) {
-    bytes[d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
-  }
-  for (unsigned k = 0; k < 6; ++k) {
-    table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
-  }
+  TYearList& list = table.Lists[Year - kCodeFirstYear];
+  for (unsigned k = 0; k < 6; ++k) list.Bits[k].store(y.Bits[k], std::memory_order_relaxed);
+  for (unsigned i = 0; i < kListCodes / 8; ++i) list.Codes[i].store(codes[i], std::memory_order_relaxed);
+  // Publishes the list above.
   const TYearSummary summary = Summarize(y) | kYearDays;
-  slot.store(summary, std::memory_order_release);  // publishes the bytes above
-  return summary;
+  return slot.fetch_or(summary, std::memory_order_acq_rel) | summary;
+}
+
+TYearSummary BuildYearBytes(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary = YearDays(Formula, Year);
+  if ((summary & (kYearBytes | kYearFails)) != 0) return summary;
+  TDayCodes& table = gDayCodes[Formula];
+  const TYearList& list = table.Lists[Year - kCodeFirstYear];
+  const TDayNumber first = FirstDayOfYear(Year);
+  const unsigned length = IsLeap(Year) ? 366 : 365;
+  std::atomic<std::uint8_t>* const bytes = table.ByDay + (first - kCodeFirstDay);
+  unsigned rank = 0;
+  for (unsigned k = 0; 64 * k < length; ++k) {
+    const std::uint64_t word = list.Bits[k].load(std::memory_order_relaxed);
+    const unsigned end = std::min(64 * k + 64, length);
+    for (unsigned d = 64 * k; d < end; ++d) {
+      std::uint8_t stored = kStoredNone;
+      if ((word >> (d % 64) & 1) != 0) stored = static_cast<std::uint8_t>(ListCodeAt(list, rank++) + 1);
+      bytes[d].store(stored, std::memory_order_relaxed);
+    }
+  }
+  // Publishes the bytes above.
+  return table.Years[Year - kCodeFirstYear].fetch_or(kYearBytes, std::memory_order_acq_rel) |
+         kYearBytes;
 }
 
 void BuildYearDates(TEquinoxFormula Formula, int Year) {
   const TYearSummary summary = YearDays(Formula, Year);
   if ((summary & (kYearDates | kYearFails)) != 0) return;
   TDayCodes& table = gDayCodes[Formula];
-  const TDayNumber first = FirstDayOfYear(Year);
-  const std::size_t days = static_cast<std::size_t>(first - kCodeFirstDay);
+  const TYearList& list = table.Lists[Year - kCodeFirstYear];
   const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
   const auto& starts = kMonthStarts[IsLeap(Year)];
+  unsigned rank = 0;
   for (unsigned m = 1; m <= 12; ++m) {
     const unsigned length = (m == 12 ? starts[0] : starts[m + 1]) - starts[m];
     for (unsigned d = 0; d < 32; ++d) {
-      const std::uint8_t stored =
-          d < length ? table.ByDay[days + starts[m] + d].load(std::memory_order_relaxed)
-                     : kNoSuchDate;
+      std::uint8_t stored = kNoSuchDate;
+      if (d < length) {
+        const unsigned day = starts[m] + d;
+        stored = kStoredNone;
+        if ((list.Bits[day / 64].load(std::memory_order_relaxed) >> (day % 64) & 1) != 0) {
+          stored = static_cast<std::uint8_t>(ListCodeAt(list, rank++) + 1);
+        }
+      }
       table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
     }
   }
@@ -354,10 +396,9 @@ TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
       summary = Summarize(y);
     }
   }
-  // Another thread may write the year's days meanwhile, and this store hide
-  // its mark: the year's days are then written once more, the same bytes.
-  slot.store(summary, std::memory_order_release);
-  return summary;
+  // Another thread may mark the year's list or bytes meanwhile: or-ing the
+  // summary in keeps its marks.
+  return slot.fetch_or(summary, std::memory_order_acq_rel) | summary;
 }
 
 THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
@@ -365,9 +406,18 @@ THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
   if (Day < kCodeFirstDay || Day > kLastDay) return 0;
   if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
   const int year = YearOf(Day).Year;
-  if ((YearDays(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  if ((YearBytes(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
   return static_cast<THolidayCode>(
       StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay)) - 1);
+}
+
+THolidayCode ListedCode(TEquinoxFormula Formula, TDayNumber Day) {
+  if (Day < kCodeFirstDay || Day > kLastDay) return 0;
+  if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
+  const TYearOf year = YearOf(Day);
+  if ((YearDays(Formula, year.Year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  return ListCodeOfDay(gDayCodes[Formula].Lists[year.Year - kCodeFirstYear],
+                       static_cast<unsigned>(Day - year.First));
 }
 
 std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count) {
@@ -376,7 +426,7 @@ std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Co
   for (TDayNumber at = std::max(Start, kCodeFirstDay); at < stop && at <= kLastDay;) {
     const TYearOf y = YearOf(at);
     YearDays(Formula, y.Year);
-    const auto& words = gDayCodes[Formula].Bits[y.Year - kCodeFirstYear];
+    const auto& words = gDayCodes[Formula].Lists[y.Year - kCodeFirstYear].Bits;
     const TDayNumber end = std::min<TDayNumber>(y.End, stop);
     // Days at..end-1 are days at - y.First .. of the year.
     const unsigned from = static_cast<unsigned>(at - y.First);
