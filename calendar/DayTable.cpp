@@ -223,7 +223,36 @@ bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& 
   return Vernal == 0 || Autumnal == 0;
 }
 
-// A steady year's summary in three parts, each worked out once and kept:
+// A year's list as values.
+struct TListValue {
+  std::uint64_t Bits[6] = {};
+  std::uint64_t Codes[kListCodes / 8] = {};  // as TYearList's
+  unsigned Count = 0;
+
+  // Adds the holiday Code after those listed.
+  void Put(THolidayCode Code) {
+    Codes[Count / 8] |= std::uint64_t{Code} << (8 * (Count % 8));
+    ++Count;
+  }
+  THolidayCode At(unsigned Rank) const {
+    return static_cast<THolidayCode>(Codes[Rank / 8] >> (8 * (Rank % 8)));
+  }
+};
+
+// The list of a worked out year; false when it has more holidays than a
+// list holds.
+bool ListOf(const TYearCodes& Y, TListValue& L) {
+  for (unsigned k = 0; k < 6; ++k) {
+    L.Bits[k] = Y.Bits[k];
+    for (std::uint64_t w = Y.Bits[k]; w != 0; w &= w - 1) {
+      if (L.Count == kListCodes) return false;
+      L.Put(Y.Codes[64 * k + static_cast<unsigned>(std::countr_zero(w))]);
+    }
+  }
+  return true;
+}
+
+// A steady year's holidays in three parts, each worked out once and kept:
 //   - the days outside March 1..April 1 and September 1..October 1, which
 //     depend on the year's first weekday and length alone;
 //   - March 1..April 1: the vernal equinox day and its substitute, which
@@ -235,43 +264,179 @@ bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& 
 // the substitute and citizens' holidays reach one day ahead and back to
 // the week's Sunday, and April 1, April 2, October 1 and October 2 are
 // never national holidays.
-std::atomic<TYearSummary> gSteadyRest[7][2];
-std::atomic<TYearSummary> gSteadyMarch[7];
-std::atomic<TYearSummary> gSteadySeptember[64];
-constexpr TYearSummary kPartKnown = kYearKnown;  // marks a part as worked out
+//
+// Each part keeps its holidays' bits, their codes in date order and its
+// share of the summary; a window's bits count from 32 days before its
+// anchor, the equinox day in March and Respect for the Aged Day in
+// September. A part's last word, stored last with a release, says it is
+// known.
+constexpr std::uint64_t kPartKnown = std::uint64_t{1} << 63;
 
-TYearSummary SteadySummary(int Year, unsigned Vernal, unsigned Autumnal) {
-  const TDayNumber first = FirstDayOfYear(Year);
-  const unsigned w0 = WeekdayOfDay(first);
-  const bool leap = IsLeap(Year);
-  const auto& starts = kMonthStarts[leap];
-  const unsigned march = (w0 + starts[3] + Vernal - 1) % 7;  // the equinox day's weekday
-  const unsigned september1 = (w0 + starts[9]) % 7;
-  const unsigned respect = 15 + (8 - september1) % 7;        // the third Monday
-  const unsigned between = Autumnal + 32 - respect;           // [12, 47]
-  std::atomic<TYearSummary>& rest = gSteadyRest[w0][leap];
-  std::atomic<TYearSummary>& vernal = gSteadyMarch[march];
-  std::atomic<TYearSummary>& autumnal = gSteadySeptember[between];
-  TYearSummary parts[3] = {rest.load(std::memory_order_relaxed),
-                           vernal.load(std::memory_order_relaxed),
-                           autumnal.load(std::memory_order_relaxed)};
-  if (parts[0] == 0 || parts[1] == 0 || parts[2] == 0) {
+struct TRestPart {
+  std::atomic<std::uint64_t> Bits[6];
+  std::atomic<std::uint64_t> Codes[kListCodes / 8];
+  std::atomic<TYearSummary> Summary;  // the weekday counts and the bank bits
+  // kPartKnown | the holidays before March 1 | before September 1 << 8 |
+  // all of them << 16.
+  std::atomic<std::uint64_t> Counts;
+};
+struct TWindowPart {
+  std::atomic<std::uint64_t> Bits;
+  std::atomic<std::uint64_t> Codes;  // up to 8
+  std::atomic<TYearSummary> Summary;  // the weekday counts
+  std::atomic<std::uint64_t> Count;   // kPartKnown | the holidays
+};
+TRestPart gRestParts[7][2];
+TWindowPart gMarchParts[7];
+TWindowPart gSeptemberParts[64];
+
+// Sets the 64 bits of Window in Bits from bit At (At + 63 < 384).
+void PlaceBits(std::uint64_t (&Bits)[6], unsigned At, std::uint64_t Window) {
+  const unsigned k = At / 64, shift = At % 64;
+  Bits[k] |= Window << shift;
+  if (shift != 0) Bits[k + 1] |= Window >> (64 - shift);
+}
+
+// A steady year's parts and where its windows lie.
+struct TSteadyParts {
+  TRestPart* Rest;
+  TWindowPart* March;
+  TWindowPart* September;
+  unsigned MarchFrom, MarchTo, MarchBase;  // days of the year
+  unsigned SeptemberFrom, SeptemberTo, SeptemberBase;
+  std::uint64_t Counts, MarchCount, SeptemberCount;  // the parts' last words, 0 when not known
+
+  TSteadyParts(int Year, unsigned Vernal, unsigned Autumnal) {
+    const unsigned w0 = WeekdayOfDay(FirstDayOfYear(Year));
+    const bool leap = IsLeap(Year);
+    const auto& starts = kMonthStarts[leap];
+    const unsigned vernal = starts[3] + Vernal - 1;
+    const unsigned september1 = (w0 + starts[9]) % 7;
+    const unsigned respectDay = 15 + (8 - september1) % 7;  // the third Monday
+    const unsigned between = Autumnal + 32 - respectDay;     // [12, 47]
+    Rest = &gRestParts[w0][leap];
+    March = &gMarchParts[(w0 + vernal) % 7];
+    September = &gSeptemberParts[between];
+    MarchFrom = starts[3];
+    MarchTo = starts[4] + 1;
+    MarchBase = vernal - 32;
+    SeptemberFrom = starts[9];
+    SeptemberTo = starts[10] + 1;
+    SeptemberBase = starts[9] + respectDay - 1 - 32;
+    Counts = Rest->Counts.load(std::memory_order_acquire);
+    MarchCount = March->Count.load(std::memory_order_acquire);
+    SeptemberCount = September->Count.load(std::memory_order_acquire);
+  }
+
+  bool Known() const { return Counts != 0 && MarchCount != 0 && SeptemberCount != 0; }
+
+  // Splits the worked out year Y, whose list is L, into its parts and keeps
+  // them; false when a window has more holidays than it holds (none has).
+  bool Keep(const TYearCodes& Y, const TListValue& L) {
+    TListValue rest, march, september;
+    unsigned beforeMarch = 0, beforeSeptember = 0, rank = 0;
+    for (unsigned k = 0; k < 6; ++k) {
+      for (std::uint64_t w = L.Bits[k]; w != 0; w &= w - 1, ++rank) {
+        const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
+        const THolidayCode code = L.At(rank);
+        if (d >= MarchFrom && d < MarchTo) {
+          march.Bits[0] |= std::uint64_t{1} << (d - MarchBase);
+          march.Put(code);
+        } else if (d >= SeptemberFrom && d < SeptemberTo) {
+          september.Bits[0] |= std::uint64_t{1} << (d - SeptemberBase);
+          september.Put(code);
+        } else {
+          rest.Bits[k] |= std::uint64_t{1} << (d % 64);
+          rest.Put(code);
+          beforeMarch += d < MarchFrom;
+          beforeSeptember += d < SeptemberFrom;
+        }
+      }
+    }
+    if (march.Count > 8 || september.Count > 8) return false;
+    for (unsigned k = 0; k < 6; ++k) Rest->Bits[k].store(rest.Bits[k], std::memory_order_relaxed);
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      Rest->Codes[i].store(rest.Codes[i], std::memory_order_relaxed);
+    }
+    Rest->Summary.store(BankBits(Y) | (CountWeekdays(Y, 0, MarchFrom) +
+                                       CountWeekdays(Y, MarchTo, SeptemberFrom) +
+                                       CountWeekdays(Y, SeptemberTo, Y.Length)),
+                        std::memory_order_relaxed);
+    Counts = kPartKnown | beforeMarch | beforeSeptember << 8 | rest.Count << 16;
+    Rest->Counts.store(Counts, std::memory_order_release);
+    const auto keep = [](TWindowPart& Part, const TListValue& Value, TYearSummary Summary) {
+      Part.Bits.store(Value.Bits[0], std::memory_order_relaxed);
+      Part.Codes.store(Value.Codes[0], std::memory_order_relaxed);
+      Part.Summary.store(Summary, std::memory_order_relaxed);
+      Part.Count.store(kPartKnown | Value.Count, std::memory_order_release);
+      return kPartKnown | Value.Count;
+    };
+    MarchCount = keep(*March, march, CountWeekdays(Y, MarchFrom, MarchTo));
+    SeptemberCount = keep(*September, september, CountWeekdays(Y, SeptemberFrom, SeptemberTo));
+    return true;
+  }
+
+  // The year's summary, from known parts. The weekday counts add up field
+  // by field: no field reaches 32.
+  TYearSummary Summary() const {
+    return kYearKnown | (Rest->Summary.load(std::memory_order_relaxed) +
+                         March->Summary.load(std::memory_order_relaxed) +
+                         September->Summary.load(std::memory_order_relaxed));
+  }
+
+  // The year's list, from known parts; false when it has more holidays than
+  // a list holds.
+  bool List(TListValue& L) const {
+    const unsigned inRest = Counts >> 16 & 0xFF;
+    const unsigned inMarch = MarchCount & 0xFF, inSeptember = SeptemberCount & 0xFF;
+    if (inRest + inMarch + inSeptember > kListCodes) return false;
+    for (unsigned k = 0; k < 6; ++k) L.Bits[k] = Rest->Bits[k].load(std::memory_order_relaxed);
+    PlaceBits(L.Bits, MarchBase, March->Bits.load(std::memory_order_relaxed));
+    PlaceBits(L.Bits, SeptemberBase, September->Bits.load(std::memory_order_relaxed));
+    // The codes in date order: the rest's up to March, March's, the rest's
+    // up to September, September's, the rest's.
+    std::uint64_t restCodes[kListCodes / 8];
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      restCodes[i] = Rest->Codes[i].load(std::memory_order_relaxed);
+    }
+    const auto putRest = [&](unsigned From, unsigned To) {
+      for (unsigned r = From; r < To; ++r) {
+        L.Put(static_cast<THolidayCode>(restCodes[r / 8] >> (8 * (r % 8))));
+      }
+    };
+    const auto putWindow = [&](const TWindowPart& W, unsigned Count) {
+      const std::uint64_t codes = W.Codes.load(std::memory_order_relaxed);
+      for (unsigned i = 0; i < Count; ++i) L.Put(static_cast<THolidayCode>(codes >> (8 * i)));
+    };
+    const unsigned beforeMarch = Counts & 0xFF, beforeSeptember = Counts >> 8 & 0xFF;
+    putRest(0, beforeMarch);
+    putWindow(*March, inMarch);
+    putRest(beforeMarch, beforeSeptember);
+    putWindow(*September, inSeptember);
+    putRest(beforeSeptember, inRest);
+    return true;
+  }
+};
+
+// A steady year's summary and, when List is given, its list, from its
+// parts, worked out on the first year that needs them; false when the year
+// has more holidays than a list holds (its summary is right all the same).
+bool SteadyYear(int Year, unsigned Vernal, unsigned Autumnal, TYearSummary& Summary,
+                TListValue* List) {
+  TSteadyParts parts(Year, Vernal, Autumnal);
+  if (!parts.Known()) {
     TYearCodes y = YearShape(Year);
     WorkOutYear(y, Vernal, Autumnal);
-    const unsigned marchFrom = starts[3], marchTo = starts[4] + 1;
-    const unsigned septemberFrom = starts[9], septemberTo = starts[10] + 1;
-    parts[1] = kPartKnown | CountWeekdays(y, marchFrom, marchTo);
-    parts[2] = kPartKnown | CountWeekdays(y, septemberFrom, septemberTo);
-    parts[0] = kPartKnown | BankBits(y) |
-               (CountWeekdays(y, 0, marchFrom) + CountWeekdays(y, marchTo, septemberFrom) +
-                CountWeekdays(y, septemberTo, y.Length));
-    rest.store(parts[0], std::memory_order_relaxed);
-    vernal.store(parts[1], std::memory_order_relaxed);
-    autumnal.store(parts[2], std::memory_order_relaxed);
+    TListValue list;
+    const bool listed = ListOf(y, list);
+    if (!listed || !parts.Keep(y, list)) {  // the year goes without parts
+      Summary = Summarize(y);
+      if (List != nullptr) *List = list;
+      return listed;
+    }
   }
-  // The weekday counts add up field by field: no field reaches 32.
-  return kYearKnown | ((parts[0] & ~kPartKnown) + (parts[1] & ~kPartKnown) +
-                       (parts[2] & ~kPartKnown));
+  Summary = parts.Summary();
+  return List == nullptr || parts.List(*List);
 }
 
 }  // namespace
@@ -304,31 +469,28 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   const TYearSummary known = slot.load(std::memory_order_acquire);
   if ((known & (kYearDays | kYearFails)) != 0) return known;
   unsigned vernal, autumnal;
-  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
-    return slot.fetch_or(kYearKnown | kYearFails, std::memory_order_acq_rel) | kYearKnown |
-           kYearFails;
-  }
-  TYearCodes y = YearShape(Year);
-  WorkOutYear(y, vernal, autumnal);
-  std::uint64_t codes[kListCodes / 8] = {};
-  unsigned rank = 0;
-  for (unsigned k = 0; k < 6; ++k) {
-    for (std::uint64_t w = y.Bits[k]; w != 0; w &= w - 1, ++rank) {
-      // A year with more holidays than a list holds (none has) goes by the
-      // rules, as one that fails.
-      if (rank == kListCodes) {
-        return slot.fetch_or(kYearKnown | kYearFails, std::memory_order_acq_rel) | kYearKnown |
-               kYearFails;
-      }
-      const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
-      codes[rank / 8] |= std::uint64_t{y.Codes[d]} << (8 * (rank % 8));
+  TListValue value;
+  TYearSummary summary = kYearKnown | kYearFails;
+  if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
+    if (Year >= kSteadyYear) {
+      TYearSummary steady;
+      if (SteadyYear(Year, vernal, autumnal, steady, &value)) summary = steady | kYearDays;
+    } else {
+      TYearCodes y = YearShape(Year);
+      WorkOutYear(y, vernal, autumnal);
+      if (ListOf(y, value)) summary = Summarize(y) | kYearDays;
     }
   }
-  TYearList& list = table.Lists[Year - kCodeFirstYear];
-  for (unsigned k = 0; k < 6; ++k) list.Bits[k].store(y.Bits[k], std::memory_order_relaxed);
-  for (unsigned i = 0; i < kListCodes / 8; ++i) list.Codes[i].store(codes[i], std::memory_order_relaxed);
+  // A year with more holidays than a list holds (none has) goes by the
+  // rules, as one that fails.
+  if ((summary & kYearDays) != 0) {
+    TYearList& list = table.Lists[Year - kCodeFirstYear];
+    for (unsigned k = 0; k < 6; ++k) list.Bits[k].store(value.Bits[k], std::memory_order_relaxed);
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      list.Codes[i].store(value.Codes[i], std::memory_order_relaxed);
+    }
+  }
   // Publishes the list above.
-  const TYearSummary summary = Summarize(y) | kYearDays;
   return slot.fetch_or(summary, std::memory_order_acq_rel) | summary;
 }
 
@@ -389,7 +551,7 @@ TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
   TYearSummary summary = kYearKnown | kYearFails;
   if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
     if (Year >= kSteadyYear) {
-      summary = SteadySummary(Year, vernal, autumnal);
+      SteadyYear(Year, vernal, autumnal, summary, nullptr);
     } else {
       TYearCodes y = YearShape(Year);
       WorkOutYear(y, vernal, autumnal);

@@ -31,34 +31,41 @@ bool IsEquinoxNumber(std::size_t Number) {
   return Number == kVernalNumber || Number == kAutumnalNumber;
 }
 
-// Whether the holiday on Day is an equinox day, from the year's list.
-bool IsEquinoxDay(TDayNumber Day, TEquinoxFormula Formula) {
-  const THolidayCode code = ListedCode(Formula, Day);
-  return code != 0 && IsEquinoxNumber(code - 1u);
-}
-
 // Whether Holiday, whose name has number Number, falls after the last
 // announced year and depends on an equinox day: is one, stands in for one or
 // for a run of holidays that takes one in, or lies next to one.
 bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
                    TEquinoxFormula Formula) {
-  if (static_cast<int>(Holiday.Date.year()) <= kLastAnnouncedYear) return false;
+  const int year = static_cast<int>(Holiday.Date.year());
+  if (year <= kLastAnnouncedYear) return false;
   // The days looked at below lie within a week before Day or the day after:
-  // in Day's month or a neighbour, and the equinoxes fall in March and
-  // September.
+  // in Day's month or a neighbour, of the same year, and the equinoxes fall
+  // in March and September.
   switch (static_cast<unsigned>(Holiday.Date.month())) {
     case 2: case 3: case 4: case 8: case 9: case 10: break;
     default: return false;
   }
+  if (Holiday.Kind == THolidayKind::National) return IsEquinoxNumber(Number);
+  // Whether the holiday on a day of the year is an equinox day: from the
+  // year's list, by the rules where it has none.
+  const TYearList* list = nullptr;
+  if (InTable(Formula) && year >= kCodeFirstYear && (YearDays(Formula, year) & kYearFails) == 0) {
+    list = &gDayCodes[Formula].Lists[year - kCodeFirstYear];
+  }
+  const TDayNumber first = FirstDayOfYear(year);
+  const auto isEquinox = [&](TDayNumber D) {
+    const THolidayCode code = list != nullptr ? ListCodeOfDay(*list, static_cast<unsigned>(D - first))
+                                              : HolidayCodeByRules(Formula, D);
+    return code != 0 && IsEquinoxNumber(code - 1u);
+  };
   switch (Holiday.Kind) {
-    case THolidayKind::National: return IsEquinoxNumber(Number);
+    case THolidayKind::National: break;
     case THolidayKind::Substitute:
       for (TDayNumber day = DayNumber(chr::sys_days{*Holiday.SubstituteFor}); day < Day; ++day) {
-        if (IsEquinoxDay(day, Formula)) return true;
+        if (isEquinox(day)) return true;
       }
       return false;
-    case THolidayKind::Citizens:
-      return IsEquinoxDay(Day - 1, Formula) || IsEquinoxDay(Day + 1, Formula);
+    case THolidayKind::Citizens: return isEquinox(Day - 1) || isEquinox(Day + 1);
   }
   return false;
 }
