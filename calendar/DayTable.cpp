@@ -395,25 +395,44 @@ struct TSteadyParts {
     PlaceBits(L.Bits, SeptemberBase, September->Bits.load(std::memory_order_relaxed));
     // The codes in date order: the rest's up to March, March's, the rest's
     // up to September, September's, the rest's.
-    std::uint64_t restCodes[kListCodes / 8];
-    for (unsigned i = 0; i < kListCodes / 8; ++i) {
-      restCodes[i] = Rest->Codes[i].load(std::memory_order_relaxed);
-    }
-    const auto putRest = [&](unsigned From, unsigned To) {
-      for (unsigned r = From; r < To; ++r) {
-        L.Put(static_cast<THolidayCode>(restCodes[r / 8] >> (8 * (r % 8))));
-      }
-    };
-    const auto putWindow = [&](const TWindowPart& W, unsigned Count) {
-      const std::uint64_t codes = W.Codes.load(std::memory_order_relaxed);
-      for (unsigned i = 0; i < Count; ++i) L.Put(static_cast<THolidayCode>(codes >> (8 * i)));
-    };
     const unsigned beforeMarch = Counts & 0xFF, beforeSeptember = Counts >> 8 & 0xFF;
-    putRest(0, beforeMarch);
-    putWindow(*March, inMarch);
-    putRest(beforeMarch, beforeSeptember);
-    putWindow(*September, inSeptember);
-    putRest(beforeSeptember, inRest);
+    std::uint64_t rest[2 * kListCodes / 8] = {};  // the rest's codes, and zeros
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      rest[i] = Rest->Codes[i].load(std::memory_order_relaxed);
+    }
+    const std::uint64_t march = March->Codes.load(std::memory_order_relaxed);
+    const std::uint64_t september = September->Codes.load(std::memory_order_relaxed);
+    if constexpr (std::endian::native == std::endian::little) {
+      // Byte r of the words is code r: each piece is copied whole, and the
+      // next one written over what follows it.
+      unsigned char codes[2 * kListCodes], pieces[2 * kListCodes];
+      std::memcpy(pieces, rest, sizeof rest);
+      std::memcpy(codes, pieces, kListCodes);
+      unsigned at = beforeMarch;
+      std::memcpy(codes + at, &march, 8);
+      at += inMarch;
+      std::memcpy(codes + at, pieces + beforeMarch, kListCodes);
+      at += beforeSeptember - beforeMarch;
+      std::memcpy(codes + at, &september, 8);
+      at += inSeptember;
+      std::memcpy(codes + at, pieces + beforeSeptember, kListCodes);
+      std::memcpy(L.Codes, codes, sizeof L.Codes);
+      L.Count = inRest + inMarch + inSeptember;
+    } else {
+      const auto putRest = [&](unsigned From, unsigned To) {
+        for (unsigned r = From; r < To; ++r) {
+          L.Put(static_cast<THolidayCode>(rest[r / 8] >> (8 * (r % 8))));
+        }
+      };
+      const auto putWindow = [&](std::uint64_t Codes, unsigned Count) {
+        for (unsigned i = 0; i < Count; ++i) L.Put(static_cast<THolidayCode>(Codes >> (8 * i)));
+      };
+      putRest(0, beforeMarch);
+      putWindow(march, inMarch);
+      putRest(beforeMarch, beforeSeptember);
+      putWindow(september, inSeptember);
+      putRest(beforeSeptember, inRest);
+    }
     return true;
   }
 };
@@ -558,9 +577,10 @@ TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
       summary = Summarize(y);
     }
   }
-  // Another thread may mark the year's list or bytes meanwhile: or-ing the
-  // summary in keeps its marks.
-  return slot.fetch_or(summary, std::memory_order_acq_rel) | summary;
+  // Another thread may mark the year's list or bytes meanwhile, and this
+  // store hide its mark: they are then written once more, the same values.
+  slot.store(summary, std::memory_order_release);
+  return summary;
 }
 
 THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {

@@ -31,21 +31,14 @@ bool IsEquinoxNumber(std::size_t Number) {
   return Number == kVernalNumber || Number == kAutumnalNumber;
 }
 
-// Whether Holiday, whose name has number Number, falls after the last
-// announced year and depends on an equinox day: is one, stands in for one or
-// for a run of holidays that takes one in, or lies next to one.
-bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
-                   TEquinoxFormula Formula) {
+// Whether the substitute or citizens' holiday Holiday, after the last
+// announced year, depends on an equinox day: stands in for one or for a
+// run of holidays that takes one in, or lies next to one.
+[[gnu::noinline]] bool NextToEquinox(const THoliday& Holiday, TDayNumber Day,
+                                     TEquinoxFormula Formula) {
+  // The days looked at lie within a week before Day or the day after, in
+  // Day's year (Day lies in February..April or August..October).
   const int year = static_cast<int>(Holiday.Date.year());
-  if (year <= kLastAnnouncedYear) return false;
-  // The days looked at below lie within a week before Day or the day after:
-  // in Day's month or a neighbour, of the same year, and the equinoxes fall
-  // in March and September.
-  switch (static_cast<unsigned>(Holiday.Date.month())) {
-    case 2: case 3: case 4: case 8: case 9: case 10: break;
-    default: return false;
-  }
-  if (Holiday.Kind == THolidayKind::National) return IsEquinoxNumber(Number);
   // Whether the holiday on a day of the year is an equinox day: from the
   // year's list, by the rules where it has none.
   const TYearList* list = nullptr;
@@ -58,23 +51,36 @@ bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
                                               : HolidayCodeByRules(Formula, D);
     return code != 0 && IsEquinoxNumber(code - 1u);
   };
-  switch (Holiday.Kind) {
-    case THolidayKind::National: break;
-    case THolidayKind::Substitute:
-      for (TDayNumber day = DayNumber(chr::sys_days{*Holiday.SubstituteFor}); day < Day; ++day) {
-        if (isEquinox(day)) return true;
-      }
-      return false;
-    case THolidayKind::Citizens: return isEquinox(Day - 1) || isEquinox(Day + 1);
+  if (Holiday.Kind == THolidayKind::Citizens) return isEquinox(Day - 1) || isEquinox(Day + 1);
+  for (TDayNumber day = DayNumber(chr::sys_days{*Holiday.SubstituteFor}); day < Day; ++day) {
+    if (isEquinox(day)) return true;
   }
   return false;
+}
+
+// Whether Holiday, whose name has number Number, falls after the last
+// announced year and depends on an equinox day: is one, stands in for one or
+// for a run of holidays that takes one in, or lies next to one.
+inline bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
+                          TEquinoxFormula Formula) {
+  if (static_cast<int>(Holiday.Date.year()) <= kLastAnnouncedYear) return false;
+  // The days a substitute or citizens' holiday depends on lie within a week
+  // before it or the day after, and the equinoxes fall in March and
+  // September.
+  switch (static_cast<unsigned>(Holiday.Date.month())) {
+    case 2: case 3: case 4: case 8: case 9: case 10: break;
+    default: return false;
+  }
+  if (Holiday.Kind == THolidayKind::National) return IsEquinoxNumber(Number);
+  return NextToEquinox(Holiday, Day, Formula);
 }
 
 // The holiday whose name has number Number, on Day, which is Date, written
 // in place: a record built on the stack and copied would be read back before
 // its narrow stores reach the cache.
-void FillHoliday(THoliday& Holiday, TDayNumber Day, chr::year_month_day Date, std::size_t Number,
-                 TEquinoxFormula Formula) {
+[[gnu::always_inline]] inline void FillHoliday(THoliday& Holiday, TDayNumber Day,
+                                               chr::year_month_day Date, std::size_t Number,
+                                               TEquinoxFormula Formula) {
   THoliday& holiday = Holiday;
   holiday.Date = Date;
   holiday.Name = kUtf8Names[Number].View();
@@ -116,6 +122,11 @@ void ForEachHoliday(TDayNumber First, TDayNumber Last, int Step, TEquinoxFormula
       continue;
     }
     const TYearList& list = gDayCodes[Formula].Lists[year.Year - kCodeFirstYear];
+    const auto& dates = kDateOfDay[IsLeap(year.Year)];
+    const chr::year y{year.Year};
+    const auto dateOf = [&](unsigned D) {
+      return chr::year_month_day{y, chr::month{dates[D] / 32u}, chr::day{dates[D] % 32u}};
+    };
     const unsigned from = static_cast<unsigned>(day - year.First);
     const unsigned to = static_cast<unsigned>(yearEnd - year.First);
     if (Step > 0) {
@@ -126,8 +137,7 @@ void ForEachHoliday(TDayNumber First, TDayNumber Last, int Step, TEquinoxFormula
         if (k == to / 64 && to % 64 != 63) word &= (std::uint64_t{1} << (to % 64 + 1)) - 1;
         for (; word != 0; word &= word - 1) {
           const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(word));
-          if (!Found(year.First + static_cast<TDayNumber>(d), DateOfDay(year.Year, d),
-                     ListCodeAt(list, rank++)))
+          if (!Found(year.First + static_cast<TDayNumber>(d), dateOf(d), ListCodeAt(list, rank++)))
             return;
         }
       }
@@ -139,8 +149,7 @@ void ForEachHoliday(TDayNumber First, TDayNumber Last, int Step, TEquinoxFormula
         if (k == to / 64) word &= ~std::uint64_t{0} << (to % 64);
         for (; word != 0; word &= ~(std::uint64_t{1} << (63 - std::countl_zero(word)))) {
           const unsigned d = 64 * k + 63 - static_cast<unsigned>(std::countl_zero(word));
-          if (!Found(year.First + static_cast<TDayNumber>(d), DateOfDay(year.Year, d),
-                     ListCodeAt(list, --rank)))
+          if (!Found(year.First + static_cast<TDayNumber>(d), dateOf(d), ListCodeAt(list, --rank)))
             return;
         }
       }
@@ -155,7 +164,7 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
                                      TEquinoxFormula Formula) {
   std::optional<THoliday> holiday;
   ForEachHoliday(First, Last, Step, Formula,
-                 [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) {
+                 [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) __attribute__((always_inline)) {
     FillHoliday(holiday.emplace(), Day, Date, Code - 1u, Formula);
     return false;
   });
@@ -208,7 +217,7 @@ std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_
   const TDayNumber from = std::max(first, kLawStartDay);
   if (last >= from) out.reserve(static_cast<std::size_t>(last - from) / 18 + 4);
   ForEachHoliday(first, last, +1, Formula,
-                 [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) {
+                 [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) __attribute__((always_inline)) {
     FillHoliday(out.emplace_back(), Day, Date, Code - 1u, Formula);
     return true;
   });

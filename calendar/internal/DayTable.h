@@ -65,7 +65,9 @@ inline constexpr std::uint8_t kNoSuchDate = 0xFF;
 //   kYearDates: its bytes by date are written (on HolidayOn's first query
 //   of the year);
 //   kYearKnown: the summary is known.
-// The marks are set with fetch_or, so that none hides another.
+// The marks are set with fetch_or, so that none hides another; the first
+// store of a summary without its list may hide one, which costs the year's
+// list or bytes being written again.
 using TYearSummary = std::uint64_t;
 inline constexpr TYearSummary kYearKnown = TYearSummary{1} << 63;
 inline constexpr TYearSummary kYearDays = TYearSummary{1} << 62;
@@ -220,12 +222,6 @@ constexpr bool IsLeap(int Year) noexcept {
 // Month * 32 + day of day D of a year (0 = January 1st): [0] in a common
 // year, [1] in a leap year.
 extern const std::array<std::array<std::uint16_t, 366>, 2> kDateOfDay;
-
-// The date of day D (0..365) of Year, without a day number's conversion.
-inline std::chrono::year_month_day DateOfDay(int Year, unsigned D) noexcept {
-  const unsigned date = kDateOfDay[IsLeap(Year)][D];
-  return {std::chrono::year{Year}, std::chrono::month{date / 32}, std::chrono::day{date % 32}};
-}
 
 // The holidays among the Count (1..64) days from Start as bits (bit i: day
 // Start + i), for days of years that do not fail (the caller checks with
