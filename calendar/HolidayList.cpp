@@ -61,7 +61,9 @@ bool IsEquinoxNumber(std::size_t Number) {
 // Whether Holiday, whose name has number Number, falls after the last
 // announced year and depends on an equinox day: is one, stands in for one or
 // for a run of holidays that takes one in, or lies next to one.
-inline bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t Number,
+// DayOf() gives the holiday's day number.
+template <typename TDayOf>
+inline bool IsProvisional(const THoliday& Holiday, const TDayOf& DayOf, std::size_t Number,
                           TEquinoxFormula Formula) {
   if (static_cast<int>(Holiday.Date.year()) <= kLastAnnouncedYear) return false;
   // The days a substitute or citizens' holiday depends on lie within a week
@@ -72,14 +74,16 @@ inline bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t N
     default: return false;
   }
   if (Holiday.Kind == THolidayKind::National) return IsEquinoxNumber(Number);
-  return NextToEquinox(Holiday, Day, Formula);
+  return NextToEquinox(Holiday, DayOf(), Formula);
 }
 
-// The holiday whose name has number Number, on Day, which is Date, written
-// in place: a record built on the stack and copied would be read back before
-// its narrow stores reach the cache.
-[[gnu::always_inline]] inline void FillHoliday(THoliday& Holiday, TDayNumber Day,
-                                               chr::year_month_day Date, std::size_t Number,
+// The holiday whose name has number Number on Date, written in place: a
+// record built on the stack and copied would be read back before its
+// narrow stores reach the cache. DayOf() gives Date's day number, asked only
+// for the few holidays that need it.
+template <typename TDayOf>
+[[gnu::always_inline]] inline void FillHoliday(THoliday& Holiday, chr::year_month_day Date,
+                                               const TDayOf& DayOf, std::size_t Number,
                                                TEquinoxFormula Formula) {
   THoliday& holiday = Holiday;
   holiday.Date = Date;
@@ -88,12 +92,13 @@ inline bool IsProvisional(const THoliday& Holiday, TDayNumber Day, std::size_t N
   if (Number == kSubstituteNumber) {
     holiday.Kind = THolidayKind::Substitute;
     // The national holiday it stands in for is the Sunday that opens its week.
-    const unsigned weekday = chr::weekday{SysDay(Day)}.c_encoding();  // [1, 6]
-    holiday.SubstituteFor = CivilDay(Day - static_cast<TDayNumber>(weekday));
+    const TDayNumber day = DayOf();
+    const unsigned weekday = chr::weekday{SysDay(day)}.c_encoding();  // [1, 6]
+    holiday.SubstituteFor = CivilDay(day - static_cast<TDayNumber>(weekday));
   } else if (Number == kCitizensNumber) {
     holiday.Kind = THolidayKind::Citizens;
   }
-  holiday.Provisional = IsProvisional(holiday, Day, Number, Formula);
+  holiday.Provisional = IsProvisional(holiday, DayOf, Number, Formula);
 }
 
 // Calls Found(day, date, code) for each holiday in [First, Last] in date order,
@@ -165,7 +170,7 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
   std::optional<THoliday> holiday;
   ForEachHoliday(First, Last, Step, Formula,
                  [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) __attribute__((always_inline)) {
-    FillHoliday(holiday.emplace(), Day, Date, Code - 1u, Formula);
+    FillHoliday(holiday.emplace(), Date, [Day] { return Day; }, Code - 1u, Formula);
     return false;
   });
   return holiday;
@@ -176,7 +181,7 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
                                                         std::uint8_t Stored,
                                                         TEquinoxFormula Formula) {
   std::optional<THoliday> holiday{std::in_place};
-  FillHoliday(*holiday, DayNumber(chr::sys_days{Day}), Day, Stored - 2u, Formula);
+  FillHoliday(*holiday, Day, [Day] { return DayNumber(chr::sys_days{Day}); }, Stored - 2u, Formula);
   return holiday;
 }
 
@@ -188,7 +193,7 @@ std::optional<THoliday> FirstHoliday(TDayNumber First, TDayNumber Last, int Step
   if (InTable(Formula) && year >= kCodeFirstYear) BuildYearDates(Formula, year);
   const THolidayCode code = ListedCode(Formula, day);
   std::optional<THoliday> holiday;
-  if (code != 0) FillHoliday(holiday.emplace(), day, Day, code - 1u, Formula);
+  if (code != 0) FillHoliday(holiday.emplace(), Day, [day] { return day; }, code - 1u, Formula);
   return holiday;
 }
 
@@ -218,7 +223,7 @@ std::vector<THoliday> HolidaysBetween(chr::year_month_day From, chr::year_month_
   if (last >= from) out.reserve(static_cast<std::size_t>(last - from) / 18 + 4);
   ForEachHoliday(first, last, +1, Formula,
                  [&](TDayNumber Day, chr::year_month_day Date, THolidayCode Code) __attribute__((always_inline)) {
-    FillHoliday(out.emplace_back(), Day, Date, Code - 1u, Formula);
+    FillHoliday(out.emplace_back(), Date, [Day] { return Day; }, Code - 1u, Formula);
     return true;
   });
   return out;
