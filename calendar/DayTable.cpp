@@ -79,7 +79,6 @@ constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
   return starts;
 }();
 
-constexpr bool IsLeap(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
 
 // Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
 constexpr unsigned WeekdayOfDay(TDayNumber Day) {
@@ -93,15 +92,15 @@ unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
   return day >= 1 && day <= (Month == 3 ? 31 : 30) ? static_cast<unsigned>(day) : 0;
 }
 
-// One year's codes by day of the year (0 = January 1st).
+// One year's holidays by day of the year (0 = January 1st).
 struct TYearCodes {
   int Year;
   TDayNumber First;
   unsigned FirstWeekday;  // c_encoding
   bool Leap;
   unsigned Length;
-  std::array<THolidayCode, 368> Codes;  // and the next January 1st
   std::array<std::uint64_t, 6> Bits;    // the holidays
+  std::array<THolidayCode, 368> Codes;  // their codes, set on the days of Bits only
 };
 
 bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D / 64] >> (D % 64) & 1; }
@@ -110,15 +109,15 @@ bool Has(const std::array<std::uint64_t, 6>& Bits, unsigned D) { return Bits[D /
 void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   const int year = Y.Year;
   const auto& starts = kMonthStarts[Y.Leap];
-  std::array<THolidayCode, 368>& codes = Y.Codes;
-  codes.fill(0);
+  std::array<THolidayCode, 368>& codes = Y.Codes;  // read only where a bit is set
   // The national holidays: the one-off days first, then each month's rules in
   // order, the first rule that names a day naming it.
   std::array<std::uint64_t, 6> national{};
   const auto place = [&](unsigned D, THolidayCode Code) {
-    if (codes[D] != 0) return;
+    const std::uint64_t bit = std::uint64_t{1} << (D % 64);
+    if ((national[D / 64] & bit) != 0) return;
     codes[D] = Code;
-    national[D / 64] |= std::uint64_t{1} << (D % 64);
+    national[D / 64] |= bit;
   };
   if (year <= kOneOffDays[std::size(kOneOffDays) - 1].Year) {
     for (std::size_t i = 0; i < std::size(kOneOffDays); ++i) {
@@ -145,7 +144,6 @@ void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   }
   if (year == 1948) {  // the law starts on 07-20
     const unsigned start = starts[7] + 19;
-    for (unsigned d = 0; d < start; ++d) codes[d] = 0;
     for (unsigned k = 0; k < 6; ++k) {
       const unsigned from = 64 * k;
       if (start >= from + 64) national[k] = 0;
@@ -208,9 +206,9 @@ TYearSummary CountWeekdays(const TYearCodes& Y, unsigned From, unsigned To) {
 
 TYearSummary BankBits(const TYearCodes& Y) {
   TYearSummary bits = 0;
-  if (Y.Codes[1] != 0) bits |= TYearSummary{1} << kBankShift;                     // 01-02
-  if (Y.Codes[2] != 0) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
-  if (Y.Codes[Y.Length - 1] != 0) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
+  if (Has(Y.Bits, 1)) bits |= TYearSummary{1} << kBankShift;                     // 01-02
+  if (Has(Y.Bits, 2)) bits |= TYearSummary{1} << (kBankShift + 1);               // 01-03
+  if (Has(Y.Bits, Y.Length - 1)) bits |= TYearSummary{1} << (kBankShift + 2);    // 12-31
   return bits;
 }
 
@@ -225,7 +223,36 @@ bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& 
   return Vernal == 0 || Autumnal == 0;
 }
 
-// A steady year's summary in three parts, each worked out once and kept:
+// A year's list as values.
+struct TListValue {
+  std::uint64_t Bits[6] = {};
+  std::uint64_t Codes[kListCodes / 8] = {};  // as TYearList's
+  unsigned Count = 0;
+
+  // Adds the holiday Code after those listed.
+  void Put(THolidayCode Code) {
+    Codes[Count / 8] |= std::uint64_t{Code} << (8 * (Count % 8));
+    ++Count;
+  }
+  THolidayCode At(unsigned Rank) const {
+    return static_cast<THolidayCode>(Codes[Rank / 8] >> (8 * (Rank % 8)));
+  }
+};
+
+// The list of a worked out year; false when it has more holidays than a
+// list holds.
+bool ListOf(const TYearCodes& Y, TListValue& L) {
+  for (unsigned k = 0; k < 6; ++k) {
+    L.Bits[k] = Y.Bits[k];
+    for (std::uint64_t w = Y.Bits[k]; w != 0; w &= w - 1) {
+      if (L.Count == kListCodes) return false;
+      L.Put(Y.Codes[64 * k + static_cast<unsigned>(std::countr_zero(w))]);
+    }
+  }
+  return true;
+}
+
+// A steady year's holidays in three parts, each worked out once and kept:
 //   - the days outside March 1..April 1 and September 1..October 1, which
 //     depend on the year's first weekday and length alone;
 //   - March 1..April 1: the vernal equinox day and its substitute, which
@@ -237,46 +264,214 @@ bool EquinoxDays(TEquinoxFormula Formula, int Year, unsigned& Vernal, unsigned& 
 // the substitute and citizens' holidays reach one day ahead and back to
 // the week's Sunday, and April 1, April 2, October 1 and October 2 are
 // never national holidays.
-std::atomic<TYearSummary> gSteadyRest[7][2];
-std::atomic<TYearSummary> gSteadyMarch[7];
-std::atomic<TYearSummary> gSteadySeptember[64];
-constexpr TYearSummary kPartKnown = kYearKnown;  // marks a part as worked out
+//
+// Each part keeps its holidays' bits, their codes in date order and its
+// share of the summary; a window's bits count from 32 days before its
+// anchor, the equinox day in March and Respect for the Aged Day in
+// September. A part's last word, stored last with a release, says it is
+// known.
+constexpr std::uint64_t kPartKnown = std::uint64_t{1} << 63;
 
-TYearSummary SteadySummary(int Year, unsigned Vernal, unsigned Autumnal) {
-  const TDayNumber first = FirstDayOfYear(Year);
-  const unsigned w0 = WeekdayOfDay(first);
-  const bool leap = IsLeap(Year);
-  const auto& starts = kMonthStarts[leap];
-  const unsigned march = (w0 + starts[3] + Vernal - 1) % 7;  // the equinox day's weekday
-  const unsigned september1 = (w0 + starts[9]) % 7;
-  const unsigned respect = 15 + (8 - september1) % 7;        // the third Monday
-  const unsigned between = Autumnal + 32 - respect;           // [12, 47]
-  std::atomic<TYearSummary>& rest = gSteadyRest[w0][leap];
-  std::atomic<TYearSummary>& vernal = gSteadyMarch[march];
-  std::atomic<TYearSummary>& autumnal = gSteadySeptember[between];
-  TYearSummary parts[3] = {rest.load(std::memory_order_relaxed),
-                           vernal.load(std::memory_order_relaxed),
-                           autumnal.load(std::memory_order_relaxed)};
-  if (parts[0] == 0 || parts[1] == 0 || parts[2] == 0) {
+struct TRestPart {
+  std::atomic<std::uint64_t> Bits[6];
+  std::atomic<std::uint64_t> Codes[kListCodes / 8];
+  std::atomic<TYearSummary> Summary;  // the weekday counts and the bank bits
+  // kPartKnown | the holidays before March 1 | before September 1 << 8 |
+  // all of them << 16.
+  std::atomic<std::uint64_t> Counts;
+};
+struct TWindowPart {
+  std::atomic<std::uint64_t> Bits;
+  std::atomic<std::uint64_t> Codes;  // up to 8
+  std::atomic<TYearSummary> Summary;  // the weekday counts
+  std::atomic<std::uint64_t> Count;   // kPartKnown | the holidays
+};
+TRestPart gRestParts[7][2];
+TWindowPart gMarchParts[7];
+TWindowPart gSeptemberParts[64];
+
+// Sets the 64 bits of Window in Bits from bit At (At + 63 < 384).
+void PlaceBits(std::uint64_t (&Bits)[6], unsigned At, std::uint64_t Window) {
+  const unsigned k = At / 64, shift = At % 64;
+  Bits[k] |= Window << shift;
+  if (shift != 0) Bits[k + 1] |= Window >> (64 - shift);
+}
+
+// A steady year's parts and where its windows lie.
+struct TSteadyParts {
+  TRestPart* Rest;
+  TWindowPart* March;
+  TWindowPart* September;
+  unsigned MarchFrom, MarchTo, MarchBase;  // days of the year
+  unsigned SeptemberFrom, SeptemberTo, SeptemberBase;
+  std::uint64_t Counts, MarchCount, SeptemberCount;  // the parts' last words, 0 when not known
+
+  TSteadyParts(int Year, unsigned Vernal, unsigned Autumnal) {
+    const unsigned w0 = WeekdayOfDay(FirstDayOfYear(Year));
+    const bool leap = IsLeap(Year);
+    const auto& starts = kMonthStarts[leap];
+    const unsigned vernal = starts[3] + Vernal - 1;
+    const unsigned september1 = (w0 + starts[9]) % 7;
+    const unsigned respectDay = 15 + (8 - september1) % 7;  // the third Monday
+    const unsigned between = Autumnal + 32 - respectDay;     // [12, 47]
+    Rest = &gRestParts[w0][leap];
+    March = &gMarchParts[(w0 + vernal) % 7];
+    September = &gSeptemberParts[between];
+    MarchFrom = starts[3];
+    MarchTo = starts[4] + 1;
+    MarchBase = vernal - 32;
+    SeptemberFrom = starts[9];
+    SeptemberTo = starts[10] + 1;
+    SeptemberBase = starts[9] + respectDay - 1 - 32;
+    Counts = Rest->Counts.load(std::memory_order_acquire);
+    MarchCount = March->Count.load(std::memory_order_acquire);
+    SeptemberCount = September->Count.load(std::memory_order_acquire);
+  }
+
+  bool Known() const { return Counts != 0 && MarchCount != 0 && SeptemberCount != 0; }
+
+  // Splits the worked out year Y, whose list is L, into its parts and keeps
+  // them; false when a window has more holidays than it holds (none has).
+  bool Keep(const TYearCodes& Y, const TListValue& L) {
+    TListValue rest, march, september;
+    unsigned beforeMarch = 0, beforeSeptember = 0, rank = 0;
+    for (unsigned k = 0; k < 6; ++k) {
+      for (std::uint64_t w = L.Bits[k]; w != 0; w &= w - 1, ++rank) {
+        const unsigned d = 64 * k + static_cast<unsigned>(std::countr_zero(w));
+        const THolidayCode code = L.At(rank);
+        if (d >= MarchFrom && d < MarchTo) {
+          march.Bits[0] |= std::uint64_t{1} << (d - MarchBase);
+          march.Put(code);
+        } else if (d >= SeptemberFrom && d < SeptemberTo) {
+          september.Bits[0] |= std::uint64_t{1} << (d - SeptemberBase);
+          september.Put(code);
+        } else {
+          rest.Bits[k] |= std::uint64_t{1} << (d % 64);
+          rest.Put(code);
+          beforeMarch += d < MarchFrom;
+          beforeSeptember += d < SeptemberFrom;
+        }
+      }
+    }
+    if (march.Count > 8 || september.Count > 8) return false;
+    for (unsigned k = 0; k < 6; ++k) Rest->Bits[k].store(rest.Bits[k], std::memory_order_relaxed);
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      Rest->Codes[i].store(rest.Codes[i], std::memory_order_relaxed);
+    }
+    Rest->Summary.store(BankBits(Y) | (CountWeekdays(Y, 0, MarchFrom) +
+                                       CountWeekdays(Y, MarchTo, SeptemberFrom) +
+                                       CountWeekdays(Y, SeptemberTo, Y.Length)),
+                        std::memory_order_relaxed);
+    Counts = kPartKnown | beforeMarch | beforeSeptember << 8 | rest.Count << 16;
+    Rest->Counts.store(Counts, std::memory_order_release);
+    const auto keep = [](TWindowPart& Part, const TListValue& Value, TYearSummary Summary) {
+      Part.Bits.store(Value.Bits[0], std::memory_order_relaxed);
+      Part.Codes.store(Value.Codes[0], std::memory_order_relaxed);
+      Part.Summary.store(Summary, std::memory_order_relaxed);
+      Part.Count.store(kPartKnown | Value.Count, std::memory_order_release);
+      return kPartKnown | Value.Count;
+    };
+    MarchCount = keep(*March, march, CountWeekdays(Y, MarchFrom, MarchTo));
+    SeptemberCount = keep(*September, september, CountWeekdays(Y, SeptemberFrom, SeptemberTo));
+    return true;
+  }
+
+  // The year's summary, from known parts. The weekday counts add up field
+  // by field: no field reaches 32.
+  TYearSummary Summary() const {
+    return kYearKnown | (Rest->Summary.load(std::memory_order_relaxed) +
+                         March->Summary.load(std::memory_order_relaxed) +
+                         September->Summary.load(std::memory_order_relaxed));
+  }
+
+  // The year's list, from known parts; false when it has more holidays than
+  // a list holds.
+  bool List(TListValue& L) const {
+    const unsigned inRest = Counts >> 16 & 0xFF;
+    const unsigned inMarch = MarchCount & 0xFF, inSeptember = SeptemberCount & 0xFF;
+    if (inRest + inMarch + inSeptember > kListCodes) return false;
+    for (unsigned k = 0; k < 6; ++k) L.Bits[k] = Rest->Bits[k].load(std::memory_order_relaxed);
+    PlaceBits(L.Bits, MarchBase, March->Bits.load(std::memory_order_relaxed));
+    PlaceBits(L.Bits, SeptemberBase, September->Bits.load(std::memory_order_relaxed));
+    // The codes in date order: the rest's up to March, March's, the rest's
+    // up to September, September's, the rest's.
+    const unsigned beforeMarch = Counts & 0xFF, beforeSeptember = Counts >> 8 & 0xFF;
+    std::uint64_t rest[2 * kListCodes / 8] = {};  // the rest's codes, and zeros
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      rest[i] = Rest->Codes[i].load(std::memory_order_relaxed);
+    }
+    const std::uint64_t march = March->Codes.load(std::memory_order_relaxed);
+    const std::uint64_t september = September->Codes.load(std::memory_order_relaxed);
+    if constexpr (std::endian::native == std::endian::little) {
+      // Byte r of the words is code r: each piece is copied whole, and the
+      // next one written over what follows it.
+      unsigned char codes[2 * kListCodes], pieces[2 * kListCodes];
+      std::memcpy(pieces, rest, sizeof rest);
+      std::memcpy(codes, pieces, kListCodes);
+      unsigned at = beforeMarch;
+      std::memcpy(codes + at, &march, 8);
+      at += inMarch;
+      std::memcpy(codes + at, pieces + beforeMarch, kListCodes);
+      at += beforeSeptember - beforeMarch;
+      std::memcpy(codes + at, &september, 8);
+      at += inSeptember;
+      std::memcpy(codes + at, pieces + beforeSeptember, kListCodes);
+      std::memcpy(L.Codes, codes, sizeof L.Codes);
+      L.Count = inRest + inMarch + inSeptember;
+    } else {
+      const auto putRest = [&](unsigned From, unsigned To) {
+        for (unsigned r = From; r < To; ++r) {
+          L.Put(static_cast<THolidayCode>(rest[r / 8] >> (8 * (r % 8))));
+        }
+      };
+      const auto putWindow = [&](std::uint64_t Codes, unsigned Count) {
+        for (unsigned i = 0; i < Count; ++i) L.Put(static_cast<THolidayCode>(Codes >> (8 * i)));
+      };
+      putRest(0, beforeMarch);
+      putWindow(march, inMarch);
+      putRest(beforeMarch, beforeSeptember);
+      putWindow(september, inSeptember);
+      putRest(beforeSeptember, inRest);
+    }
+    return true;
+  }
+};
+
+// A steady year's summary and, when List is given, its list, from its
+// parts, worked out on the first year that needs them; false when the year
+// has more holidays than a list holds (its summary is right all the same).
+bool SteadyYear(int Year, unsigned Vernal, unsigned Autumnal, TYearSummary& Summary,
+                TListValue* List) {
+  TSteadyParts parts(Year, Vernal, Autumnal);
+  if (!parts.Known()) {
     TYearCodes y = YearShape(Year);
     WorkOutYear(y, Vernal, Autumnal);
-    const unsigned marchFrom = starts[3], marchTo = starts[4] + 1;
-    const unsigned septemberFrom = starts[9], septemberTo = starts[10] + 1;
-    parts[1] = kPartKnown | CountWeekdays(y, marchFrom, marchTo);
-    parts[2] = kPartKnown | CountWeekdays(y, septemberFrom, septemberTo);
-    parts[0] = kPartKnown | BankBits(y) |
-               (CountWeekdays(y, 0, marchFrom) + CountWeekdays(y, marchTo, septemberFrom) +
-                CountWeekdays(y, septemberTo, y.Length));
-    rest.store(parts[0], std::memory_order_relaxed);
-    vernal.store(parts[1], std::memory_order_relaxed);
-    autumnal.store(parts[2], std::memory_order_relaxed);
+    TListValue list;
+    const bool listed = ListOf(y, list);
+    if (!listed || !parts.Keep(y, list)) {  // the year goes without parts
+      Summary = Summarize(y);
+      if (List != nullptr) *List = list;
+      return listed;
+    }
   }
-  // The weekday counts add up field by field: no field reaches 32.
-  return kYearKnown | ((parts[0] & ~kPartKnown) + (parts[1] & ~kPartKnown) +
-                       (parts[2] & ~kPartKnown));
+  Summary = parts.Summary();
+  return List == nullptr || parts.List(*List);
 }
 
 }  // namespace
+
+constexpr std::array<std::array<std::uint16_t, 366>, 2> kDateOfDay = [] {
+  std::array<std::array<std::uint16_t, 366>, 2> dates{};
+  for (unsigned leap = 0; leap < 2; ++leap) {
+    for (unsigned m = 1; m <= 12; ++m) {
+      const unsigned end = m == 12 ? kMonthStarts[leap][0] : kMonthStarts[leap][m + 1];
+      for (unsigned d = kMonthStarts[leap][m]; d < end; ++d) {
+        dates[leap][d] = static_cast<std::uint16_t>(m * 32 + d - kMonthStarts[leap][m] + 1);
+      }
+    }
+  }
+  return dates;
+}();
 
 THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day) {
   return CodeOf(HolidayNameByRules(Formula, DateTimeOf(Day)));
@@ -293,45 +488,73 @@ TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year) {
   const TYearSummary known = slot.load(std::memory_order_acquire);
   if ((known & (kYearDays | kYearFails)) != 0) return known;
   unsigned vernal, autumnal;
-  if (EquinoxDays(Formula, Year, vernal, autumnal)) {
-    slot.store(kYearKnown | kYearFails, std::memory_order_release);
-    return kYearKnown | kYearFails;
-  }
-  TYearCodes y = YearShape(Year);
-  WorkOutYear(y, vernal, autumnal);
-  // The bytes by day.
-  std::atomic<std::uint8_t>* const bytes = table.ByDay + (y.First - kCodeFirstDay);
-  unsigned d = 0;
-  for (; d + 8 <= y.Length; d += 8) {  // eight stores a round: the loop costs less than they do
-    for (unsigned k = 0; k < 8; ++k) {
-      bytes[d + k].store(static_cast<std::uint8_t>(y.Codes[d + k] + 1), std::memory_order_relaxed);
+  TListValue value;
+  TYearSummary summary = kYearKnown | kYearFails;
+  if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
+    if (Year >= kSteadyYear) {
+      TYearSummary steady;
+      if (SteadyYear(Year, vernal, autumnal, steady, &value)) summary = steady | kYearDays;
+    } else {
+      TYearCodes y = YearShape(Year);
+      WorkOutYear(y, vernal, autumnal);
+      if (ListOf(y, value)) summary = Summarize(y) | kYearDays;
     }
   }
-  for (; d < y.Length; ++d) {
-    bytes[d].store(static_cast<std::uint8_t>(y.Codes[d] + 1), std::memory_order_relaxed);
+  // A year with more holidays than a list holds (none has) goes by the
+  // rules, as one that fails.
+  if ((summary & kYearDays) != 0) {
+    TYearList& list = table.Lists[Year - kCodeFirstYear];
+    for (unsigned k = 0; k < 6; ++k) list.Bits[k].store(value.Bits[k], std::memory_order_relaxed);
+    for (unsigned i = 0; i < kListCodes / 8; ++i) {
+      list.Codes[i].store(value.Codes[i], std::memory_order_relaxed);
+    }
   }
-  for (unsigned k = 0; k < 6; ++k) {
-    table.Bits[Year - kCodeFirstYear][k].store(y.Bits[k], std::memory_order_relaxed);
+  // Publishes the list above.
+  return slot.fetch_or(summary, std::memory_order_acq_rel) | summary;
+}
+
+TYearSummary BuildYearBytes(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary = YearDays(Formula, Year);
+  if ((summary & (kYearBytes | kYearFails)) != 0) return summary;
+  TDayCodes& table = gDayCodes[Formula];
+  const TYearList& list = table.Lists[Year - kCodeFirstYear];
+  const TDayNumber first = FirstDayOfYear(Year);
+  const unsigned length = IsLeap(Year) ? 366 : 365;
+  std::atomic<std::uint8_t>* const bytes = table.ByDay + (first - kCodeFirstDay);
+  unsigned rank = 0;
+  for (unsigned k = 0; 64 * k < length; ++k) {
+    const std::uint64_t word = list.Bits[k].load(std::memory_order_relaxed);
+    const unsigned end = std::min(64 * k + 64, length);
+    for (unsigned d = 64 * k; d < end; ++d) {
+      std::uint8_t stored = kStoredNone;
+      if ((word >> (d % 64) & 1) != 0) stored = static_cast<std::uint8_t>(ListCodeAt(list, rank++) + 1);
+      bytes[d].store(stored, std::memory_order_relaxed);
+    }
   }
-  const TYearSummary summary = Summarize(y) | kYearDays;
-  slot.store(summary, std::memory_order_release);  // publishes the bytes above
-  return summary;
+  // Publishes the bytes above.
+  return table.Years[Year - kCodeFirstYear].fetch_or(kYearBytes, std::memory_order_acq_rel) |
+         kYearBytes;
 }
 
 void BuildYearDates(TEquinoxFormula Formula, int Year) {
   const TYearSummary summary = YearDays(Formula, Year);
   if ((summary & (kYearDates | kYearFails)) != 0) return;
   TDayCodes& table = gDayCodes[Formula];
-  const TDayNumber first = FirstDayOfYear(Year);
-  const std::size_t days = static_cast<std::size_t>(first - kCodeFirstDay);
+  const TYearList& list = table.Lists[Year - kCodeFirstYear];
   const std::size_t dates = static_cast<std::size_t>(Year - kCodeFirstYear) * 12 * 32;
   const auto& starts = kMonthStarts[IsLeap(Year)];
+  unsigned rank = 0;
   for (unsigned m = 1; m <= 12; ++m) {
     const unsigned length = (m == 12 ? starts[0] : starts[m + 1]) - starts[m];
     for (unsigned d = 0; d < 32; ++d) {
-      const std::uint8_t stored =
-          d < length ? table.ByDay[days + starts[m] + d].load(std::memory_order_relaxed)
-                     : kNoSuchDate;
+      std::uint8_t stored = kNoSuchDate;
+      if (d < length) {
+        const unsigned day = starts[m] + d;
+        stored = kStoredNone;
+        if ((list.Bits[day / 64].load(std::memory_order_relaxed) >> (day % 64) & 1) != 0) {
+          stored = static_cast<std::uint8_t>(ListCodeAt(list, rank++) + 1);
+        }
+      }
       table.ByDate[dates + (m - 1) * 32 + d].store(stored, std::memory_order_relaxed);
     }
   }
@@ -347,15 +570,15 @@ TYearSummary YearSummaryOf(TEquinoxFormula Formula, int Year) {
   TYearSummary summary = kYearKnown | kYearFails;
   if (!EquinoxDays(Formula, Year, vernal, autumnal)) {
     if (Year >= kSteadyYear) {
-      summary = SteadySummary(Year, vernal, autumnal);
+      SteadyYear(Year, vernal, autumnal, summary, nullptr);
     } else {
       TYearCodes y = YearShape(Year);
       WorkOutYear(y, vernal, autumnal);
       summary = Summarize(y);
     }
   }
-  // Another thread may write the year's days meanwhile, and this store hide
-  // its mark: the year's days are then written once more, the same bytes.
+  // Another thread may mark the year's list or bytes meanwhile, and this
+  // store hide its mark: they are then written once more, the same values.
   slot.store(summary, std::memory_order_release);
   return summary;
 }
@@ -365,9 +588,18 @@ THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day) {
   if (Day < kCodeFirstDay || Day > kLastDay) return 0;
   if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
   const int year = YearOf(Day).Year;
-  if ((YearDays(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  if ((YearBytes(Formula, year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
   return static_cast<THolidayCode>(
       StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(Day - kCodeFirstDay)) - 1);
+}
+
+THolidayCode ListedCode(TEquinoxFormula Formula, TDayNumber Day) {
+  if (Day < kCodeFirstDay || Day > kLastDay) return 0;
+  if (!InTable(Formula)) return HolidayCodeByRules(Formula, Day);
+  const TYearOf year = YearOf(Day);
+  if ((YearDays(Formula, year.Year) & kYearFails) != 0) return HolidayCodeByRules(Formula, Day);
+  return ListCodeOfDay(gDayCodes[Formula].Lists[year.Year - kCodeFirstYear],
+                       static_cast<unsigned>(Day - year.First));
 }
 
 std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count) {
@@ -376,7 +608,7 @@ std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Co
   for (TDayNumber at = std::max(Start, kCodeFirstDay); at < stop && at <= kLastDay;) {
     const TYearOf y = YearOf(at);
     YearDays(Formula, y.Year);
-    const auto& words = gDayCodes[Formula].Bits[y.Year - kCodeFirstYear];
+    const auto& words = gDayCodes[Formula].Lists[y.Year - kCodeFirstYear].Bits;
     const TDayNumber end = std::min<TDayNumber>(y.End, stop);
     // Days at..end-1 are days at - y.First .. of the year.
     const unsigned from = static_cast<unsigned>(at - y.First);

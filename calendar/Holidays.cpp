@@ -41,7 +41,7 @@ std::uint8_t StoredOf(TEquinoxFormula Formula, TDateTime Date) {
 [[gnu::noinline]] std::uint8_t StoredAfterBuilding(TEquinoxFormula Formula, TDateTime Date) {
   const TDayNumber day = static_cast<TDayNumber>(static_cast<int>(Date) - kCodeFirstWhole) +
                          kCodeFirstDay;
-  if ((YearDays(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
+  if ((YearBytes(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
   return StoredOf(Formula, Date);
 }
 

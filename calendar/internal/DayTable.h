@@ -1,17 +1,23 @@
 // The holidays of every year from the law's year, 1948, to 9999 under every
-// source of equinox days: one byte a day, by day number and by date, and a
-// summary of each year. Nothing is worked out ahead: a year's days are
-// worked out on the first query that reaches them, so that memory grows only
-// with the years a program asks about. Every entry is an atomic that goes
-// from 0 (not yet known) to its one value, so threads that work out the same
-// year at once write the same bytes, and a reader sees 0 or the answer.
+// source of equinox days: each year's list (its holidays as bits and their
+// codes in date order), one byte a day by day number and by date, and a
+// summary of each year. Nothing is worked out ahead: a year's list is worked
+// out on the first query that reaches the year, its bytes by day on the
+// first query by day, its bytes by date on the first HolidayOn, so that
+// memory grows only with the years a program asks about. Every entry is an
+// atomic that goes from 0 (not yet known) to its one value, so threads that
+// work out the same year at once write the same values, and a reader sees 0
+// or the answer. A year's summary marks what of the year is written, with a
+// release that publishes it.
 //
 // A year whose equinox formula fails (e.g. March 4652 under efNew, any year
 // past 2300 under efEphemeris) keeps no days: its queries go by the rules,
 // which throw exactly where a day reaches the failing equinox.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,20 +60,38 @@ inline constexpr std::uint8_t kNoSuchDate = 0xFF;
 //   bits 35, 36, 37: 01-02, 01-03, 12-31 is a holiday;
 //   kYearFails: a day of the year may reach an equinox the formula cannot
 //   give, so the year's days go by the rules;
-//   kYearDays: the year's bytes by day and bits are written;
-//   kYearDates: its bytes by date are written too (on HolidayOn's first
-//   query of the year);
+//   kYearDays: the year's list is written;
+//   kYearBytes: its bytes by day are written (on the first query by day);
+//   kYearDates: its bytes by date are written (on HolidayOn's first query
+//   of the year);
 //   kYearKnown: the summary is known.
+// The marks are set with fetch_or, so that none hides another; the first
+// store of a summary without its list may hide one, which costs the year's
+// list or bytes being written again.
 using TYearSummary = std::uint64_t;
 inline constexpr TYearSummary kYearKnown = TYearSummary{1} << 63;
 inline constexpr TYearSummary kYearDays = TYearSummary{1} << 62;
 inline constexpr TYearSummary kYearFails = TYearSummary{1} << 61;
 inline constexpr TYearSummary kYearDates = TYearSummary{1} << 60;
+inline constexpr TYearSummary kYearBytes = TYearSummary{1} << 59;
 inline constexpr unsigned kBankShift = 35;
 
 constexpr unsigned HolidaysOnWeekday(TYearSummary Summary, unsigned Weekday) noexcept {
   return static_cast<unsigned>(Summary >> (5 * Weekday)) & 31;
 }
+
+// The most holidays a year has under any formula is 22 (2019); the list
+// keeps room for 32.
+inline constexpr unsigned kListCodes = 32;
+
+// A year's holidays.
+struct TYearList {
+  // Bit i of word k: day 64 k + i of the year (0 = January 1st) is a holiday.
+  std::atomic<std::uint64_t> Bits[6];
+  // The codes of the holidays in date order: the r-th is byte r % 8 of
+  // word r / 8, counting from the low byte.
+  std::atomic<std::uint64_t> Codes[kListCodes / 8];
+};
 
 // One formula set's days.
 struct TDayCodes {
@@ -75,8 +99,7 @@ struct TDayCodes {
   std::atomic<std::uint8_t> ByDay[kCodeDays];
   // ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
   std::atomic<std::uint8_t> ByDate[kCodeYears * 12 * 32];
-  // Bit i of word k of a year: day 64 k + i of the year (0 = January 1st) is a holiday.
-  std::atomic<std::uint64_t> Bits[kCodeYears][6];
+  TYearList Lists[kCodeYears];
   std::atomic<TYearSummary> Years[kCodeYears];
 };
 
@@ -87,13 +110,17 @@ inline std::uint8_t StoredByte(const std::atomic<std::uint8_t>* Bytes, std::size
   return Bytes[I].load(std::memory_order_relaxed);
 }
 
-// Works out and stores the days of Year (kCodeFirstYear..kCodeLastYear) under
-// Formula (< kFormulaCount), unless they are known; returns its summary,
+// Works out and stores the list of Year (kCodeFirstYear..kCodeLastYear)
+// under Formula (< kFormulaCount), unless it is known; returns its summary,
 // with kYearDays unless the year fails.
 TYearSummary BuildYearDays(TEquinoxFormula Formula, int Year);
 
+// Writes the bytes by day of Year (kCodeFirstYear..kCodeLastYear), from its
+// list, unless they are written or the year fails; returns its summary.
+TYearSummary BuildYearBytes(TEquinoxFormula Formula, int Year);
+
 // Writes the bytes by date of Year (kCodeFirstYear..kCodeLastYear), from its
-// bytes by day, unless they are written or the year fails.
+// list, unless they are written or the year fails.
 void BuildYearDates(TEquinoxFormula Formula, int Year);
 
 // The summary of Year (1..9999) under Formula (< kFormulaCount), worked out
@@ -111,11 +138,48 @@ inline TYearSummary YearSummary(TEquinoxFormula Formula, int Year) {
   return YearSummaryOf(Formula, Year);
 }
 
+// The summary of Year (kCodeFirstYear..kCodeLastYear) under Formula (<
+// kFormulaCount), its list written unless the year fails.
 inline TYearSummary YearDays(TEquinoxFormula Formula, int Year) {
   const TYearSummary summary =
       gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);
   if ((summary & (kYearDays | kYearFails)) != 0) [[likely]] return summary;
   return BuildYearDays(Formula, Year);
+}
+
+// The same, its bytes by day written too unless the year fails.
+inline TYearSummary YearBytes(TEquinoxFormula Formula, int Year) {
+  const TYearSummary summary =
+      gDayCodes[Formula].Years[Year - kCodeFirstYear].load(std::memory_order_acquire);
+  if ((summary & (kYearBytes | kYearFails)) != 0) [[likely]] return summary;
+  return BuildYearBytes(Formula, Year);
+}
+
+// The holidays among the days of a written list before day D of the year
+// (0..366).
+inline unsigned ListRank(const TYearList& List, unsigned D) {
+  unsigned rank = 0;
+  for (unsigned k = 0; k < D / 64; ++k) {
+    rank += static_cast<unsigned>(std::popcount(List.Bits[k].load(std::memory_order_relaxed)));
+  }
+  if (D % 64 != 0) {
+    const std::uint64_t below = (std::uint64_t{1} << (D % 64)) - 1;
+    rank += static_cast<unsigned>(
+        std::popcount(List.Bits[D / 64].load(std::memory_order_relaxed) & below));
+  }
+  return rank;
+}
+
+// The code of the Rank-th holiday of a written list.
+inline THolidayCode ListCodeAt(const TYearList& List, unsigned Rank) {
+  return static_cast<THolidayCode>(
+      List.Codes[Rank / 8].load(std::memory_order_relaxed) >> (8 * (Rank % 8)));
+}
+
+// The code of day D (0..365) of a year whose list is written.
+inline THolidayCode ListCodeOfDay(const TYearList& List, unsigned D) {
+  if ((List.Bits[D / 64].load(std::memory_order_relaxed) >> (D % 64) & 1) == 0) return 0;
+  return ListCodeAt(List, ListRank(List, D));
 }
 
 // The code of the holiday on Day by the rules, for any day and formula.
@@ -126,6 +190,11 @@ THolidayCode HolidayCodeByRules(TEquinoxFormula Formula, TDayNumber Day);
 // from the days once known, by the rules in a year that fails. Throws as
 // IsHoliday.
 THolidayCode CodeOfDay(TEquinoxFormula Formula, TDayNumber Day);
+
+// The code of the holiday on Day (kFirstDay..kLastDay), for any formula,
+// from the year's list and not its bytes by day: for queries that go by
+// lists. Throws as IsHoliday.
+THolidayCode ListedCode(TEquinoxFormula Formula, TDayNumber Day);
 
 inline THolidayCode HolidayCode(TEquinoxFormula Formula, TDayNumber Day) {
   if (InTable(Formula) && Day >= kCodeFirstDay && Day <= kLastDay) {
@@ -146,6 +215,13 @@ TYearOf YearOf(TDayNumber Day) noexcept;
 constexpr TDayNumber FirstDayOfYear(int Year) noexcept {
   return DayNumber(std::chrono::sys_days{std::chrono::year{Year} / std::chrono::January / 1});
 }
+constexpr bool IsLeap(int Year) noexcept {
+  return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+}
+
+// Month * 32 + day of day D of a year (0 = January 1st): [0] in a common
+// year, [1] in a leap year.
+extern const std::array<std::array<std::uint16_t, 366>, 2> kDateOfDay;
 
 // The holidays among the Count (1..64) days from Start as bits (bit i: day
 // Start + i), for days of years that do not fail (the caller checks with

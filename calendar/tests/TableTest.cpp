@@ -34,7 +34,8 @@ TEST(HolidayTable, SummariesWithoutTheDays) {
         ASSERT_EQ(light, kYearKnown);
         continue;
       }
-      ASSERT_EQ(light & ~kYearDays, BuildYearDays(f, y) & ~kYearDays) << FormulaName(f) << ' ' << y;
+      constexpr TYearSummary kMarks = kYearDays | kYearBytes | kYearDates;
+      ASSERT_EQ(light & ~kMarks, BuildYearDays(f, y) & ~kMarks) << FormulaName(f) << ' ' << y;
     }
   }
   EXPECT_EQ(YearSummaryOf(efNew, 4652) & kYearFails, kYearFails);
@@ -42,22 +43,36 @@ TEST(HolidayTable, SummariesWithoutTheDays) {
   EXPECT_EQ(YearSummaryOf(efEphemeris, 2300) & kYearFails, 0u);
 }
 
-// The years' days, worked out a year at a time from the rules as data,
-// against the walk over the rules day by day, over every year 1948..9999
-// under every source; a year whose formula fails keeps no days and answers
-// by the rules.
+// The years' lists, worked out a year at a time from the rules as data, and
+// the bytes by day written from them, against the walk over the rules day
+// by day, over every year 1948..9999 under every source; a year whose
+// formula fails keeps no days and answers by the rules.
 TEST(HolidayTable, EveryYearAgreesWithTheRuleWalk) {
+  unsigned most = 0;  // holidays in a year
   for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     for (int y = kCodeFirstYear; y <= kCodeLastYear; ++y) {
       const TYearSummary summary = BuildYearDays(f, y);
       ASSERT_EQ(YearSummaryOf(f, y), summary) << y;
-      if (summary & kYearFails) continue;
-      for (TDayNumber day = FirstDayOfYear(y); day < FirstDayOfYear(y + 1); ++day) {
+      const TDayNumber first = FirstDayOfYear(y), end = FirstDayOfYear(y + 1);
+      if (summary & kYearFails) {
+        ASSERT_EQ(summary & (kYearDays | kYearBytes), 0u);
+        continue;
+      }
+      unsigned holidays = 0;
+      for (TDayNumber day = first; day < end; ++day) {
+        const THolidayCode code = HolidayCodeByRules(f, day);
+        holidays += code != 0;
+        ASSERT_EQ(ListedCode(f, day), code) << FormulaName(f) << ' ' << FormatIsoDate(CivilDay(day));
+      }
+      most = std::max(most, holidays);
+      for (TDayNumber day = first; day < end; ++day) {
         ASSERT_EQ(HolidayCode(f, day), HolidayCodeByRules(f, day))
             << FormulaName(f) << ' ' << FormatIsoDate(CivilDay(day));
       }
+      ASSERT_NE(YearSummaryOf(f, y) & kYearBytes, 0u);
     }
   }
+  EXPECT_EQ(most, 22u);  // 2019, as the list's size says
 }
 
 TEST(HolidayTable, AgreesWithTheRulesOnEveryDay) {
@@ -78,18 +93,50 @@ TEST(HolidayTable, AgreesWithTheRulesOnEveryDay) {
   }
 }
 
+// Over 1949..2150 and far years, each list the first query of its years.
 TEST(HolidayTable, ListsAgreeWithDayByDay) {
-  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+  const struct {
+    TEquinoxFormula f;
+    year_month_day from, to;
+  } spans[] = {
+      {efPrevious, 1947y / June / 1, 2153y / February / 1},
+      {efNew, 1947y / June / 1, 2153y / February / 1},
+      {efEphemeris, 1947y / June / 1, 2153y / February / 1},
+      {efNew, 4630y / March / 15, 4651y / December / 31},
+      {efPrevious, 9980y / September / 22, 9999y / December / 31},
+      {efEphemeris, 2290y / May / 5, 2300y / December / 31},
+  };
+  for (const auto& [f, from, to] : spans) {
     std::vector<year_month_day> expected;
-    const TDayNumber first = DayNumber(sys_days{1947y / June / 1});
-    const TDayNumber last = DayNumber(sys_days{2153y / February / 1});
+    const TDayNumber first = DayNumber(sys_days{from});
+    const TDayNumber last = DayNumber(sys_days{to});
     for (TDayNumber day = first; day <= last; ++day) {
       if (HolidayCodeByRules(f, day) != 0) expected.push_back(CivilDay(day));
     }
     const auto listed = HolidaysBetween(CivilDay(first), CivilDay(last), f);
     ASSERT_EQ(listed.size(), expected.size());
+    // Provisional by the rules: an equinox day, or next to one for a
+    // citizens' holiday, or in the run a substitute stands in for.
+    const auto isEquinox = [&](TDayNumber Day) {
+      const std::u16string_view name = HolidayNameByRules(f, DateTimeOf(Day));
+      return name == names::VernalEquinoxDay || name == names::AutumnalEquinoxDay;
+    };
     for (std::size_t i = 0; i < listed.size(); ++i) {
       ASSERT_EQ(listed[i].Date, expected[i]);
+      const TDayNumber day = DayNumber(sys_days{expected[i]});
+      ASSERT_EQ(listed[i].Name, ToUtf8(HolidayNameByRules(f, DateTimeOf(day))));
+      bool provisional = false;
+      if (int(expected[i].year()) > kLastAnnouncedYear) {
+        switch (listed[i].Kind) {
+          case THolidayKind::National: provisional = isEquinox(day); break;
+          case THolidayKind::Citizens: provisional = isEquinox(day - 1) || isEquinox(day + 1); break;
+          case THolidayKind::Substitute:
+            for (TDayNumber d = DayNumber(sys_days{*listed[i].SubstituteFor}); d < day; ++d)
+              provisional = provisional || isEquinox(d);
+            break;
+        }
+      }
+      ASSERT_EQ(listed[i].Provisional, provisional) << FormatIsoDate(expected[i]);
       // The lists and HolidayOn's shortcut give the same record, cause and mark included.
       ASSERT_EQ(listed[i], HolidayOn(expected[i], f)) << FormatIsoDate(expected[i]);
       if (i > 0) {
