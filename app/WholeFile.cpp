@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #endif
 
+#include "calendar/Text.h"
 #include "messages/Escape.h"
 
 namespace {
@@ -147,44 +148,10 @@ void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
 
 #endif
 
-namespace {
-
-// Text in UTF-8, with a surrogate that has no partner written as the three
-// bytes of its code (which no UTF-8 decoder takes, so the message shows
-// them escaped) where QString::toUtf8 would write a '?'.
-std::string Utf8Bytes(const QString& Text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(Text.size()));
-  const auto add = [&](unsigned Byte) { bytes += static_cast<char>(Byte); };
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    char32_t code = Text[i].unicode();
-    if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) {
-      code = QChar::surrogateToUcs4(Text[i], Text[i + 1]);
-      ++i;
-    }
-    if (code < 0x80) {
-      add(code);
-    } else if (code < 0x800) {
-      add(0xc0 | (code >> 6));
-      add(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-      add(0xe0 | (code >> 12));
-      add(0x80 | ((code >> 6) & 0x3f));
-      add(0x80 | (code & 0x3f));
-    } else {
-      add(0xf0 | (code >> 18));
-      add(0x80 | ((code >> 12) & 0x3f));
-      add(0x80 | ((code >> 6) & 0x3f));
-      add(0x80 | (code & 0x3f));
-    }
-  }
-  return bytes;
-}
-
-}  // namespace
-
 QString EscapeForMessage(const QString& Text) {
-  const std::string escaped = messages::EscapeForMessage(Utf8Bytes(Text));
+  const std::string escaped = messages::EscapeForMessage(calendar::ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
+                          static_cast<std::size_t>(Text.size()))));
   // The escaped text is valid UTF-8. Qt's UTF-8 decoder would drop a U+FEFF
   // at its start as a byte order mark: none reaches it, the escaping writes
   // that character \xef\xbb\xbf, and the decoder is told to keep one all the

@@ -794,8 +794,8 @@ class TWindowTest : public QObject {
   // The program's one-line messages escape as shunshu-cli's do
   // (messages/tests has the cases); here the way from UTF-16 to UTF-8 and
   // back: pairs are one character, a surrogate without its partner shows as
-  // its three bytes, and a U+FEFF at the start is escaped, not dropped as a
-  // byte order mark.
+  // U+FFFD, and a U+FEFF at the start is escaped, not dropped as a byte order
+  // mark.
   void escapeForMessage_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -812,7 +812,7 @@ class TWindowTest : public QObject {
         << QStringLiteral("x\U000E0041") << QStringLiteral("x\\xf3\\xa0\\x81\\x81");
     QTest::newRow("surrogates without their partners")
         << QString(QChar(0xd800)) + u'x' + QChar(0xdfff) + QChar(0xdbff)
-        << QStringLiteral("\\xed\\xa0\\x80x\\xed\\xbf\\xbf\\xed\\xaf\\xbf");
+        << QStringLiteral("\uFFFDx\uFFFD\uFFFD");
     QTest::newRow("a long path stays whole") << QString(300, u'x') << QString(300, u'x');
     QTest::newRow("empty") << QString() << QString();
   }
