@@ -37,7 +37,7 @@ __all__ = [
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "next_holiday", "previous_holiday", "vernal_equinox_day",
 ]
-__version__ = "0.1.0"
+from ._version import __version__  # noqa: E402
 
 BusinessDayError.__module__ = __name__
 
