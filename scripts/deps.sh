@@ -22,6 +22,7 @@ test_pkgs=(
   tzdata
   python3-icalendar
   python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
+  python3-build python3-skbuild python3-venv python3-pip python3-wheel mypy
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64

@@ -1,0 +1,87 @@
+"""Every public function of shunshu, as a user's code calls it: mypy --strict
+checks it against the stubs (check_types.py), and Python runs it."""
+
+import datetime
+from typing import Literal, assert_type
+
+import numpy as np
+import numpy.typing as npt
+
+import shunshu
+from shunshu.pandas import JapaneseHolidayCalendar
+
+day = datetime.date(2027, 1, 1)
+moment = datetime.datetime(2027, 1, 1, 9, 30)
+stamp = np.datetime64("2027-01-01")
+days = np.arange("2026-12-28", "2027-01-12", dtype="datetime64[D]")
+iso_days: list[str] = ["2027-01-01", "2027-01-04"]
+date_days: list[datetime.date] = [day, datetime.date(2027, 1, 4)]
+
+assert_type(shunshu.__version__, str)
+assert_type(shunshu.LAST_ANNOUNCED_YEAR, int)
+
+# One date of each kind gives one answer; many dates give an array.
+new_year = shunshu.holiday_on(day)
+assert_type(new_year, shunshu.Holiday | None)
+assert new_year is not None
+assert_type(new_year.date, datetime.date)
+assert_type(new_year.name, str)
+assert_type(new_year.english_name, str)
+assert_type(new_year.kind, shunshu.HolidayKind)
+assert_type(new_year.substitute_for, datetime.date | None)
+assert_type(new_year.provisional, bool)
+assert new_year.kind is shunshu.HolidayKind.NATIONAL
+assert_type(shunshu.holiday_on("2027-01-01", formula="previous"), shunshu.Holiday | None)
+assert_type(shunshu.holiday_on(stamp, formula="new"), shunshu.Holiday | None)
+assert_type(shunshu.holiday_on(days), npt.NDArray[np.object_])
+assert_type(shunshu.holiday_on(iso_days), npt.NDArray[np.object_])
+
+assert_type(shunshu.is_holiday(moment), bool)
+assert_type(shunshu.is_holiday(days), npt.NDArray[np.bool_])
+assert_type(shunshu.is_holiday(date_days), npt.NDArray[np.bool_])
+assert_type(shunshu.holiday_name("2027-01-11", lang="en"), str | None)
+assert_type(shunshu.holiday_name(days, formula="ephemeris"), npt.NDArray[np.object_])
+
+assert_type(shunshu.holidays(2027), list[shunshu.Holiday])
+assert_type(shunshu.holidays("2027-01-01", day), list[shunshu.Holiday])
+assert_type(shunshu.next_holiday(day), shunshu.Holiday | None)
+assert_type(shunshu.next_holiday(day, 2), list[shunshu.Holiday])
+assert_type(shunshu.previous_holiday(day, count=2), list[shunshu.Holiday])
+assert_type(shunshu.previous_holiday(), shunshu.Holiday | None)
+assert_type(shunshu.vernal_equinox_day(2055, formula="previous"), datetime.date)
+assert_type(shunshu.autumnal_equinox_day(2055), datetime.date)
+
+banks = shunshu.BusinessCalendar(banks=True, weekend=("Sat", "Sun"),
+                                 closed=[("2027-08-10", "2027-08-14"), day],
+                                 open=["2027-01-11"], formula="ephemeris")
+assert_type(banks.formula, Literal["ephemeris", "new", "previous"])
+assert_type(banks.banks, bool)
+assert_type(banks.weekend, tuple[str, ...])
+assert_type(banks.closed, tuple[tuple[datetime.date, datetime.date], ...])
+assert_type(banks.open, tuple[tuple[datetime.date, datetime.date], ...])
+assert_type(banks.is_business_day(day), bool)
+assert_type(banks.is_business_day(days), npt.NDArray[np.bool_])
+assert_type(banks.adjust(day, roll="modified_following"), np.datetime64)
+assert_type(banks.adjust(days), npt.NDArray[np.datetime64])
+assert_type(banks.advance(day, 1), np.datetime64)
+assert_type(banks.advance(day, np.uint8(1)), np.datetime64)
+assert_type(banks.advance(days, 2), npt.NDArray[np.datetime64])
+assert_type(banks.advance(day, [1, 2, 3]), npt.NDArray[np.datetime64])
+assert_type(banks.advance(days, np.arange(len(days))), npt.NDArray[np.datetime64])
+assert_type(banks.business_days_between(day, "2027-02-01"), int)
+assert_type(banks.business_days_between(days, day), npt.NDArray[np.int64])
+assert_type(banks.business_days_between(day, days), npt.NDArray[np.int64])
+assert_type(banks.business_days("2027-01-01", "2027-01-31"), npt.NDArray[np.datetime64])
+assert_type(banks.to_numpy(), np.busdaycalendar)
+assert banks == shunshu.BusinessCalendar(banks=True, closed=[("2027-08-10", "2027-08-14"), day],
+                                         open=["2027-01-11"])
+assert_type(hash(banks), int)
+pandas_calendar = JapaneseHolidayCalendar(formula="new")
+assert_type(pandas_calendar.formula, Literal["ephemeris", "new", "previous"])
+banks.to_pandas()
+pandas_calendar.holidays("2027-01-01", "2027-12-31")
+
+try:
+    shunshu.BusinessCalendar(weekend=("Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri")).adjust(day)
+except shunshu.BusinessDayError as error:
+    assert_type(error, shunshu.BusinessDayError)
