@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tarfile
+import zipfile
 from pathlib import Path
 
 # Paths that come from a build, not from the sources.
@@ -94,6 +95,11 @@ def main():
     run(sys.executable, "-m", "build", "--wheel", "--no-isolation", "--outdir", dist,
         work / "unpacked" / f"shunshu-{version}")
     wheel, = dist.glob(f"shunshu-{version}-*.whl")
+    with zipfile.ZipFile(wheel) as archive:
+        stray = [name for name in archive.namelist()
+                 if name.split("/")[0] not in ("shunshu", f"shunshu-{version}.dist-info")]
+    if stray:
+        sys.exit(f"{wheel.name} holds files outside the package: {stray}")
     python = fresh_venv(work / "venv-wheel")
     run(python, "-m", "pip", "install", "--no-deps", "--no-index", wheel)
     check_installed(python, work, source, version)
