@@ -117,8 +117,9 @@ static_assert(std::atomic<const char*>::is_always_lock_free &&
 
 // Async-signal-safe: atomics, unlink, sigaction and raise only.
 void RemoveTemporaryAndEnd(int Signal) {
-  // The thread that makes, renames or removes the file has the signal
-  // blocked, so this runs on another thread and waits for one system call.
+  // A thread that is making, renaming or removing the file has the signal
+  // blocked: a handler that finds it at work runs on another thread, and
+  // waits for that one system call.
   while (changing.load()) {
   }
   if (const char* path = liveTemporary.exchange(nullptr)) ::unlink(path);
