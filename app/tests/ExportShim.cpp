@@ -5,6 +5,8 @@
 //                          at that name first, as another program could
 //   SHUNSHU_SHIM_SIGNAL=N  fsync of a regular file raises signal N first,
 //                          while the temporary file is on the disk
+//   SHUNSHU_SHIM_PAUSE=F   fsync of a regular file makes the file F, then
+//                          waits up to 30 s, for a signal from outside
 // The definitions of open and open64 below stand in for glibc's: neither
 // may be a fortified inline or a redirect here.
 #undef _FORTIFY_SOURCE
@@ -86,6 +88,12 @@ int fsync(int Fd) {
   if (const char* signal = std::getenv("SHUNSHU_SHIM_SIGNAL");
       signal && ::fstat(Fd, &status) == 0 && S_ISREG(status.st_mode))
     ::raise(std::atoi(signal));
+  if (const char* pause = std::getenv("SHUNSHU_SHIM_PAUSE");
+      pause && ::fstat(Fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    const auto realOpen = reinterpret_cast<TOpen>(::dlsym(RTLD_NEXT, "open"));
+    if (realOpen) ::close(realOpen(pause, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    for (int i = 0; i < 300; ++i) ::usleep(100'000);
+  }
   return realFsync ? realFsync(Fd) : 0;
 }
 

@@ -15,11 +15,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # The signals at their default actions, whatever this script inherits; the
 # shim preloaded (an ASan build checks that its runtime comes first: it
 # cannot, with a shim before it).
-run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM --default-signal=INT --default-signal=TERM \
-    --default-signal=HUP LD_PRELOAD="$shim" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
-}
+setting=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM --default-signal=INT
+  --default-signal=TERM --default-signal=HUP LD_PRELOAD="$shim"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+run() { "${setting[@]}" "$@"; }
 # What FOLDER holds, one name a line.
 names() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort); }
 
@@ -45,6 +44,19 @@ for signal in INT TERM HUP; do
     fi
   done
 done
+
+# SIGTERM from another process, which any of the program's threads may take.
+mkdir "$work/outside"
+# Not through run: $! must be the program itself, not a subshell.
+"${setting[@]}" SHUNSHU_SHIM_PAUSE="$work/paused" "$program" --export-chart 3 \
+  "$work/outside/chart.svg" 2>/dev/null &
+pid=$!
+for _ in $(seq 300); do [ -e "$work/paused" ] && break; sleep 0.1; done
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] && [ -z "$(names "$work/outside")" ] ||
+  fail "SIGTERM from outside: exit $status, the folder holds $(names "$work/outside")"
 
 # A signal the program ignores, as under nohup, keeps being ignored: the
 # export ends as if none had come.
