@@ -72,22 +72,24 @@ std::optional<QSize> ParseSize(const QString& Text) {
   return size;
 }
 
-int ExportChart(const QStringList& Arguments) {
+int ExportChart(const QList<TNativeString>& Arguments) {
   if (Arguments.size() != 2 && Arguments.size() != 4)
     return Fail(QStringLiteral("--export-chart needs MONTH and FILE; ") + kUsage);
-  const std::optional<std::uint16_t> month = listing::EquinoxMonth(Arguments[0].toStdString());
+  const std::optional<std::uint16_t> month =
+      listing::EquinoxMonth(NativeToText(Arguments[0]).toStdString());
   if (!month)
     return Fail(
         QStringLiteral("unknown month '%1' for --export-chart: expected 3, 9, march or september")
-            .arg(Arguments[0]));
+            .arg(NativeForMessage(Arguments[0])));
   QSize size = kDefaultChartSize;
   if (Arguments.size() == 4) {
-    if (Arguments[2] != QLatin1String("--size"))
-      return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[2]) + kUsage);
-    const std::optional<QSize> asked = ParseSize(Arguments[3]);
+    if (NativeToText(Arguments[2]) != QLatin1String("--size"))
+      return Fail(QStringLiteral("unknown argument '%1'; ").arg(NativeForMessage(Arguments[2])) +
+                  kUsage);
+    const std::optional<QSize> asked = ParseSize(NativeToText(Arguments[3]));
     if (!asked)
       return Fail(QStringLiteral("bad size '%1' for --size: expected WIDTHxHEIGHT, each 1..%2")
-                      .arg(Arguments[3])
+                      .arg(NativeForMessage(Arguments[3]))
                       .arg(kMaxChartSide));
     size = *asked;
   }
@@ -128,17 +130,32 @@ int NoDisplay() {
   return 1;
 }
 
-std::optional<int> RunCommandLine(const QStringList& Arguments) {
+QList<TNativeString> NativeArguments(int Argc, char** Argv, const QStringList& QtArguments) {
+#ifdef Q_OS_UNIX
+  (void)QtArguments;
+  QList<TNativeString> arguments;
+  for (int i = 1; i < Argc; ++i) arguments.append(QByteArray(Argv[i]));
+  return arguments;
+#else
+  (void)Argc;
+  (void)Argv;
+  return QtArguments.mid(1);
+#endif
+}
+
+std::optional<int> RunCommandLine(const QList<TNativeString>& Arguments) {
   if (Arguments.isEmpty()) return std::nullopt;
-  if (Arguments[0] == QLatin1String("--export-chart")) return ExportChart(Arguments.mid(1));
-  const bool help = IsHelp(Arguments[0].toStdString());
-  if (help || Arguments[0] == QLatin1String("--version")) {
+  const QString first = NativeToText(Arguments[0]);
+  if (first == QLatin1String("--export-chart")) return ExportChart(Arguments.mid(1));
+  const bool help = IsHelp(first.toStdString());
+  if (help || first == QLatin1String("--version")) {
     if (Arguments.size() > 1)
-      return Fail(
-          QStringLiteral("unknown argument '%1' after %2; ").arg(Arguments[1], Arguments[0]) +
-          kUsage);
+      return Fail(QStringLiteral("unknown argument '%1' after %2; ")
+                      .arg(NativeForMessage(Arguments[1]), NativeForMessage(Arguments[0])) +
+                  kUsage);
     std::cout << (help ? Help().toStdString() : "shunshu " SHUNSHU_VERSION "\n") << std::flush;
     return 0;
   }
-  return Fail(QStringLiteral("unknown argument '%1'; ").arg(Arguments[0]) + kUsage);
+  return Fail(QStringLiteral("unknown argument '%1'; ").arg(NativeForMessage(Arguments[0])) +
+              kUsage);
 }

@@ -598,10 +598,10 @@ QByteArray EncodeEquinoxChart(std::uint16_t Month, TChartFormat Format, const QS
   return EncodeChartPng(image);
 }
 
-void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size) {
-  const QString suffix = QFileInfo(Path).suffix().toLower();
+void ExportEquinoxChart(std::uint16_t Month, const TNativeString& Path, const QSize& Size) {
+  const QString suffix = QFileInfo(NativeToText(Path)).suffix().toLower();
   if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
-    throw EChartExport("unknown chart format for '" + EscapeForMessage(Path).toStdString() +
+    throw EChartExport("unknown chart format for '" + NativeForMessage(Path).toStdString() +
                        "': the file name must end in .svg or .png");
   const QByteArray bytes = EncodeEquinoxChart(
       Month, suffix == QLatin1String("svg") ? TChartFormat::Svg : TChartFormat::Png, Size);

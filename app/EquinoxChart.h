@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "app/ChartSizes.h"
+#include "app/WholeFile.h"
 #include "listing/EquinoxChartData.h"
 
 class QImage;
@@ -120,5 +121,5 @@ QByteArray EncodeChartPng(const QImage& Image);
 // family. The file goes through WriteWholeFile: it appears whole or not at
 // all, and Path must be a regular file of its own or nothing yet (no symbolic
 // link, no other hard links). Throws EChartExport, with a message naming the
-// problem, otherwise.
-void ExportEquinoxChart(std::uint16_t Month, const QString& Path, const QSize& Size);
+// problem (and the file as NativeForMessage writes it), otherwise.
+void ExportEquinoxChart(std::uint16_t Month, const TNativeString& Path, const QSize& Size);

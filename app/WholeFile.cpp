@@ -1,15 +1,24 @@
 #include "app/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <iterator>
+#include <mutex>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -21,9 +30,18 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& Path, const QString& Reason) {
+// Escaped text, which is valid UTF-8, as a QString. Qt's UTF-8 decoder would
+// drop a U+FEFF at its start as a byte order mark: none reaches it, the
+// escaping writes that character \xef\xbb\xbf, and the decoder is told to
+// keep one all the same.
+QString FromEscaped(const std::string& Escaped) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(Escaped.data(), static_cast<qsizetype>(Escaped.size())));
+}
+
+[[noreturn]] void Fail(const TNativeString& Path, const QString& Reason) {
   throw EFileWrite(
-      QStringLiteral("cannot write '%1': %2").arg(EscapeForMessage(Path), Reason).toStdString());
+      QStringLiteral("cannot write '%1': %2").arg(NativeForMessage(Path), Reason).toStdString());
 }
 
 #ifdef Q_OS_UNIX
@@ -32,8 +50,8 @@ QString SystemError(int Error) { return QString::fromLocal8Bit(std::strerror(Err
 
 // The checks on what Path names now; see WriteWholeFile. Returns true when
 // Path exists, with Status filled in.
-bool CheckTarget(const QString& Path, const QByteArray& Native, struct stat& Status) {
-  if (::lstat(Native.constData(), &Status) != 0) {
+bool CheckTarget(const QByteArray& Path, struct stat& Status) {
+  if (::lstat(Path.constData(), &Status) != 0) {
     if (errno == ENOENT) return false;  // a missing folder shows when the file is made
     Fail(Path, SystemError(errno));
   }
@@ -47,7 +65,7 @@ bool CheckTarget(const QString& Path, const QByteArray& Native, struct stat& Sta
     Fail(Path, QStringLiteral("it has %1 hard links, and writing it would change or detach "
                               "the others; remove it first or name another file")
                    .arg(static_cast<qulonglong>(Status.st_nlink)));
-  if (::access(Native.constData(), W_OK) != 0) Fail(Path, SystemError(errno));
+  if (::access(Path.constData(), W_OK) != 0) Fail(Path, SystemError(errno));
   return true;
 }
 
@@ -67,32 +85,157 @@ int WriteAll(int Fd, const QByteArray& Bytes) {
   return 0;
 }
 
+// The temporary file's name beside a file named Name, in a folder whose
+// names hold at most NameMax bytes: ".NAME.shunshu-XXXXXXXX" (see
+// kTemporaryMark), NAME cut at a character boundary where the whole would
+// not fit.
+QByteArray TemporaryName(const QByteArray& Name, long NameMax) {
+  constexpr qsizetype kRandomLetters = 8;
+  constexpr qsizetype kAdded = 1 + qsizetype{sizeof kTemporaryMark} - 1 + kRandomLetters;
+  qsizetype keep = std::min<qsizetype>(Name.size(), std::max<qsizetype>(NameMax - kAdded, 0));
+  // Back to the start of the character that the cut falls in.
+  while (keep > 0 && keep < Name.size() && (static_cast<unsigned char>(Name[keep]) & 0xc0) == 0x80)
+    --keep;
+  QByteArray name = '.' + Name.left(keep) + kTemporaryMark;
+  static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  quint64 random = QRandomGenerator::system()->generate64();
+  for (qsizetype i = 0; i < kRandomLetters; ++i, random /= 36) name += kLetters[random % 36];
+  return name;
+}
+
+// The signals that end the program, and whose handler removes the
+// temporary file first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file that exists, or null; and whether a thread is making,
+// renaming or removing it, with kEndingSignals blocked in that thread.
+std::atomic<const char*> liveTemporary{nullptr};
+std::atomic<bool> changing{false};
+static_assert(std::atomic<const char*>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
+              "the signal handler needs lock-free atomics");
+
+// Async-signal-safe: atomics, unlink, sigaction and raise only.
+void RemoveTemporaryAndEnd(int Signal) {
+  // A thread that is making, renaming or removing the file has the signal
+  // blocked: a handler that finds it at work runs on another thread, and
+  // waits for that one system call.
+  while (changing.load()) {
+  }
+  if (const char* path = liveTemporary.exchange(nullptr)) ::unlink(path);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(Signal, &action, nullptr);
+  // The signal is blocked while its handler runs: it comes again, with its
+  // default action, as the handler returns.
+  ::raise(Signal);
+}
+
+// While it lives, kEndingSignals run RemoveTemporaryAndEnd, each where the
+// program left its default action in place: one it ignores or handles
+// itself keeps that.
+class TRemoveOnSignals {
+ public:
+  TRemoveOnSignals() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      struct sigaction old {};
+      if (::sigaction(kEndingSignals[i], nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) ||
+          old.sa_handler != SIG_DFL)
+        continue;
+      struct sigaction action {};
+      action.sa_handler = RemoveTemporaryAndEnd;
+      sigemptyset(&action.sa_mask);
+      for (const int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+      Installed[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+    }
+  }
+  ~TRemoveOnSignals() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      if (!Installed[i]) continue;
+      struct sigaction action {};
+      action.sa_handler = SIG_DFL;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kEndingSignals[i], &action, nullptr);
+    }
+  }
+  TRemoveOnSignals(const TRemoveOnSignals&) = delete;
+  TRemoveOnSignals& operator=(const TRemoveOnSignals&) = delete;
+
+ private:
+  bool Installed[std::size(kEndingSignals)] = {};
+};
+
+// Runs Change, a system call that makes, renames or removes the temporary
+// file, and records the file that exists after it, with kEndingSignals held
+// off in this thread: a handler on another thread waits for it. Returns
+// Change's result, with errno as Change left it.
+template <typename TChange>
+int ChangeTemporary(TChange&& Change) {
+  sigset_t ending, old;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+  changing = true;
+  const int result = Change();
+  const int error = errno;
+  changing = false;
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return result;
+}
+
 #endif
 
 }  // namespace
 
 #ifdef Q_OS_UNIX
 
-void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
-  const QByteArray native = QFile::encodeName(Path);
-  struct stat target {};
-  const bool replacing = CheckTarget(Path, native, target);
+QString NativeToText(const TNativeString& Native) { return QFile::decodeName(Native); }
 
-  const QFileInfo info(Path);
-  const QByteArray folder = QFile::encodeName(info.path());
-  const QByteArray stem = folder + "/." + QFile::encodeName(info.fileName()) + '.';
+QString NativeForMessage(const TNativeString& Native) {
+  return FromEscaped(messages::EscapeForMessage(
+      std::string_view(Native.constData(), static_cast<std::size_t>(Native.size()))));
+}
+
+void WriteWholeFile(const TNativeString& Path, const QByteArray& Bytes) {
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> lock(oneAtATime);
+  struct stat target {};
+  const bool replacing = CheckTarget(Path, target);
+
+  const qsizetype slash = Path.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : Path.left(slash + 1);
+  const QByteArray prefix = slash < 0 ? QByteArray() : folder;
+  errno = 0;
+  long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+
+  const TRemoveOnSignals removeOnSignals;
   QByteArray temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = stem + QByteArray::number(QRandomGenerator::system()->generate(), 36);
-    // The mode before the umask, as for any new file.
-    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    temporary = prefix + TemporaryName(Path.mid(slash + 1), nameMax);
+    fd = ChangeTemporary([&] {
+      // The mode before the umask, as for any new file.
+      const int made = ::open(temporary.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (made >= 0) liveTemporary = temporary.constData();
+      return made;
+    });
     if (fd < 0 && (errno != EEXIST || attempt == 100)) Fail(Path, SystemError(errno));
   }
+  const auto remove = [&] {
+    ChangeTemporary([&] {
+      const int removed = ::unlink(temporary.constData());
+      liveTemporary = nullptr;
+      return removed;
+    });
+  };
 
   const auto abandon = [&](int Error) {
     ::close(fd);
-    ::unlink(temporary.constData());
+    remove();
     Fail(Path, SystemError(Error));
   };
   if (replacing) {
@@ -105,14 +248,19 @@ void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
   if (::fsync(fd) != 0) abandon(errno);
   if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temporary.constData());
+    remove();
     Fail(Path, SystemError(error));
   }
   // rename replaces the name, never what a link there points to: a link
   // made since the check above is replaced, not followed.
-  if (::rename(temporary.constData(), native.constData()) != 0) {
+  const int renamed = ChangeTemporary([&] {
+    const int result = ::rename(temporary.constData(), Path.constData());
+    if (result == 0) liveTemporary = nullptr;
+    return result;
+  });
+  if (renamed != 0) {
     const int error = errno;
-    ::unlink(temporary.constData());
+    remove();
     Fail(Path, SystemError(error));
   }
   // The new name on the disk too. The file is in place by now, so an error
@@ -126,7 +274,11 @@ void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
 
 #else
 
-void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
+QString NativeToText(const TNativeString& Native) { return Native; }
+
+QString NativeForMessage(const TNativeString& Native) { return EscapeForMessage(Native); }
+
+void WriteWholeFile(const TNativeString& Path, const QByteArray& Bytes) {
   const QFileInfo info(Path);
   if (info.isSymLink())
     Fail(Path, QStringLiteral("it is a symbolic link, which is not followed; "
@@ -149,13 +301,7 @@ void WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
 #endif
 
 QString EscapeForMessage(const QString& Text) {
-  const std::string escaped = messages::EscapeForMessage(calendar::ToUtf8(
+  return FromEscaped(messages::EscapeForMessage(calendar::ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
-                          static_cast<std::size_t>(Text.size()))));
-  // The escaped text is valid UTF-8. Qt's UTF-8 decoder would drop a U+FEFF
-  // at its start as a byte order mark: none reaches it, the escaping writes
-  // that character \xef\xbb\xbf, and the decoder is told to keep one all the
-  // same.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-  return decoder(QByteArrayView(escaped.data(), static_cast<qsizetype>(escaped.size())));
+                          static_cast<std::size_t>(Text.size())))));
 }

@@ -11,7 +11,8 @@ int main(int argc, char* argv[]) {
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && StartsOffscreen(argc, argv);
   if (offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication Application(argc, argv);
-  if (const std::optional<int> status = RunCommandLine(Application.arguments().mid(1)))
+  if (const std::optional<int> status =
+          RunCommandLine(NativeArguments(argc, argv, Application.arguments())))
     return *status;
   if (offscreen) return NoDisplay();
   TForm1 Form1;

@@ -295,22 +295,25 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
 }
 
 // Gives each line of In, without its line end ("\n" or "\r\n"), to Answer
-// as ("line", NUMBER, LINE), reading as much as In has at a time. A stream
-// tied to In is flushed before each read, as std::istream's own reads do.
-// Returns nothing, or the message that ends the reading: a read error or a
-// line longer than kMostLineBytes.
+// as ("line", NUMBER, LINE), reading as much as In has at a time, until
+// Answer returns false. A stream tied to In is flushed before each read, as
+// std::istream's own reads do, and the reading stops once Out has failed, so
+// that an output that cannot be written ends an endless input. Returns
+// nothing, or the message that ends the reading: a read error or a line
+// longer than kMostLineBytes.
 template <typename TAnswerLine>
-std::optional<std::string> ReadDateLines(std::istream& In, TAnswerLine&& Answer) {
+std::optional<std::string> ReadDateLines(std::istream& In, const std::ostream& Out,
+                                         TAnswerLine&& Answer) {
   TLineSplitter lines([&](std::size_t Number, std::string_view Line) {
     if (Line.ends_with('\r')) Line.remove_suffix(1);
-    Answer("line", Number, Line);
-    return true;
+    return Answer("line", Number, Line);
   });
   std::streambuf* const buffer = In.rdbuf();
   std::vector<char> piece(std::size_t{1} << 16);
   try {
     while (buffer) {
       if (std::ostream* tied = In.tie()) tied->flush();
+      if (!Out) return std::nullopt;
       if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof()))
         break;
       const std::streamsize ready = std::clamp<std::streamsize>(
@@ -322,19 +325,23 @@ std::optional<std::string> ReadDateLines(std::istream& In, TAnswerLine&& Answer)
   } catch (const std::ios_base::failure& E) {
     return "cannot read the dates from standard input: " + E.code().message();
   }
-  if (lines.Finish()) return std::nullopt;
+  if (lines.Finish() || lines.LongLine() == 0) return std::nullopt;
   return "line " + std::to_string(lines.LongLine()) + ": " + LongLineError(lines.LongLineStart());
 }
 
 // day with many dates: Texts named "argument N", or the lines of In named
 // "line N". Each is answered in order on Out as it comes, a bad one with a
 // message on Err (after what Out has so far, so that a terminal shows them
-// in order).
+// in order). The first write to Out that fails ends the answering; RunCli
+// then reports it.
 TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out,
                     std::ostream& Err) {
   TAnswer answer;
   bool anyBad = false, allHolidays = true, anyAnswered = false;
-  const auto answerOne = [&](std::string_view Where, std::size_t Number, std::string_view Text) {
+  // Whether to go on: false once Out has failed.
+  const auto answerOne = [&](std::string_view Where, std::size_t Number,
+                             std::string_view Text) -> bool {
+    if (!Out) return false;
     std::string error;
     TDayLine line;
     if (const auto date = ParseDate(Text, error))
@@ -342,25 +349,26 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
     else
       line.Error = error;
     if (!line.Error.empty()) {
-      Out.flush();
+      if (!Out.flush()) return false;
       Err << kProgram << ": " << Where << ' ' << Number << ": " << line.Error << '\n';
       anyBad = true;
-      return;
+      return true;
     }
     Out << line.Text;
     anyAnswered = true;
     allHolidays = allHolidays && line.Holiday;
+    return static_cast<bool>(Out);
   };
   if (Options.DatesFromInput) {
     if (!Env.In) return Refused("no standard input to read the dates from");
-    if (auto error = ReadDateLines(*Env.In, answerOne)) {
+    if (auto error = ReadDateLines(*Env.In, Out, answerOne)) {
       Out.flush();
       Err << kProgram << ": " << *error << '\n';
       anyBad = true;
     }
   } else {
     for (std::size_t i = 0; i < Options.DateTexts.size(); ++i)
-      answerOne("argument", i + 1, Options.DateTexts[i]);
+      if (!answerOne("argument", i + 1, Options.DateTexts[i])) break;
   }
   // No date at all is no holiday: a script's "if" must not take the holiday branch.
   answer.Status = anyBad                       ? kExitUsage

@@ -61,6 +61,9 @@ business day), 1 day: no holiday (some date no holiday), business is: no
 business day, 2 bad usage or input (nothing is printed on stdout, except
 the answers to the good dates of a day with many), 3 the output could not
 be written, 4 memory ran out.
+A pipe closed by its reader ends the program by SIGPIPE, as it ends any
+Unix tool (a shell shows status 141; with SIGPIPE ignored, status 3), and
+Ctrl-C by SIGINT (status 130); either may cut the last line short.
 )";
 
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang) {

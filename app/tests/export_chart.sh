@@ -148,6 +148,12 @@ escaped_cases=(
   "ma"$'\n'"rch"$'\u200b' "$work/bad/out.svg" "unknown month 'ma\\x0arch\\xe2\\x80\\x8b'"
   "file name with a tab and a right-to-left override"
   3 "$work/bad/a"$'\t'"b"$'\u202e'".pdf" "'$work/bad/a\\x09b\\xe2\\x80\\xae.pdf': the file name must end"
+  "file name with bytes that are no UTF-8, as shunshu-cli writes them"
+  3 "$work/bad/a"$'\xff\xe3\x81'".pdf" "'$work/bad/a\\xff\\xe3\\x81.pdf': the file name must end"
+  "a folder with a byte that is no UTF-8"
+  3 "$work/bad/"$'\xff'"/a.svg" "cannot write '$work/bad/\\xff/a.svg': "
+  "month with a byte that is no UTF-8"
+  $'\xff' "$work/bad/out.svg" "unknown month '\\xff'"
 )
 for ((i = 0; i < ${#escaped_cases[@]}; i += 4)); do
   tag=${escaped_cases[i]} expected=${escaped_cases[i + 3]}
@@ -156,6 +162,10 @@ for ((i = 0; i < ${#escaped_cases[@]}; i += 4)); do
   [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$expected" "$work/err" ||
     fail "$tag: exit $status, message '$(cat "$work/err")' lacks '$expected'"
 done
+
+# A file name that is no UTF-8 is written byte for byte.
+written "a name that is no UTF-8" --export-chart 3 "$work/x"$'\xff'"y.svg"
+grep -q '</svg>' "$work/x"$'\xff'"y.svg" 2>/dev/null || fail "no chart at the name x\\xffy.svg"
 
 # Arguments other than --export-chart are refused too, without a display as
 # on the platform a user chooses; Qt's own arguments pass, but the window

@@ -90,14 +90,22 @@ cmp -s "$links/regular.svg" "$work/regular.copy" || fail "the linked regular fil
 only "$links" "links" regular.svg fifo.svg to-fifo.svg to-regular.svg dangling.svg hard.svg \
   ${device:+full to-device.svg}
 
-# A file of its own is replaced whole and keeps its permission bits.
-echo old >"$work/own.svg"
-chmod 640 "$work/own.svg"
-status=0
-run "$work/own.svg" 2>"$work/err" || status=$?
-[ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "own.svg: exit $status, stderr '$(cat "$work/err")'"
-grep -q '</svg>' "$work/own.svg" || fail "own.svg was not replaced by a whole SVG"
-[ "$(stat -c %a "$work/own.svg")" = 640 ] || fail "own.svg has mode $(stat -c %a "$work/own.svg"), not 640"
+# A file of its own is replaced whole and keeps its permission bits, the
+# setgid bit among them.
+for mode in 640 2644; do
+  echo old >"$work/own.svg"
+  chmod "$mode" "$work/own.svg"
+  if [ "$(stat -c %a "$work/own.svg")" != "$mode" ]; then
+    skip "mode $mode: the file system or the group does not allow it here"
+    continue
+  fi
+  status=0
+  run "$work/own.svg" 2>"$work/err" || status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "own.svg ($mode): exit $status, stderr '$(cat "$work/err")'"
+  grep -q '</svg>' "$work/own.svg" || fail "own.svg ($mode) was not replaced by a whole SVG"
+  [ "$(stat -c %a "$work/own.svg")" = "$mode" ] ||
+    fail "own.svg has mode $(stat -c %a "$work/own.svg"), not $mode"
+done
 
 # A full disk and a read-only folder: a small tmpfs where this test may mount
 # one (as root), otherwise skipped.

@@ -1,6 +1,6 @@
 // Every day of 1955..2026 against the government's published list of
 // holidays (data/syukujitsu-1955-2026.csv), under each source of the equinox
-// days.
+// days; and the years before the list, from the law of 1948 itself.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +66,53 @@ TEST(OfficialList, EveryDayOf1955To2026) {
       }
     }
     EXPECT_EQ(listed, static_cast<int>(list.size()));
+  }
+}
+
+// The holidays of 1948-07-20 to 1954, written here from the text of the law
+// of 1948 (国民の祝日に関する法律, in force from 1948-07-20) and the equinox
+// days announced for those years, not from the rules table: the list above
+// starts in 1955. The law has no substitute holidays yet (they begin in
+// 1973), and no other day of these years is a holiday.
+TEST(OfficialList, EveryDayOf1948To1954ByTheLaw) {
+  struct TLawDay {
+    unsigned Month, Day;  // Day 0: the equinox day of the year
+    const char* Name;
+  };
+  constexpr TLawDay kLaw[] = {
+      {1, 1, "元日"},          {1, 15, "成人の日"}, {3, 0, "春分の日"},
+      {4, 29, "天皇誕生日"},   {5, 3, "憲法記念日"}, {5, 5, "こどもの日"},
+      {9, 0, "秋分の日"},      {11, 3, "文化の日"}, {11, 23, "勤労感謝の日"},
+  };
+  // The vernal and autumnal equinox days in Japan, year by year.
+  constexpr struct {
+    int Year;
+    unsigned Vernal, Autumnal;
+  } kEquinoxes[] = {{1948, 21, 23}, {1949, 21, 23}, {1950, 21, 23}, {1951, 21, 24},
+                    {1952, 21, 23}, {1953, 21, 23}, {1954, 21, 23}};
+  std::map<sys_days, std::string> law;
+  for (const auto& e : kEquinoxes) {
+    for (const TLawDay& h : kLaw) {
+      const unsigned dayOfMonth = h.Day != 0 ? h.Day : h.Month == 3 ? e.Vernal : e.Autumnal;
+      const sys_days date = year{e.Year} / month{h.Month} / day{dayOfMonth};
+      if (date >= 1948y / July / 20) law[date] = h.Name;
+    }
+  }
+  ASSERT_EQ(law.size(), 3u + 6 * 9);
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    for (sys_days d = 1948y / January / 1; d <= 1954y / December / 31; d += days{1}) {
+      const auto ours = HolidayOn(year_month_day{d}, f);
+      const auto it = law.find(d);
+      const std::string tag = FormatIsoDate(year_month_day{d}) + " under " + FormulaName(f);
+      if (it == law.end()) {
+        EXPECT_FALSE(ours) << tag << ": ours " << ours->Name << ", none by the law";
+      } else if (!ours) {
+        ADD_FAILURE() << tag << ": the law has " << it->second << ", ours none";
+      } else {
+        EXPECT_EQ(ours->Name, it->second) << tag;
+        EXPECT_EQ(ours->Kind, THolidayKind::National) << tag;
+      }
+    }
   }
 }
 

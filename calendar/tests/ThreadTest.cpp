@@ -1,8 +1,10 @@
 // Many threads asking at once about years no query has reached yet: each
 // year's days and each calendar's words are worked out on the first query,
-// by whichever threads get there, and every thread sees the answers one
-// thread alone gives. Run under ThreadSanitizer too (see the README). This
-// file comes first in the test program, so that its years are new to it.
+// by whichever threads get there, and every thread sees the answers of the
+// walk over the rules, which bypasses the shared table: a wrong byte that a
+// race wrote there cannot reach the reference. Run under ThreadSanitizer
+// too (see the README). This file comes first in the test program, so that
+// its years are new to it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "calendar/HolidayCalendar.h"
+#include "calendar/Text.h"
+#include "calendar/internal/RuleWalk.h"
 
 namespace calendar {
 namespace {
@@ -42,6 +46,36 @@ TAnswers Ask(TEquinoxFormula Formula, const TBusinessCalendar& Calendar, sys_day
   answers.CountedYears =
       Calendar.BusinessDaysBetween(year{FromYear} / January / 1, year{ToYear} / January / 1);
   answers.Advanced = Calendar.Advance(year_month_day{First}, 1000);
+  return answers;
+}
+
+// Ask's answers for a calendar with the bank holidays closed, from the rule
+// walk day by day, without the table.
+TAnswers AskTheRules(TEquinoxFormula Formula, sys_days First, sys_days Last, int FromYear,
+                     int ToYear) {
+  const auto name = [&](sys_days Day) { return HolidayNameByRules(Formula, ToDateTime(Day)); };
+  const auto open = [&](sys_days Day) {
+    const weekday w{Day};
+    return w != Saturday && w != Sunday && !IsBankHoliday(year_month_day{Day}) && name(Day).empty();
+  };
+  const auto count = [&](sys_days From, sys_days To) {  // [From, To)
+    std::int64_t n = 0;
+    for (sys_days d = From; d < To; d += days{1}) n += open(d);
+    return n;
+  };
+  TAnswers answers;
+  for (sys_days d = First; d <= Last; d += days{1}) {
+    const std::u16string_view holiday = name(d);
+    answers.Holidays.push_back(!holiday.empty());
+    answers.Names.push_back(static_cast<int>(ToUtf8(holiday).size()));
+    answers.Listed += !holiday.empty();
+  }
+  answers.Counted = count(First, Last);
+  answers.CountedYears = count(sys_days{year{FromYear} / January / 1}, sys_days{year{ToYear} / January / 1});
+  sys_days day = First;
+  while (!open(day)) day += days{1};
+  for (int moved = 0; moved < 1000; moved += open(day)) day += days{1};
+  answers.Advanced = year_month_day{day};
   return answers;
 }
 
@@ -75,10 +109,7 @@ TEST(Threads, FirstQueriesAtOnceGiveTheAnswersOfOne) {
       });
     }
     for (std::thread& thread : threads) thread.join();
-    // One thread, again, with a calendar of its own.
-    TBusinessCalendar alone(c.formula);
-    alone.SetBankHolidays(true);
-    const TAnswers expected = Ask(c.formula, alone, c.first, c.last, c.fromYear, c.toYear);
+    const TAnswers expected = AskTheRules(c.formula, c.first, c.last, c.fromYear, c.toYear);
     for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(answers[t] == expected) << "thread " << t;
   }
 }

@@ -557,6 +557,59 @@ TEST(DayFromInput, AnswersEachReadBeforeTheNextAndNamesAReadError) {
   EXPECT_EQ(buffer.SeenBeforeRead, (std::vector<std::string>{"", first, first + second}));
 }
 
+// Standard input that goes on for Reads reads of a piece of dates each, as
+// "yes 2026-05-06" does for ever.
+class TEndlessDates : public std::streambuf {
+ public:
+  explicit TEndlessDates(std::size_t Reads) : Left(Reads) {
+    for (int i = 0; i < 1000; ++i) Piece += "2026-05-06\n";
+  }
+  std::size_t Taken = 0;  // the reads so far
+
+ protected:
+  int_type underflow() override {
+    if (Left == 0) return traits_type::eof();
+    --Left;
+    ++Taken;
+    setg(Piece.data(), Piece.data(), Piece.data() + Piece.size());
+    return traits_type::to_int_type(Piece[0]);
+  }
+
+ private:
+  std::string Piece;
+  std::size_t Left;
+};
+
+// An output that cannot be written (a full disk, a closed stdout) ends the
+// reading at once: stdin may never end. Also when it fails part way, and
+// with the output tied to the input as std::cout is to std::cin.
+TEST(DayFromInput, StopsReadingOnceTheOutputFails) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{30'000}}) {
+    for (const bool tied : {false, true}) {
+      TFullAfter full(room);
+      std::ostream out(&full);
+      std::ostringstream err;
+      TEndlessDates dates(1000);
+      std::istream in(&dates);
+      if (tied) in.tie(&out);
+      cli::TCliEnv env;
+      env.In = &in;
+      const std::vector<std::string> args{"day", "-"};
+      EXPECT_EQ(cli::RunCli(args, out, err, env), cli::kExitWrite) << room << tied;
+      EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n") << room << tied;
+      // 30,000 bytes are the lines of 2 pieces and some.
+      EXPECT_LE(dates.Taken, 3u) << room << tied;
+    }
+  }
+  // Dates in the arguments stop at the first failed write too.
+  TFullAfter full(0);
+  std::ostream out(&full);
+  std::ostringstream err;
+  const std::vector<std::string> args{"day", "2026-05-06", "2026-13-01"};
+  EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite);
+  EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n");
+}
+
 TEST(DayFromInput, ExitStatusSaysWhetherEveryDateIsAHoliday) {
   std::istringstream holidays("2019-05-06\n2019-01-01\n"), mixed("2019-05-06\n2019-05-07\n"),
       empty("");

@@ -33,12 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
         TEscapeCase{"c0_and_del", "a\tb\n\x7f", "a\\x09b\\x0a\\x7f"},
         TEscapeCase{"nul", std::string("a\0b", 3), "a\\x00b"},
         TEscapeCase{"c1_csi", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        TEscapeCase{"c1_ends_at_u009f", "\xc2\x9f", "\\xc2\\x9f"},
         TEscapeCase{"nbsp_after_c1_is_printable", "\xc2\xa0", "\xc2\xa0"},
         TEscapeCase{"stray_continuation_byte", "\x80x", "\\x80x"},
         TEscapeCase{"cut_sequence", "\xe4\xbb", "\\xe4\\xbb"},
         TEscapeCase{"lead_byte_then_ascii", "\xe4x", "\\xe4x"},
         TEscapeCase{"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
         TEscapeCase{"overlong_three_bytes", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        // Letters past the C1 range, which no other rule escapes: U+00E9 in
+        // three bytes, U+4EE4 in four.
+        TEscapeCase{"overlong_letter_three_bytes", "\xe0\x83\xa9", "\\xe0\\x83\\xa9"},
+        TEscapeCase{"overlong_letter_four_bytes", "\xf0\x84\xbb\xa4", "\\xf0\\x84\\xbb\\xa4"},
         TEscapeCase{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         TEscapeCase{"past_u10ffff", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         TEscapeCase{"latin1_byte", "caf\xe9", "caf\\xe9"},
