@@ -138,6 +138,8 @@ def main():
     parser.add_argument("--library", required=True)
     parser.add_argument("pages", nargs="+")
     args = parser.parse_args()
+    for name in ("cli", "python", "include", "library"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
     sys.path.insert(0, args.python)
     env = dict(os.environ, PATH=args.cli + os.pathsep + os.environ["PATH"],
                LANG="C.UTF-8", PYTHONPATH=args.python)
@@ -166,7 +168,7 @@ def main():
             if sessions:
                 failures += check_pycon(sessions, page, cwd)
     for failure in failures:
-        print(failure, end="\n\n", file=sys.stderr)
+        print(failure, end="\n\n")
     print(f"examples: {counts['console']} console, {counts['pycon']} Python and "
           f"{counts['cpp']} C++ blocks in {len(args.pages)} pages; {len(failures)} failed")
     return 1 if failures else 0
