@@ -40,4 +40,3 @@ html_static_path = ["_static"]
 html_css_files = ["shunshu.css"]
 # The pages load nothing from the network: no fonts or scripts from elsewhere.
 html_show_sourcelink = False
-pygments_style = "sphinx"
