@@ -23,4 +23,7 @@ SHUNSHU_DOXYGEN_OUT=$out/doxygen doxygen docs/Doxyfile
 SHUNSHU_PYTHON_DIR=$(realpath "$build/python") \
 SHUNSHU_DOXYGEN_XML=$(realpath "$out/doxygen/xml") \
   /usr/bin/python3 -m sphinx -W --keep-going -q -b html -d "$out/doctrees" docs "$out/html"
+# Every public declaration is in the C++ reference.
+/usr/bin/python3 docs/tests/check_cpp_reference.py "$out/html/cpp-reference.html" \
+  calendar/*.h astronomy/EquinoxReference.h >&2
 realpath "$out/html/index.html"

@@ -25,7 +25,7 @@ import subprocess
 import sys
 import tempfile
 
-FENCE = re.compile(r"^(`{3,})\s*([\w{}-]*)\s*$")
+FENCE = re.compile(r"^(\s*)(`{3,})\s*([\w{}-]*)\s*$")
 
 
 def blocks(path):
@@ -39,11 +39,12 @@ def blocks(path):
         if not m:
             i += 1
             continue
-        fence, language, start = m.group(1), m.group(2), i + 1
+        indent, fence, language, start = m.group(1), m.group(2), m.group(3), i + 1
         i += 1
         body = []
-        while i < len(lines) and lines[i].rstrip() != fence:
-            body.append(lines[i])
+        while i < len(lines) and lines[i].strip() != fence:
+            line = lines[i]
+            body.append(line[len(indent):] if line.startswith(indent) else line.lstrip())
             i += 1
         i += 1
         # A blank line or text between two blocks separates them; the
