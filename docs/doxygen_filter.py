@@ -48,13 +48,25 @@ def convert(lines):
         texts = [b.group(2) for b in block]
         result = []
         in_code = False
+        in_list = False
         for n, text in enumerate(texts):
+            # An indented run that starts with "- " or "1. " is a list, and stays one.
+            if text.startswith("  ") and not in_code and re.match(r"(- |\d+\. )", text.strip()):
+                in_list = True
+            elif not text.startswith("  "):
+                in_list = False
+            if in_list:
+                result.append(text[2:])
+                continue
             is_code = text.startswith("  ") or (in_code and text.strip() == "" and
                                                 n + 1 < len(texts) and texts[n + 1].startswith("  "))
             if is_code and not in_code:
-                result.append("@code{.cpp} " + text.strip())
                 in_code = True
-                continue
+                if result and not result[-1].strip():
+                    result[-1] = "@code{.cpp}"  # the blank line above opens it
+                else:
+                    result.append("@code{.cpp} " + text.strip())
+                    continue
             if in_code and not is_code:
                 result[-1] += " @endcode"
                 in_code = False
