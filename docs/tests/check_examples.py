@@ -5,9 +5,11 @@
 
 A page's fenced blocks run by their language:
 
-  console  each "$ COMMAND" line runs in bash (shunshu-cli from --cli first on
-           PATH, LANG=C.UTF-8, stderr with stdout); the lines up to the next
-           "$ " are what it must print.
+  console  each "$ COMMAND" line runs in bash (shunshu-cli from --cli and the
+           window's program shunshu from --app first on PATH, LANG=C.UTF-8,
+           Qt's offscreen platform, stderr with stdout); the lines up to the
+           next "$ " are what it must print. Without --app, the commands that
+           run shunshu are skipped.
   pycon    a doctest session; the page's sessions share one namespace.
   cpp      compiled with g++ -std=c++20 against the calendar and run; a block
            without main() is the body of one, under "using namespace
@@ -56,7 +58,7 @@ def blocks(path):
     return found
 
 
-def check_console(text, where, env, cwd):
+def check_console(text, where, env, cwd, app):
     failures = []
     commands = []
     for line in text.split("\n"):
@@ -65,6 +67,9 @@ def check_console(text, where, env, cwd):
         elif commands:
             commands[-1][1].append(line)
     for command, expected in commands:
+        if not app and re.match(r"shunshu\b(?!-)", command):
+            print(f"{where}: skipped without the window's program: $ {command}")
+            continue
         run = subprocess.run(["bash", "-c", "set -o pipefail; " + command], cwd=cwd, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              timeout=120)
@@ -137,13 +142,15 @@ def main():
     parser.add_argument("--python", required=True)
     parser.add_argument("--include", required=True)
     parser.add_argument("--library", required=True)
+    parser.add_argument("--app", help="the folder of the window's program, shunshu")
     parser.add_argument("pages", nargs="+")
     args = parser.parse_args()
     for name in ("cli", "python", "include", "library"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     sys.path.insert(0, args.python)
-    env = dict(os.environ, PATH=args.cli + os.pathsep + os.environ["PATH"],
-               LANG="C.UTF-8", PYTHONPATH=args.python)
+    path = [args.cli] + ([os.path.abspath(args.app)] if args.app else [])
+    env = dict(os.environ, PATH=os.pathsep.join(path + [os.environ["PATH"]]),
+               LANG="C.UTF-8", PYTHONPATH=args.python, QT_QPA_PLATFORM="offscreen")
     env.pop("LC_ALL", None)
     env.pop("LANGUAGE", None)
     os.environ.update(LANG="C.UTF-8", PATH=env["PATH"])
@@ -156,7 +163,7 @@ def main():
             for n, (language, line, text, gap) in enumerate(found):
                 where = f"{page}:{line}"
                 if language == "console":
-                    failures += check_console(text, where, env, cwd)
+                    failures += check_console(text, where, env, cwd, args.app)
                 elif language == "pycon":
                     sessions.append((line, text))
                 elif language == "cpp":
