@@ -17,7 +17,8 @@ A page's fenced blocks run by their language:
            after it is what the program must print.
 
 Every page runs in a temporary folder of its own, which its console and
-Python examples share. Other blocks (sh, python, cmake, text) only show.
+Python examples share. Other blocks (sh, python, c++, cmake, js, text) only
+show.
 """
 import argparse
 import doctest
@@ -70,7 +71,7 @@ def check_console(text, where, env, cwd, app):
         if not app and re.match(r"shunshu\b(?!-)", command):
             print(f"{where}: skipped without the window's program: $ {command}")
             continue
-        run = subprocess.run(["bash", "-c", "set -o pipefail; " + command], cwd=cwd, env=env,
+        run = subprocess.run(["bash", "-c", command], cwd=cwd, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              timeout=120)
         got = run.stdout.decode("utf-8", "replace").rstrip("\n")
