@@ -28,7 +28,7 @@ import subprocess
 import sys
 import tempfile
 
-FENCE = re.compile(r"^(\s*)(`{3,})\s*([\w{}-]*)\s*$")
+FENCE = re.compile(r"^(\s*)(`{3,})\s*([^\s`]*)\s*$")
 
 
 def blocks(path):
