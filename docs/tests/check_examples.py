@@ -16,6 +16,7 @@ A page's fenced blocks run by their language:
            std::chrono; using namespace calendar;". A ```text block right
            after it is what the program must print.
 
+With --docstrings the examples of the module's docstrings run as well.
 Every page runs in a temporary folder of its own, which its console and
 Python examples share. Other blocks (sh, python, c++, cmake, js, text) only
 show.
@@ -143,6 +144,8 @@ def main():
     parser.add_argument("--python", required=True)
     parser.add_argument("--include", required=True)
     parser.add_argument("--library", required=True)
+    parser.add_argument("--docstrings", action="store_true",
+                        help="also run the examples of the Python module's docstrings")
     parser.add_argument("--app", help="the folder of the window's program, shunshu")
     parser.add_argument("pages", nargs="+")
     args = parser.parse_args()
@@ -176,6 +179,17 @@ def main():
                 counts[language] += 1
             if sessions:
                 failures += check_pycon(sessions, page, cwd)
+    # The docstrings' examples, which the Python reference shows, run too.
+    if args.docstrings:
+        import importlib
+        import numpy
+        import shunshu
+        for name in ("shunshu", "shunshu.pandas"):
+            module = importlib.import_module(name)
+            result = doctest.testmod(module, extraglobs={"shunshu": shunshu, "numpy": numpy},
+                                     optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
+            if result.failed:
+                failures.append(f"{name}: {result.failed} of the docstrings' examples fail")
     for failure in failures:
         print(failure, end="\n\n")
     print(f"examples: {counts['console']} console, {counts['pycon']} Python and "
