@@ -14,7 +14,6 @@ extensions = [
     "myst_parser",
     "breathe",
     "sphinx.ext.autodoc",
-    "sphinx.ext.doctest",
 ]
 source_suffix = {".md": "markdown"}
 root_doc = "index"

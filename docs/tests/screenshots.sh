@@ -6,7 +6,7 @@
 #   docs/tests/screenshots.sh DOCS     DOCS: the folder scripts/docs.sh built into
 #
 # Writes DOCS/screenshots/{cli,getting-started}.png and checks that each is a
-# PNG of the asked size. Without chromium it prints one SKIPPED line.
+# PNG of the asked size that is not blank. Without chromium it prints one SKIPPED line.
 set -euo pipefail
 docs=$(realpath "$1")
 out=$docs/screenshots
@@ -34,5 +34,9 @@ assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 print("%dx%d" % struct.unpack(">II", head[16:24]))' "$out/$page.png") ||
     { echo "docs screenshots: no screenshot of $page.html" >&2; exit 1; }
   [ "$size" = 1280x1600 ] || { echo "docs screenshots: $page.png is $size" >&2; exit 1; }
+  # A page that failed to render (blank, or an error page) compresses to a
+  # few kilobytes; a page of text and code blocks to well over 100 kB.
+  bytes=$(stat -c %s "$out/$page.png")
+  [ "$bytes" -gt 60000 ] || { echo "docs screenshots: $page.png looks blank ($bytes bytes)" >&2; exit 1; }
   echo "docs screenshot: $out/$page.png"
 done
