@@ -1,5 +1,5 @@
 // Whole-day date arithmetic for the holiday calendar, on the proleptic
-// Gregorian calendar, built on C++20 <chrono>.
+// Gregorian calendar, built on C++20 `<chrono>`.
 //
 // A day is a TDateTime: a binary64 number whose whole part counts days from
 // 1899-12-30 (day 0). A value with a fraction (a time of day) counts as the

@@ -26,6 +26,7 @@ test_pkgs=(
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
+  python3-sphinx python3-myst-parser furo doxygen python3-breathe chromium
 )
 
 case "${1:-}" in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and opens the window. The build tree is
 # build/ (SHUNSHU_BUILD_DIR to choose another); it holds everything
-# `cmake --install` puts in place, not only the window.
+# `cmake --install` puts in place, not only the window. scripts/test.sh
+# builds into build-test/ and build-test-asan/, so neither undoes the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SHUNSHU_BUILD_DIR:-build}

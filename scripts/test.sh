@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# fuzzers for a bounded time, and the Windows build under Wine.
+# build (build-test/), once under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-test-asan/); builds the manual and shoots two of its pages; then the
+# fuzzers for a bounded time, and the Windows build under Wine. scripts/run.sh
+# builds into build/, which this command leaves alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,14 +11,17 @@ scripts/deps.sh test
 
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=ON
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHUNSHU_SANITIZE=ON -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
+cmake -S . -B build-test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHUNSHU_SANITIZE=ON -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=OFF
+cmake --build build-test-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-test-asan --output-on-failure -j "$jobs"
+
+scripts/docs.sh build-test
+docs/tests/screenshots.sh build-test/docs
 
 scripts/fuzz.sh
 scripts/windows.sh

@@ -36,11 +36,11 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSHUNSHU_BUILD_APP=OFF -DSHUNSHU_BUILD_BENCH=OFF -DSHUNSHU_BUILD_ASTRONOMY=OFF --no-warn-unused-cli >/dev/null
 cmake --build "$out" -j "$jobs"
 
-# The Linux listing to compare with, from the ordinary build.
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The Linux listing to compare with, from the test command's build.
+if [ ! -f build-test/CMakeCache.txt ]; then
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j "$jobs" --target shunshu-cli
+cmake --build build-test -j "$jobs" --target shunshu-cli
 
 # A throwaway prefix in the build tree; no Mono or Gecko installer dialogs.
 export WINEPREFIX="$PWD/$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -106,7 +106,7 @@ for i in "${!cases[@]}"; do
   read -ra args <<<"${cases[$i]}"
   base="$out/compare-$i"
   start=$(now)
-  linux_rc=0; build/cli/shunshu-cli "${args[@]}" >"$base.linux.out" 2>"$base.linux.err" || linux_rc=$?
+  linux_rc=0; build-test/cli/shunshu-cli "${args[@]}" >"$base.linux.out" 2>"$base.linux.err" || linux_rc=$?
   windows_rc=0; run 60 "$out/cli/shunshu-cli.exe" "${args[@]}" >"$base.windows.out" 2>"$base.windows.err" \
     || windows_rc=$?
   for stream in out err; do

@@ -3,7 +3,9 @@
 >>> from shunshu.pandas import JapaneseHolidayCalendar
 >>> JapaneseHolidayCalendar().holidays("2026-05-01", "2026-05-31")
 DatetimeIndex(['2026-05-03', '2026-05-04', '2026-05-05', '2026-05-06'], ...)
->>> pandas.offsets.CustomBusinessDay(calendar=JapaneseHolidayCalendar())
+>>> pandas.Timestamp("2026-05-01") + pandas.offsets.CustomBusinessDay(
+...     calendar=JapaneseHolidayCalendar())
+Timestamp('2026-05-07 00:00:00')
 
 Importing this module imports pandas; importing shunshu does not.
 """

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Runs the examples of Markdown pages and compares what they print.
+
+    check_examples.py --cli DIR --python DIR --include DIR --library FILE PAGE...
+
+A page's fenced blocks run by their language:
+
+  console  each "$ COMMAND" line runs in bash (shunshu-cli from --cli and the
+           window's program shunshu from --app first on PATH, LANG=C.UTF-8,
+           Qt's offscreen platform, stderr with stdout); the lines up to the
+           next "$ " are what it must print. Without --app, the commands that
+           run shunshu are skipped.
+  pycon    a doctest session; the page's sessions share one namespace.
+  cpp      compiled with g++ -std=c++20 against the calendar and run; a block
+           without main() is the body of one, under "using namespace
+           std::chrono; using namespace calendar;". A ```text block right
+           after it is what the program must print.
+
+With --docstrings the examples of the module's docstrings run as well.
+Every page runs in a temporary folder of its own, which its console and
+Python examples share. Other blocks (sh, python, c++, cmake, js, text) only
+show.
+"""
+import argparse
+import doctest
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+FENCE = re.compile(r"^(\s*)(`{3,})\s*([^\s`]*)\s*$")
+
+
+def blocks(path):
+    """The fenced blocks of a page: (language, first line number, text)."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    found = []
+    i = 0
+    while i < len(lines):
+        m = FENCE.match(lines[i])
+        if not m:
+            i += 1
+            continue
+        indent, fence, language, start = m.group(1), m.group(2), m.group(3), i + 1
+        i += 1
+        body = []
+        while i < len(lines) and lines[i].strip() != fence:
+            line = lines[i]
+            body.append(line[len(indent):] if line.startswith(indent) else line.lstrip())
+            i += 1
+        i += 1
+        # A blank line or text between two blocks separates them; the
+        # output block of a program follows it directly (blank lines only).
+        gap = i
+        while gap < len(lines) and not lines[gap].strip():
+            gap += 1
+        found.append((language, start, "\n".join(body), gap))
+    return found
+
+
+def check_console(text, where, env, cwd, app):
+    failures = []
+    commands = []
+    for line in text.split("\n"):
+        if line.startswith("$ "):
+            commands.append([line[2:], []])
+        elif commands:
+            commands[-1][1].append(line)
+    for command, expected in commands:
+        if not app and re.match(r"shunshu\b(?!-)", command):
+            print(f"{where}: skipped without the window's program: $ {command}")
+            continue
+        run = subprocess.run(["bash", "-c", command], cwd=cwd, env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             timeout=120)
+        got = run.stdout.decode("utf-8", "replace").rstrip("\n")
+        want = "\n".join(expected).rstrip("\n")
+        if got != want:
+            failures.append(f"{where}: $ {command}\n--- the page says\n{want}\n--- it prints\n{got}")
+    return failures
+
+
+def check_cpp(text, expected, where, args, cwd, number):
+    if "int main(" in text:
+        program = text
+    else:
+        includes = [l for l in text.split("\n") if l.startswith("#include")]
+        body = [l for l in text.split("\n") if not l.startswith("#include")]
+        program = "\n".join(
+            ["#include <array>", "#include <iostream>", '#include "calendar/HolidayCalendar.h"',
+             '#include "calendar/Text.h"'] + includes +
+            ["int main() {", "using namespace std::chrono;", "using namespace calendar;"] +
+            body + ["}"])
+    source = os.path.join(cwd, f"example{number}.cpp")
+    binary = os.path.join(cwd, f"example{number}")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(program + "\n")
+    compiled = subprocess.run(
+        ["g++", "-std=c++20", "-Wall", "-Wextra", "-Wno-unused-result", "-Wno-unused-variable",
+         "-I", args.include, source, args.library, "-o", binary],
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if compiled.returncode:
+        return [f"{where}: the C++ example does not compile:\n"
+                + compiled.stdout.decode("utf-8", "replace")[:3000]]
+    run = subprocess.run([binary], cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=60)
+    if run.returncode:
+        return [f"{where}: the C++ example exits with {run.returncode}"]
+    got = run.stdout.decode("utf-8", "replace").rstrip("\n")
+    if expected is not None and got != expected.rstrip("\n"):
+        return [f"{where}: the C++ example\n--- the page says\n{expected}\n--- it prints\n{got}"]
+    return []
+
+
+def check_pycon(sessions, path, cwd):
+    text = "\n\n".join(body for _, body in sessions)
+    parser = doctest.DocTestParser()
+    test = parser.get_doctest(text, {"__name__": "__page__"}, path, path, sessions[0][0] - 1)
+    report = []
+
+    class Runner(doctest.DocTestRunner):
+        def report_failure(self, out, test, example, got):
+            report.append(f"{path}: the Python example\n>>> {example.source.rstrip()}\n"
+                          f"--- the page says\n{example.want.rstrip()}\n--- it gives\n{got.rstrip()}")
+
+        def report_unexpected_exception(self, out, test, example, exc_info):
+            report.append(f"{path}: the Python example\n>>> {example.source.rstrip()}\nraises "
+                          + "".join(doctest.traceback.format_exception_only(*exc_info[:2])).rstrip())
+
+    here = os.getcwd()
+    os.chdir(cwd)
+    try:
+        Runner(optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE).run(test)
+    finally:
+        os.chdir(here)
+    return report
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--python", required=True)
+    parser.add_argument("--include", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--docstrings", action="store_true",
+                        help="also run the examples of the Python module's docstrings")
+    parser.add_argument("--app", help="the folder of the window's program, shunshu")
+    parser.add_argument("pages", nargs="+")
+    args = parser.parse_args()
+    for name in ("cli", "python", "include", "library"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    sys.path.insert(0, args.python)
+    path = [args.cli] + ([os.path.abspath(args.app)] if args.app else [])
+    env = dict(os.environ, PATH=os.pathsep.join(path + [os.environ["PATH"]]),
+               LANG="C.UTF-8", PYTHONPATH=args.python, QT_QPA_PLATFORM="offscreen")
+    env.pop("LC_ALL", None)
+    env.pop("LANGUAGE", None)
+    os.environ.update(LANG="C.UTF-8", PATH=env["PATH"])
+    failures = []
+    counts = {"console": 0, "pycon": 0, "cpp": 0}
+    for page in args.pages:
+        found = blocks(page)
+        with tempfile.TemporaryDirectory(prefix="shunshu-docs-") as cwd:
+            sessions = []
+            for n, (language, line, text, gap) in enumerate(found):
+                where = f"{page}:{line}"
+                if language == "console":
+                    failures += check_console(text, where, env, cwd, args.app)
+                elif language == "pycon":
+                    sessions.append((line, text))
+                elif language == "cpp":
+                    after = found[n + 1] if n + 1 < len(found) else None
+                    expected = after[2] if after and after[0] == "text" and after[1] == gap + 1 else None
+                    failures += check_cpp(text, expected, where, args, cwd, n)
+                else:
+                    continue
+                counts[language] += 1
+            if sessions:
+                failures += check_pycon(sessions, page, cwd)
+    # The docstrings' examples, which the Python reference shows, run too.
+    if args.docstrings:
+        import importlib
+        import numpy
+        import shunshu
+        for name in ("shunshu", "shunshu.pandas"):
+            module = importlib.import_module(name)
+            result = doctest.testmod(module, extraglobs={"shunshu": shunshu, "numpy": numpy},
+                                     optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
+            if result.failed:
+                failures.append(f"{name}: {result.failed} of the docstrings' examples fail")
+    for failure in failures:
+        print(failure, end="\n\n")
+    print(f"examples: {counts['console']} console, {counts['pycon']} Python and "
+          f"{counts['cpp']} C++ blocks in {len(args.pages)} pages; {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
