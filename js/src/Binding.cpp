@@ -1,0 +1,368 @@
+// The functions the JavaScript wrapper calls: plain C functions over day
+// numbers (days since 1970-01-01) and int32 records in the module's memory.
+// No exception leaves them: each catches, keeps the message and its kind for
+// ss_error_message and ss_error_kind, and returns its failure value, so that
+// the module keeps answering after any error.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/BusinessCalendar.h"
+#include "calendar/HolidayList.h"
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/Days.h"
+#include "calendar/internal/NameTable.h"
+
+#define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
+
+namespace {
+
+namespace chr = std::chrono;
+using namespace calendar;
+
+// The kinds of error the wrapper maps to JavaScript's errors.
+enum class TErrorKind : std::int32_t {
+  None,
+  Range,    // a date outside 0001..9999 or impossible, no business day to be found: RangeError
+  Equinox,  // a day that needs an equinox the formula set cannot give: EquinoxError
+  Memory,   // memory ran out
+  Other,
+};
+
+TErrorKind gErrorKind = TErrorKind::None;
+std::string gErrorMessage;
+
+constexpr std::int32_t kNoDay = std::numeric_limits<std::int32_t>::min();
+
+// The message and kind of the exception in flight.
+void KeepError() noexcept {
+  try {
+    throw;
+  } catch (const EConvertError& e) {
+    // The dates are checked before a query, so a query's EConvertError is an
+    // equinox the formula set cannot give; only a date's own check says "invalid date".
+    const std::string_view what = e.what();
+    gErrorKind = what.find("equinox") != std::string_view::npos ? TErrorKind::Equinox
+                                                                  : TErrorKind::Range;
+    gErrorMessage = what;
+  } catch (const std::bad_alloc&) {
+    gErrorKind = TErrorKind::Memory;
+    gErrorMessage = "memory ran out";
+  } catch (const std::exception& e) {
+    // EBusinessDayError (no business day within 0001..9999), and
+    // std::invalid_argument (a range whose last day is before its first).
+    gErrorKind = TErrorKind::Range;
+    gErrorMessage = e.what();
+  } catch (...) {
+    gErrorKind = TErrorKind::Other;
+    gErrorMessage = "unknown error";
+  }
+}
+
+// Runs Body, which returns T; on an exception keeps it and returns Failure.
+template <typename T, typename TBody>
+T Guard(T Failure, TBody&& Body) noexcept {
+  try {
+    return Body();
+  } catch (...) {
+    KeepError();
+    return Failure;
+  }
+}
+
+bool InRange(std::int32_t Day) noexcept { return Day >= kFirstDay && Day <= kLastDay; }
+
+// Throws EConvertError for a day number outside 0001-01-01..9999-12-31.
+void CheckDay(std::int32_t Day) {
+  if (!InRange(Day)) {
+    throw EConvertError("day number " + std::to_string(Day) +
+                        " is outside 0001-01-01..9999-12-31");
+  }
+}
+
+chr::year_month_day Civil(std::int32_t Day) { return CivilDay(Day); }
+
+TEquinoxFormula FormulaOf(std::int32_t Formula) { return static_cast<TEquinoxFormula>(Formula); }
+
+// Results of the calls that give lists: int32 records, read by the wrapper
+// right after the call.
+std::vector<std::int32_t> gResult;
+// The buffer the wrapper copies bulk arguments into and reads answers from.
+std::vector<std::uint8_t> gBuffer;
+
+// A holiday as 5 int32: day number, name number (kNameMeanings), kind, the
+// day it stands in for (kNoDay when none), provisional.
+constexpr std::size_t kRecordSize = 5;
+
+void Put(const THoliday& Holiday, std::int32_t* Out) {
+  std::int32_t name = -1;
+  for (std::size_t i = 0; i < kNameCount; ++i) {
+    if (kUtf8Names[i].View() == Holiday.Name) name = static_cast<std::int32_t>(i);
+  }
+  Out[0] = DayNumber(chr::sys_days{Holiday.Date});
+  Out[1] = name;
+  Out[2] = static_cast<std::int32_t>(Holiday.Kind);
+  Out[3] = Holiday.SubstituteFor ? DayNumber(chr::sys_days{*Holiday.SubstituteFor}) : kNoDay;
+  Out[4] = Holiday.Provisional ? 1 : 0;
+}
+
+void PutAll(const std::vector<THoliday>& Holidays) {
+  gResult.assign(Holidays.size() * kRecordSize, 0);
+  for (std::size_t i = 0; i < Holidays.size(); ++i) Put(Holidays[i], &gResult[i * kRecordSize]);
+}
+
+// A calendar's days must all be checked before a bulk call writes anything.
+void CheckDays(const std::int32_t* Days, std::int32_t Count) {
+  for (std::int32_t i = 0; i < Count; ++i) CheckDay(Days[i]);
+}
+
+TRoll RollOf(std::int32_t Roll) {
+  if (Roll < 0 || Roll > 3) throw std::invalid_argument("unknown roll " + std::to_string(Roll));
+  return static_cast<TRoll>(Roll);
+}
+
+}  // namespace
+
+// The error of the last call that failed: its kind (TErrorKind) and message.
+SS_EXPORT std::int32_t ss_error_kind() { return static_cast<std::int32_t>(gErrorKind); }
+SS_EXPORT const char* ss_error_message() { return gErrorMessage.c_str(); }
+
+// A buffer of at least Bytes bytes (null when memory runs out); valid until
+// the next ss_buffer.
+SS_EXPORT void* ss_buffer(std::uint32_t Bytes) {
+  return Guard<void*>(nullptr, [&]() -> void* {
+    if (gBuffer.size() < Bytes) gBuffer.resize(Bytes);
+    return gBuffer.data();
+  });
+}
+SS_EXPORT const std::int32_t* ss_result() { return gResult.data(); }
+
+// The names: Number 0..ss_name_count()-1, as UTF-8 bytes at a pointer with
+// a length.
+SS_EXPORT std::int32_t ss_name_count() { return static_cast<std::int32_t>(kNameCount); }
+SS_EXPORT const char* ss_name(std::int32_t Number) { return kUtf8Names[Number].Data; }
+SS_EXPORT std::int32_t ss_name_size(std::int32_t Number) { return kUtf8Names[Number].Size; }
+SS_EXPORT const char* ss_english_name(std::int32_t Number) {
+  return kNameMeanings[Number].English.data();
+}
+SS_EXPORT std::int32_t ss_english_name_size(std::int32_t Number) {
+  return static_cast<std::int32_t>(kNameMeanings[Number].English.size());
+}
+SS_EXPORT std::int32_t ss_last_announced_year() { return kLastAnnouncedYear; }
+
+// The day number of Year-Month-Day; kNoDay with the library's message when
+// the date is impossible or outside 0001..9999.
+SS_EXPORT std::int32_t ss_day(std::int32_t Year, std::int32_t Month, std::int32_t Day) {
+  return Guard(kNoDay, [&] {
+    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) {
+      throw EConvertError("invalid date " + FormatIsoDate(Year, static_cast<unsigned>(std::max(Month, 0)),
+                                                         static_cast<unsigned>(std::max(Day, 0))) +
+                          " (outside 0001-01-01..9999-12-31 or no such month or day)");
+    }
+    return CheckedDay(chr::year{Year} / chr::month{static_cast<unsigned>(Month)} /
+                      chr::day{static_cast<unsigned>(Day)});
+  });
+}
+
+// The holiday code of Day (0: none, otherwise name number + 1); -1 on error.
+SS_EXPORT std::int32_t ss_code(std::int32_t Formula, std::int32_t Day) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    return static_cast<std::int32_t>(HolidayCode(FormulaOf(Formula), Day));
+  });
+}
+
+// The codes of Count days into Out; with Flags 1, 1 for a holiday and 0 for
+// none instead. 0, or -1 on error (Out then partly written).
+SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, std::uint8_t* Out,
+                                std::int32_t Count, std::int32_t Flags) {
+  return Guard<std::int32_t>(-1, [&] {
+    const TEquinoxFormula formula = FormulaOf(Formula);
+    for (std::int32_t i = 0; i < Count; ++i) {
+      CheckDay(Days[i]);
+      const THolidayCode code = HolidayCode(formula, Days[i]);
+      Out[i] = Flags == 1 ? static_cast<std::uint8_t>(code != 0) : code;
+    }
+    return 0;
+  });
+}
+
+// The holiday on Day into Out (one record): 1, 0 for none, -1 on error.
+SS_EXPORT std::int32_t ss_holiday_on(std::int32_t Formula, std::int32_t Day, std::int32_t* Out) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    const std::optional<THoliday> found = HolidayOn(Civil(Day), FormulaOf(Formula));
+    if (!found) return 0;
+    Put(*found, Out);
+    return 1;
+  });
+}
+
+// The holidays of From..To (both included) into ss_result(): their number, -1 on error.
+SS_EXPORT std::int32_t ss_holidays_between(std::int32_t Formula, std::int32_t From,
+                                           std::int32_t To) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(From);
+    CheckDay(To);
+    PutAll(HolidaysBetween(Civil(From), Civil(To), FormulaOf(Formula)));
+    return static_cast<std::int32_t>(gResult.size() / kRecordSize);
+  });
+}
+
+// Up to Count holidays after Day (Direction 1) or before it (-1), nearest
+// first, into ss_result(): their number (fewer at the ends of 0001..9999),
+// -1 on error.
+SS_EXPORT std::int32_t ss_neighbours(std::int32_t Formula, std::int32_t Day, std::int32_t Count,
+                                     std::int32_t Direction) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    std::vector<THoliday> found;
+    chr::year_month_day at = Civil(Day);
+    while (static_cast<std::int32_t>(found.size()) < Count) {
+      const std::optional<THoliday> next = Direction > 0 ? NextHoliday(at, FormulaOf(Formula))
+                                                         : PreviousHoliday(at, FormulaOf(Formula));
+      if (!next) break;
+      found.push_back(*next);
+      at = next->Date;
+    }
+    PutAll(found);
+    return static_cast<std::int32_t>(found.size());
+  });
+}
+
+// A business calendar: Ranges holds ClosedCount closed then OpenCount open
+// (first, last) day-number pairs. Null on error.
+SS_EXPORT TBusinessCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t Weekend,
+                                             std::int32_t Banks, const std::int32_t* Ranges,
+                                             std::int32_t ClosedCount, std::int32_t OpenCount) {
+  return Guard<TBusinessCalendar*>(nullptr, [&] {
+    std::vector<chr::weekday> weekend;
+    for (unsigned w = 0; w < 7; ++w) {
+      if ((Weekend >> w & 1) != 0) weekend.emplace_back(w);
+    }
+    std::vector<TDateRange> closed, open;
+    for (std::int32_t i = 0; i < ClosedCount + OpenCount; ++i) {
+      CheckDay(Ranges[2 * i]);
+      CheckDay(Ranges[2 * i + 1]);
+      (i < ClosedCount ? closed : open).push_back({Civil(Ranges[2 * i]), Civil(Ranges[2 * i + 1])});
+    }
+    auto calendar = std::make_unique<TBusinessCalendar>(FormulaOf(Formula));
+    calendar->SetWeekend(weekend).SetBankHolidays(Banks != 0);
+    if (!closed.empty()) calendar->AddClosed(closed);
+    if (!open.empty()) calendar->AddOpen(open);
+    return calendar.release();
+  });
+}
+
+SS_EXPORT void ss_calendar_free(TBusinessCalendar* Calendar) { delete Calendar; }
+
+// 1 for a business day, 0 for none, -1 on error.
+SS_EXPORT std::int32_t ss_is_business_day(const TBusinessCalendar* Calendar, std::int32_t Day) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    return static_cast<std::int32_t>(Calendar->IsBusinessDay(Civil(Day)));
+  });
+}
+
+SS_EXPORT std::int32_t ss_adjust(const TBusinessCalendar* Calendar, std::int32_t Day,
+                                 std::int32_t Roll) {
+  return Guard(kNoDay, [&] {
+    CheckDay(Day);
+    return DayNumber(chr::sys_days{Calendar->Adjust(Civil(Day), RollOf(Roll))});
+  });
+}
+
+// Count is a whole number in a double, as JavaScript gives it.
+SS_EXPORT std::int32_t ss_advance(const TBusinessCalendar* Calendar, std::int32_t Day, double Count,
+                                  std::int32_t Roll) {
+  return Guard(kNoDay, [&] {
+    CheckDay(Day);
+    const double clamped = std::fmax(std::fmin(Count, 9.0e18), -9.0e18);
+    return DayNumber(chr::sys_days{
+        Calendar->Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
+  });
+}
+
+// The business days in [From, To), negated (To, From] when To < From; NaN on error.
+SS_EXPORT double ss_between(const TBusinessCalendar* Calendar, std::int32_t From, std::int32_t To) {
+  return Guard(std::nan(""), [&] {
+    CheckDay(From);
+    CheckDay(To);
+    return static_cast<double>(Calendar->BusinessDaysBetween(Civil(From), Civil(To)));
+  });
+}
+
+// The bulk forms: Count days (and counts or second days) in, Count answers
+// out; 0, or -1 on error, when nothing is written.
+SS_EXPORT std::int32_t ss_is_business_days(const TBusinessCalendar* Calendar,
+                                           const std::int32_t* Days, std::uint8_t* Out,
+                                           std::int32_t Count) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(Days, Count);
+    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Calendar->IsBusinessDay(Civil(Days[i]));
+    return 0;
+  });
+}
+
+SS_EXPORT std::int32_t ss_adjust_days(const TBusinessCalendar* Calendar, const std::int32_t* Days,
+                                      std::int32_t* Out, std::int32_t Count, std::int32_t Roll) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(Days, Count);
+    const TRoll roll = RollOf(Roll);
+    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
+    for (std::int32_t i = 0; i < Count; ++i) {
+      out[i] = DayNumber(chr::sys_days{Calendar->Adjust(Civil(Days[i]), roll)});
+    }
+    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
+    return 0;
+  });
+}
+
+SS_EXPORT std::int32_t ss_advance_days(const TBusinessCalendar* Calendar, const std::int32_t* Days,
+                                       const std::int32_t* Counts, std::int32_t* Out,
+                                       std::int32_t Count, std::int32_t Roll) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(Days, Count);
+    const TRoll roll = RollOf(Roll);
+    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
+    for (std::int32_t i = 0; i < Count; ++i) {
+      out[i] = DayNumber(chr::sys_days{Calendar->Advance(Civil(Days[i]), Counts[i], roll)});
+    }
+    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
+    return 0;
+  });
+}
+
+SS_EXPORT std::int32_t ss_between_days(const TBusinessCalendar* Calendar, const std::int32_t* From,
+                                       const std::int32_t* To, std::int32_t* Out,
+                                       std::int32_t Count) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(From, Count);
+    CheckDays(To, Count);
+    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
+    for (std::int32_t i = 0; i < Count; ++i) {
+      out[i] = static_cast<std::int32_t>(Calendar->BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
+    }
+    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
+    return 0;
+  });
+}
+
+// The business days of [From, To) into ss_result(): their number, -1 on error.
+SS_EXPORT std::int32_t ss_business_days(const TBusinessCalendar* Calendar, std::int32_t From,
+                                        std::int32_t To) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(From);
+    CheckDay(To);
+    gResult.clear();
+    for (std::int32_t day = From; day < To; ++day) {
+      if (Calendar->IsBusinessDay(Civil(day))) gResult.push_back(day);
+    }
+    return static_cast<std::int32_t>(gResult.size());
+  });
+}
