@@ -51,7 +51,7 @@ if [ ! -x build/cli/shunshu-cli ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j4 --target shunshu-cli
 fi
-(cd js && SHUNSHU_CLI="$root/build/cli/shunshu-cli" node --test test/)
+(cd js && SHUNSHU_CLI="$root/build/cli/shunshu-cli" node --test test/*.test.mjs)
 tarball=$(cd js && npm pack --silent --pack-destination "$root/$out" 2>/dev/null | tail -1)
-(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package/)
+(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package.mjs)
 echo "$root/$out/$tarball"
