@@ -3,6 +3,7 @@
 // No exception leaves them: each catches, keeps the message and its kind for
 // ss_error_message and ss_error_kind, and returns its failure value, so that
 // the module keeps answering after any error.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -136,7 +137,7 @@ SS_EXPORT const char* ss_error_message() { return gErrorMessage.c_str(); }
 // the next ss_buffer.
 SS_EXPORT void* ss_buffer(std::uint32_t Bytes) {
   return Guard<void*>(nullptr, [&]() -> void* {
-    if (gBuffer.size() < Bytes) gBuffer.resize(Bytes);
+    if (gBuffer.size() < Bytes || gBuffer.empty()) gBuffer.resize(std::max<std::size_t>(Bytes, 64));
     return gBuffer.data();
   });
 }
