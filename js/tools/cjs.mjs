@@ -1,15 +1,16 @@
 // Writes the CommonJS form of index.js for require() in node: the same
-// code, the module compiled and instantiated synchronously (which node
-// allows at any size), the exports gathered into module.exports.
+// code, the module read from dist/shunshu.wasm, compiled and instantiated
+// synchronously (which node allows at any size), the exports gathered into module.exports.
 //   node tools/cjs.mjs index.js dist/index.cjs
 import { readFileSync, writeFileSync } from "node:fs";
 
 const [input, output] = process.argv.slice(2);
 let code = readFileSync(input, "utf8");
 const swaps = [
-  ['import { wasmBase64 } from "./dist/wasm.js";', 'const { wasmBase64 } = require("./wasm.cjs");'],
+  ['import { wasmBase64 } from "./dist/wasm.js";', ""],
   ["const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), imports);",
-   "const instance = new WebAssembly.Instance(new WebAssembly.Module(decodeBase64(wasmBase64)), imports);"],
+   'const instance = new WebAssembly.Instance(new WebAssembly.Module(\n' +
+   '  require("node:fs").readFileSync(require("node:path").join(__dirname, "shunshu.wasm"))), imports);'],
 ];
 for (const [from, to] of swaps) {
   if (!code.includes(from)) throw new Error(`cjs.mjs: ${input} no longer has: ${from}`);
