@@ -12,6 +12,8 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The JavaScript package: WebAssembly build, node --test against build's shunshu-cli, npm pack.
+SHUNSHU_REQUIRE_JS=1 scripts/js.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHUNSHU_SANITIZE=ON -DSHUNSHU_BUILD_TESTS=ON -DSHUNSHU_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
