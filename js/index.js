@@ -241,22 +241,53 @@ export function holidayOn(date, options) {
   return found === 0 ? null : holidayAt(ptr);
 }
 
-/** Whether a date is a holiday: national, substitute or citizens'. */
-export function isHoliday(date, options) {
-  let day;
-  let formula = 2;
-  if (date instanceof Date && options === undefined) {
-    const ms = date.getTime();
-    day = Math.floor((ms + kJapanOffsetMs) / kMsPerDay);
-    if (!(day >= kFirstDay && day <= kLastDay)) day = dayOfDate(date, false);
-  } else {
-    options = optionsOf(options);
-    day = dayFromOptions(date, options);
-    formula = formulaOf(options);
+// The codes of 1949..2150 as the module gives them, plus 1 (0: not yet
+// asked), a block of 1024 days at a time, for the single-date calls.
+const kCacheFirst = -7670; // 1949-01-01
+const kCacheDays = 73779; // to 2150-12-31
+const kBlock = 1024;
+const cache = [null, null, null];
+
+function fillBlock(formula, index) {
+  const table = cache[formula] ??= new Uint8Array(kCacheDays);
+  const start = index & ~(kBlock - 1);
+  const count = Math.min(kBlock, kCacheDays - start);
+  const days = new Int32Array(count);
+  for (let i = 0; i < count; ++i) days[i] = kCacheFirst + start + i;
+  const [inPtr, outPtr] = stage([days], count);
+  if (w.ss_codes(formula, inPtr, outPtr, count, 0) < 0) fail();
+  views();
+  for (let i = 0; i < count; ++i) table[start + i] = u8[outPtr + i] + 1;
+  return table[index];
+}
+
+// The holiday code of a day: 0 for none, otherwise the name's number plus 1.
+function codeOf(formula, day) {
+  const index = day - kCacheFirst;
+  if (index >= 0 && index < kCacheDays) {
+    const table = cache[formula];
+    const known = table === null ? 0 : table[index];
+    return (known !== 0 ? known : fillBlock(formula, index)) - 1;
   }
   const code = w.ss_code(formula, day);
   if (code < 0) fail();
-  return code !== 0;
+  return code;
+}
+
+/** Whether a date is a holiday: national, substitute or citizens'. */
+export function isHoliday(date, options) {
+  if (date instanceof Date && options === undefined) {
+    const day = Math.floor((date.getTime() + kJapanOffsetMs) / kMsPerDay);
+    const table = cache[2];
+    const index = day - kCacheFirst;
+    if (table !== null && index >= 0 && index < kCacheDays) {
+      const known = table[index];
+      if (known !== 0) return known !== 1;
+    }
+    return codeOf(2, day >= kFirstDay && day <= kLastDay ? day : dayOfDate(date, false)) !== 0;
+  }
+  options = optionsOf(options);
+  return codeOf(formulaOf(options), dayFromOptions(date, options)) !== 0;
 }
 
 /** The holiday's name on a date ({lang: "ja"} 振替休日, {lang: "en"} Substitute Holiday), or null. */
@@ -266,8 +297,7 @@ export function holidayName(date, options) {
   if (lang !== "ja" && lang !== "en") {
     throw new RangeError(`unknown language ${JSON.stringify(lang)}: expected "ja" or "en"`);
   }
-  const code = w.ss_code(formulaOf(options), dayFromOptions(date, options));
-  if (code < 0) fail();
+  const code = codeOf(formulaOf(options), dayFromOptions(date, options));
   if (code === 0) return null;
   return (lang === "en" ? englishNames : names)[code - 1];
 }

@@ -76,7 +76,7 @@ T Guard(T Failure, TBody&& Body) noexcept {
   }
 }
 
-bool InRange(std::int32_t Day) noexcept { return Day >= kFirstDay && Day <= kLastDay; }
+constexpr bool InRange(std::int32_t Day) noexcept { return Day >= kFirstDay && Day <= kLastDay; }
 
 // Throws EConvertError for a day number outside 0001-01-01..9999-12-31.
 void CheckDay(std::int32_t Day) {
@@ -117,10 +117,37 @@ void PutAll(const std::vector<THoliday>& Holidays) {
   for (std::size_t i = 0; i < Holidays.size(); ++i) Put(Holidays[i], &gResult[i * kRecordSize]);
 }
 
-// A calendar's days must all be checked before a bulk call writes anything.
+// Checks every day of a bulk call before it writes anything.
 void CheckDays(const std::int32_t* Days, std::int32_t Count) {
+  bool all = true;
+  for (std::int32_t i = 0; i < Count; ++i) all &= InRange(Days[i]);
+  if (all) [[likely]] return;
   for (std::int32_t i = 0; i < Count; ++i) CheckDay(Days[i]);
 }
+
+// A calendar, with the running count of its business days over 1949..2150
+// that the bulk counts read: Prefix[i] is the number of business days in
+// [kPrefixFirst, kPrefixFirst + i), filled from IsBusinessDay on the first
+// bulk count.
+constexpr TDayNumber kPrefixFirst = FirstDayOfYear(1949);
+constexpr TDayNumber kPrefixEnd = FirstDayOfYear(2151);
+
+struct TCalendar {
+  TBusinessCalendar Days;
+  std::vector<std::int32_t> Prefix;
+
+  const std::vector<std::int32_t>& Counts() {
+    if (Prefix.empty()) {
+      std::vector<std::int32_t> prefix(static_cast<std::size_t>(kPrefixEnd - kPrefixFirst + 1));
+      for (TDayNumber day = kPrefixFirst; day < kPrefixEnd; ++day) {
+        const std::size_t i = static_cast<std::size_t>(day - kPrefixFirst);
+        prefix[i + 1] = prefix[i] + (Days.IsBusinessDay(CivilDay(day)) ? 1 : 0);
+      }
+      Prefix = std::move(prefix);
+    }
+    return Prefix;
+  }
+};
 
 TRoll RollOf(std::int32_t Roll) {
   if (Roll < 0 || Roll > 3) throw std::invalid_argument("unknown roll " + std::to_string(Roll));
@@ -179,15 +206,17 @@ SS_EXPORT std::int32_t ss_code(std::int32_t Formula, std::int32_t Day) {
 }
 
 // The codes of Count days into Out; with Flags 1, 1 for a holiday and 0 for
-// none instead. 0, or -1 on error (Out then partly written).
+// none instead. 0, or -1 on error (Out then partly written, when a day
+// reaches an equinox the formula set cannot give).
 SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, std::uint8_t* Out,
                                 std::int32_t Count, std::int32_t Flags) {
   return Guard<std::int32_t>(-1, [&] {
     const TEquinoxFormula formula = FormulaOf(Formula);
-    for (std::int32_t i = 0; i < Count; ++i) {
-      CheckDay(Days[i]);
-      const THolidayCode code = HolidayCode(formula, Days[i]);
-      Out[i] = Flags == 1 ? static_cast<std::uint8_t>(code != 0) : code;
+    CheckDays(Days, Count);
+    if (Flags == 1) {
+      for (std::int32_t i = 0; i < Count; ++i) Out[i] = HolidayCode(formula, Days[i]) != 0;
+    } else {
+      for (std::int32_t i = 0; i < Count; ++i) Out[i] = HolidayCode(formula, Days[i]);
     }
     return 0;
   });
@@ -238,10 +267,10 @@ SS_EXPORT std::int32_t ss_neighbours(std::int32_t Formula, std::int32_t Day, std
 
 // A business calendar: Ranges holds ClosedCount closed then OpenCount open
 // (first, last) day-number pairs. Null on error.
-SS_EXPORT TBusinessCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t Weekend,
+SS_EXPORT TCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t Weekend,
                                              std::int32_t Banks, const std::int32_t* Ranges,
                                              std::int32_t ClosedCount, std::int32_t OpenCount) {
-  return Guard<TBusinessCalendar*>(nullptr, [&] {
+  return Guard<TCalendar*>(nullptr, [&] {
     std::vector<chr::weekday> weekend;
     for (unsigned w = 0; w < 7; ++w) {
       if ((Weekend >> w & 1) != 0) weekend.emplace_back(w);
@@ -252,79 +281,79 @@ SS_EXPORT TBusinessCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t 
       CheckDay(Ranges[2 * i + 1]);
       (i < ClosedCount ? closed : open).push_back({Civil(Ranges[2 * i]), Civil(Ranges[2 * i + 1])});
     }
-    auto calendar = std::make_unique<TBusinessCalendar>(FormulaOf(Formula));
-    calendar->SetWeekend(weekend).SetBankHolidays(Banks != 0);
-    if (!closed.empty()) calendar->AddClosed(closed);
-    if (!open.empty()) calendar->AddOpen(open);
+    auto calendar = std::make_unique<TCalendar>(TCalendar{TBusinessCalendar(FormulaOf(Formula)), {}});
+    calendar->Days.SetWeekend(weekend).SetBankHolidays(Banks != 0);
+    if (!closed.empty()) calendar->Days.AddClosed(closed);
+    if (!open.empty()) calendar->Days.AddOpen(open);
     return calendar.release();
   });
 }
 
-SS_EXPORT void ss_calendar_free(TBusinessCalendar* Calendar) { delete Calendar; }
+SS_EXPORT void ss_calendar_free(TCalendar* Calendar) { delete Calendar; }
 
 // 1 for a business day, 0 for none, -1 on error.
-SS_EXPORT std::int32_t ss_is_business_day(const TBusinessCalendar* Calendar, std::int32_t Day) {
+SS_EXPORT std::int32_t ss_is_business_day(const TCalendar* Calendar, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(Day);
-    return static_cast<std::int32_t>(Calendar->IsBusinessDay(Civil(Day)));
+    return static_cast<std::int32_t>(Calendar->Days.IsBusinessDay(Civil(Day)));
   });
 }
 
-SS_EXPORT std::int32_t ss_adjust(const TBusinessCalendar* Calendar, std::int32_t Day,
+SS_EXPORT std::int32_t ss_adjust(const TCalendar* Calendar, std::int32_t Day,
                                  std::int32_t Roll) {
   return Guard(kNoDay, [&] {
     CheckDay(Day);
-    return DayNumber(chr::sys_days{Calendar->Adjust(Civil(Day), RollOf(Roll))});
+    return DayNumber(chr::sys_days{Calendar->Days.Adjust(Civil(Day), RollOf(Roll))});
   });
 }
 
 // Count is a whole number in a double, as JavaScript gives it.
-SS_EXPORT std::int32_t ss_advance(const TBusinessCalendar* Calendar, std::int32_t Day, double Count,
+SS_EXPORT std::int32_t ss_advance(const TCalendar* Calendar, std::int32_t Day, double Count,
                                   std::int32_t Roll) {
   return Guard(kNoDay, [&] {
     CheckDay(Day);
     const double clamped = std::fmax(std::fmin(Count, 9.0e18), -9.0e18);
     return DayNumber(chr::sys_days{
-        Calendar->Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
+        Calendar->Days.Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
   });
 }
 
 // The business days in [From, To), negated (To, From] when To < From; NaN on error.
-SS_EXPORT double ss_between(const TBusinessCalendar* Calendar, std::int32_t From, std::int32_t To) {
+SS_EXPORT double ss_between(const TCalendar* Calendar, std::int32_t From, std::int32_t To) {
   return Guard(std::nan(""), [&] {
     CheckDay(From);
     CheckDay(To);
-    return static_cast<double>(Calendar->BusinessDaysBetween(Civil(From), Civil(To)));
+    return static_cast<double>(Calendar->Days.BusinessDaysBetween(Civil(From), Civil(To)));
   });
 }
 
 // The bulk forms: Count days (and counts or second days) in, Count answers
-// out; 0, or -1 on error, when nothing is written.
-SS_EXPORT std::int32_t ss_is_business_days(const TBusinessCalendar* Calendar,
+// out; 0, or -1 on error.
+SS_EXPORT std::int32_t ss_is_business_days(const TCalendar* Calendar,
                                            const std::int32_t* Days, std::uint8_t* Out,
                                            std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDays(Days, Count);
-    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Calendar->IsBusinessDay(Civil(Days[i]));
+    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Calendar->Days.IsBusinessDay(Civil(Days[i]));
     return 0;
   });
 }
 
-SS_EXPORT std::int32_t ss_adjust_days(const TBusinessCalendar* Calendar, const std::int32_t* Days,
+SS_EXPORT std::int32_t ss_adjust_days(const TCalendar* Calendar, const std::int32_t* Days,
                                       std::int32_t* Out, std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDays(Days, Count);
     const TRoll roll = RollOf(Roll);
     std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
     for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Calendar->Adjust(Civil(Days[i]), roll)});
+      out[i] = DayNumber(chr::sys_days{Calendar->Days.Adjust(Civil(Days[i]), roll)});
     }
     std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
     return 0;
   });
 }
 
-SS_EXPORT std::int32_t ss_advance_days(const TBusinessCalendar* Calendar, const std::int32_t* Days,
+SS_EXPORT std::int32_t ss_advance_days(const TCalendar* Calendar, const std::int32_t* Days,
                                        const std::int32_t* Counts, std::int32_t* Out,
                                        std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
@@ -332,37 +361,49 @@ SS_EXPORT std::int32_t ss_advance_days(const TBusinessCalendar* Calendar, const 
     const TRoll roll = RollOf(Roll);
     std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
     for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Calendar->Advance(Civil(Days[i]), Counts[i], roll)});
+      out[i] = DayNumber(chr::sys_days{Calendar->Days.Advance(Civil(Days[i]), Counts[i], roll)});
     }
     std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
     return 0;
   });
 }
 
-SS_EXPORT std::int32_t ss_between_days(const TBusinessCalendar* Calendar, const std::int32_t* From,
+SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* From,
                                        const std::int32_t* To, std::int32_t* Out,
                                        std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDays(From, Count);
     CheckDays(To, Count);
-    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
+    const std::int32_t* const prefix = Calendar->Counts().data();
+    constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(kPrefixEnd - kPrefixFirst);
+    // Out may be partly written when a span outside 1949..2150 throws.
     for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = static_cast<std::int32_t>(Calendar->BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
+      // [From, To), or (To, From] negated: both ends within the running count.
+      const std::int32_t from = From[i], to = To[i];
+      const std::int32_t reversed = to < from;
+      const std::uint32_t a = static_cast<std::uint32_t>((reversed ? to : from) + reversed - kPrefixFirst);
+      const std::uint32_t b = static_cast<std::uint32_t>((reversed ? from : to) + reversed - kPrefixFirst);
+      if (a <= kEnd && b <= kEnd) [[likely]] {
+        const std::int32_t n = prefix[b] - prefix[a];
+        Out[i] = (n ^ -reversed) + reversed;  // -n when reversed
+      } else {
+        Out[i] = static_cast<std::int32_t>(
+            Calendar->Days.BusinessDaysBetween(Civil(from), Civil(to)));
+      }
     }
-    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
     return 0;
   });
 }
 
 // The business days of [From, To) into ss_result(): their number, -1 on error.
-SS_EXPORT std::int32_t ss_business_days(const TBusinessCalendar* Calendar, std::int32_t From,
+SS_EXPORT std::int32_t ss_business_days(const TCalendar* Calendar, std::int32_t From,
                                         std::int32_t To) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(From);
     CheckDay(To);
     gResult.clear();
     for (std::int32_t day = From; day < To; ++day) {
-      if (Calendar->IsBusinessDay(Civil(day))) gResult.push_back(day);
+      if (Calendar->Days.IsBusinessDay(Civil(day))) gResult.push_back(day);
     }
     return static_cast<std::int32_t>(gResult.size());
   });

@@ -65,6 +65,12 @@ for (const { options, args } of calendars) {
         wantCounts.push(want); wantDays.push(dayNumber(moved));
       }
     }
+    // Spans that reach out of 1949..2150, and to its very ends, both ways.
+    for (const [a, b] of [["1900-01-01", "1960-06-01"], ["2200-01-01", "2140-01-01"],
+      ["1949-01-01", "2151-01-01"], ["2151-01-01", "1949-01-01"], ["2150-12-31", "1948-12-31"]]) {
+      froms.push(dayNumber(a)); tos.push(dayNumber(b));
+      wantCounts.push(Number(cli("business", "count", a, b, ...args)));
+    }
     assert.deepEqual([...calendar.businessDaysBetweenDays(froms, tos)], wantCounts);
     assert.deepEqual([...calendar.advanceDays(starts, counts)], wantDays);
   });
