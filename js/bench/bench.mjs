@@ -30,20 +30,25 @@ function range(values, unit, digits = 1) {
   return `${sorted[0].toFixed(digits)}–${sorted.at(-1).toFixed(digits)} ${unit}`;
 }
 
-// Nanoseconds per item of fn over items, the best of 3 passes, for each run.
-function timeEach(fn, items) {
-  const out = [];
+// Nanoseconds per item of each of fns over items, the best of 3 passes, for
+// each run; the fns take turns within a run, so that a slow spell of the
+// machine falls on all of them.
+function timeAll(fns, items) {
+  const out = fns.map(() => []);
   for (let r = 0; r < runs; ++r) {
-    let best = Infinity;
-    for (let pass = 0; pass < 3; ++pass) {
-      const start = process.hrtime.bigint();
-      fn();
-      best = Math.min(best, Number(process.hrtime.bigint() - start));
-    }
-    out.push(best / items);
+    fns.forEach((fn, k) => {
+      let best = Infinity;
+      for (let pass = 0; pass < 3; ++pass) {
+        const start = process.hrtime.bigint();
+        fn();
+        best = Math.min(best, Number(process.hrtime.bigint() - start));
+      }
+      out[k].push(best / items);
+    });
   }
   return out;
 }
+const timeEach = (fn, items) => timeAll([fn], items)[0];
 
 const figures = {};
 
@@ -56,19 +61,24 @@ const table = shunshu.isHolidayDays(Int32Array.from({ length: span }, (_, i) => 
 const lookup = (d) => table[Math.floor((d.getTime() + 32400000) / 86400000) - first] !== 0;
 let sink = 0;
 for (const d of dates) if (shunshu.isHoliday(d) !== lookup(d)) throw new Error(`lookup disagrees on ${d.toISOString()}`);
-const ours = timeEach(() => { for (const d of dates) sink += shunshu.isHoliday(d) ? 1 : 0; }, dateCount);
-const plain = timeEach(() => { for (const d of dates) sink += lookup(d) ? 1 : 0; }, dateCount);
-figures["isHoliday(Date)"] = range(ours, "ns");
-figures["Uint8Array lookup, same conversion"] = range(plain, "ns");
-figures["isHoliday / lookup"] = range(ours.map((o, i) => o / plain[i]), "×", 2);
-
 const peersDir = process.argv[2];
+let peer = null;
 if (peersDir && existsSync(`${peersDir}/node_modules/japanese-holidays`)) {
-  const peer = createRequire(`${resolve(peersDir)}/`)("japanese-holidays");
+  peer = createRequire(`${resolve(peersDir)}/`)("japanese-holidays");
   for (const d of dates) {
     if (Boolean(peer.isHolidayAt(d, true)) !== shunshu.isHoliday(d)) throw new Error(`japanese-holidays disagrees on ${d.toISOString()}`);
   }
-  const theirs = timeEach(() => { for (const d of dates) sink += peer.isHolidayAt(d, true) ? 1 : 0; }, dateCount);
+}
+const loops = [
+  () => { for (const d of dates) sink += shunshu.isHoliday(d) ? 1 : 0; },
+  () => { for (const d of dates) sink += lookup(d) ? 1 : 0; },
+];
+if (peer) loops.push(() => { for (const d of dates) sink += peer.isHolidayAt(d, true) ? 1 : 0; });
+const [ours, plain, theirs] = timeAll(loops, dateCount);
+figures["isHoliday(Date)"] = range(ours, "ns");
+figures["Uint8Array lookup, same conversion"] = range(plain, "ns");
+figures["isHoliday / lookup"] = range(ours.map((o, i) => o / plain[i]), "×", 2);
+if (peer) {
   figures["japanese-holidays isHolidayAt(Date)"] = range(theirs, "ns");
   figures["japanese-holidays / isHoliday"] = range(theirs.map((t, i) => t / ours[i]), "×", 1);
 }
