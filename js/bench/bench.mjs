@@ -129,17 +129,24 @@ askYears(1, 4651, 1);
 askYears(1, 9999, 0);
 figures["memory: after 0001..4651 new, 0001..9999 previous"] = mb();
 
-// Instantiation: a fresh node process importing the package, timed inside it.
+// Instantiation: a fresh node process importing the package, timed inside
+// it, after an import of an empty module has started node's module loader.
+const emptyModule = "data:text/javascript,export%20const%20x%20%3D%201%3B";
 const probe = (kind) => kind === "esm"
-  ? `const t = performance.now(); await import(${JSON.stringify(new URL("../index.js", import.meta.url).href)}); console.log(performance.now() - t);`
-  : `const t = performance.now(); require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(performance.now() - t);`;
+  ? `const t0 = performance.now(); await import(${JSON.stringify(emptyModule)}); const t = performance.now();
+     await import(${JSON.stringify(new URL("../index.js", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
+  : `const t = performance.now(); require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(performance.now() - t, 0);`;
 for (const kind of ["esm", "cjs"]) {
   const times = [];
+  const loader = [];
   for (let r = 0; r < runs; ++r) {
     const args = kind === "esm" ? ["--input-type=module", "-e", probe(kind)] : ["-e", probe(kind)];
-    times.push(Number(execFileSync(process.execPath, args, { encoding: "utf8" })));
+    const [ours, empty] = execFileSync(process.execPath, args, { encoding: "utf8" }).trim().split(" ").map(Number);
+    times.push(ours);
+    loader.push(empty);
   }
-  figures[`first import, ${kind === "esm" ? "import()" : "require()"}`] = range(times, "ms", 2);
+  if (kind === "esm") figures["first import of an empty module (the loader)"] = range(loader, "ms", 2);
+  figures[`then the package, ${kind === "esm" ? "import()" : "require()"}`] = range(times, "ms", 2);
 }
 
 console.log(`node ${process.version}, ${runs} runs; the range is over runs (sink ${sink % 10})`);
