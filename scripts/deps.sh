@@ -25,7 +25,7 @@ test_pkgs=(
   dpkg-dev file groff-base man-db lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
-  emscripten nodejs node-typescript chromium
+  emscripten nodejs node-typescript chromium esbuild
 )
 
 case "${1:-}" in

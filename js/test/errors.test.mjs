@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  BusinessCalendar, EquinoxError, dayNumber, holidayOn, holidays, isHoliday, isHolidayDays, nextHoliday,
+  BusinessCalendar, EquinoxError, dayNumber, fromDayNumber, holidayOn, holidays, isHoliday, isHolidayDays, nextHoliday,
 } from "../index.js";
 
 const cases = [
@@ -48,9 +48,15 @@ test("an EquinoxError is an Error with its name", () => {
   assert.throws(() => isHoliday("2301-09-23"), (e) => e instanceof Error && e.name === "EquinoxError");
 });
 
-test("memory grows with the years asked, and a year far out works after errors", () => {
-  for (let year = 2400; year < 9999; year += 211) {
-    assert.equal(holidays(year, { formula: "previous" }).length > 10, true, String(year));
+test("the module's memory grows past its first 2 MB and the answers stay right", () => {
+  // 0001..9999 under the previous formulas: 11 MB of day numbers in, and the
+  // day table's chunks of every year.
+  const first = dayNumber("0001-01-01");
+  const days = Int32Array.from({ length: dayNumber("9999-12-31") - first + 1 }, (_, i) => first + i);
+  const flags = isHolidayDays(days, { formula: "previous" });
+  for (let i = 0; i < days.length; i += 9973) {
+    assert.equal(flags[i] === 1, holidayOn(fromDayNumber(days[i]), { formula: "previous" }) !== null, fromDayNumber(days[i]));
   }
   assert.equal(holidayOn("9999-01-01", { formula: "previous" }).name, "元日");
+  assert.equal(holidays(9999, { formula: "previous" }).length > 10, true);
 });

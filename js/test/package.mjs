@@ -1,10 +1,11 @@
 // The packed tarball ($SHUNSHU_TARBALL, from npm pack) installed fresh into a
 // new folder, offline, and used as a user would: from ESM, from CommonJS,
-// and from TypeScript under tsc --strict.
+// from TypeScript under tsc --strict, and through a bundler (esbuild, for a
+// browser) with no configuration.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -45,6 +46,15 @@ test("the tarball installs offline and works from ESM, CommonJS and TypeScript",
     const bulk: Int32Array = new BusinessCalendar().advanceDays(new Int32Array([20819]), 1, "modifiedFollowing");
     console.log(year.length, next, three, count, bulk);`);
   run("tsc", ["-p", "."]);
+  if (existsSync("/usr/bin/esbuild")) {
+    writeFileSync(join(dir, "page.mjs"), `
+      import { holidayName, BusinessCalendar } from "shunshu";
+      globalThis.answer = [holidayName("2026-09-22"), new BusinessCalendar({ banks: true }).adjust("2026-12-31")];`);
+    run("esbuild", ["page.mjs", "--bundle", "--format=esm", "--platform=browser", "--outfile=bundle.mjs", "--log-level=warning"]);
+    writeFileSync(join(dir, "run-bundle.mjs"), `await import("./bundle.mjs"); console.log(JSON.stringify(globalThis.answer));`);
+    assert.deepEqual(JSON.parse(run("node", ["run-bundle.mjs"])), ["国民の休日", "2027-01-04"]);
+  }
+
   // And a mistake the declarations catch.
   writeFileSync(join(dir, "user.mts"), `import { isHoliday } from "shunshu"; isHoliday("2027-01-01", { formula: "old" });`);
   assert.throws(() => run("tsc", ["-p", "."]), (e) => /Type '"old"' is not assignable/.test(e.stdout));
