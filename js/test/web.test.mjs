@@ -79,6 +79,26 @@ test("the month page marks the library's holidays and bank days", { skip: !chrom
       assert.equal(closed, showBanks && !banks.isBusinessDay(date), `${month}: ${date} closed`);
     }
   }
+
+  // The controls, clicked in a frame by test/web-clicks.html.
+  const dom = await browse(profile, `http://127.0.0.1:${server.address().port}/test/web-clicks.html`, "--dump-dom");
+  const result = JSON.parse(/<pre id="result">([^<]*)<\/pre>/.exec(dom)[1].replaceAll("&quot;", '"').replaceAll("&amp;", "&"));
+  assert.ok(Array.isArray(result), JSON.stringify(result));
+  const step = Object.fromEntries(result);
+  assert.equal(step.start.title, "2026年12月");
+  assert.equal(step.next.title, "2027年1月");
+  assert.deepEqual(step.next.holidays, [["2027-01-01", "元日"], ["2027-01-11", "成人の日"]]);
+  assert.equal(step["previous again"].search, "?month=2026-11");
+  assert.deepEqual(step["previous again"].closed, []);
+  // The bank calendar closes weekends and holidays too.
+  assert.deepEqual(step.banks.closed,
+    Array.from({ length: 30 }, (_, i) => fromDayNumber(dayNumber("2026-11-01") + i)).filter((d) => !banks.isBusinessDay(d)));
+  assert.equal(step.banks.search, "?month=2026-11&banks=1");
+  assert.deepEqual(step.english.holidays, [["2026-11-03", "Culture Day"], ["2026-11-23", "Labour Thanksgiving Day"]]);
+  assert.equal(step["next with both"].search, "?month=2026-12&lang=en&banks=1");
+  assert.equal(step["into January"].title, "January 2027");
+  assert.ok(step["into January"].closed.includes("2027-01-01") && step["into January"].closed.includes("2027-01-02"));
+
   mkdirSync(shots, { recursive: true });
   for (const [name, query] of [["web-ja.png", "month=2026-09"], ["web-en-banks.png", "month=2029-01&lang=en&banks=1"]]) {
     rmSync(join(shots, name), { force: true });
