@@ -106,7 +106,9 @@ function describe(value) {
 }
 
 function dayOf(year, month, day) {
-  const n = w.ss_day(year, month, day);
+  // Integers past int32 would wrap on their way into the module.
+  const clamp = (v) => Math.max(-2147483648, Math.min(v, 2147483647));
+  const n = w.ss_day(clamp(year), clamp(month), clamp(day));
   if (n === kNoDay) fail();
   return n;
 }

@@ -187,10 +187,11 @@ SS_EXPORT std::int32_t ss_last_announced_year() { return kLastAnnouncedYear; }
 // the date is impossible or outside 0001..9999.
 SS_EXPORT std::int32_t ss_day(std::int32_t Year, std::int32_t Month, std::int32_t Day) {
   return Guard(kNoDay, [&] {
-    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) {
-      throw EConvertError("invalid date " + FormatIsoDate(Year, static_cast<unsigned>(std::max(Month, 0)),
-                                                         static_cast<unsigned>(std::max(Day, 0))) +
-                          " (outside 0001-01-01..9999-12-31 or no such month or day)");
+    // What std::chrono's year, month and day hold; the library names the rest.
+    if (Year < -32767 || Year > 32767 || Month < 0 || Month > 255 || Day < 0 || Day > 255) {
+      throw EConvertError("invalid date: year " + std::to_string(Year) + ", month " +
+                          std::to_string(Month) + ", day " + std::to_string(Day) +
+                          " is outside 0001-01-01..9999-12-31");
     }
     return CheckedDay(chr::year{Year} / chr::month{static_cast<unsigned>(Month)} /
                       chr::day{static_cast<unsigned>(Day)});

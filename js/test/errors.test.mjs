@@ -17,6 +17,7 @@ const cases = [
   ["February 30th", () => isHoliday("2027-02-30"), RangeError, /^invalid date 2027-02-30/],
   ["month 13", () => isHoliday({ year: 2027, month: 13, day: 1 }), RangeError, /^invalid date 2027-13-01/],
   ["year 10000", () => isHoliday(new Date("+010000-01-01T00:00:00Z")), RangeError, /10000-01-01/],
+  ["a year past int32, which must not wrap to 2027", () => isHoliday({ year: 2 ** 32 + 2027, month: 1, day: 1 }), RangeError, /year 2147483647/],
   ["year 0", () => holidayOn({ year: 0, month: 1, day: 1 }), RangeError, /invalid date 0000-01-01/],
   ["an invalid Date", () => isHoliday(new Date("x")), RangeError, /invalid Date/],
   ["a string of another form", () => isHoliday("01/01/2027"), RangeError, /expected YYYY-MM-DD/],
