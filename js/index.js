@@ -248,10 +248,11 @@ export function holidayOn(date, options) {
 const kCacheFirst = -7670; // 1949-01-01
 const kCacheDays = 73779; // to 2150-12-31
 const kBlock = 1024;
-const cache = [null, null, null];
+const cache = [new Uint8Array(kCacheDays), new Uint8Array(kCacheDays), new Uint8Array(kCacheDays)];
+const ephemerisCodes = cache[2];
 
 function fillBlock(formula, index) {
-  const table = cache[formula] ??= new Uint8Array(kCacheDays);
+  const table = cache[formula];
   const start = index & ~(kBlock - 1);
   const count = Math.min(kBlock, kCacheDays - start);
   const days = new Int32Array(count);
@@ -267,8 +268,7 @@ function fillBlock(formula, index) {
 function codeOf(formula, day) {
   const index = day - kCacheFirst;
   if (index >= 0 && index < kCacheDays) {
-    const table = cache[formula];
-    const known = table === null ? 0 : table[index];
+    const known = cache[formula][index];
     return (known !== 0 ? known : fillBlock(formula, index)) - 1;
   }
   const code = w.ss_code(formula, day);
@@ -280,10 +280,9 @@ function codeOf(formula, day) {
 export function isHoliday(date, options) {
   if (date instanceof Date && options === undefined) {
     const day = Math.floor((date.getTime() + kJapanOffsetMs) / kMsPerDay);
-    const table = cache[2];
     const index = day - kCacheFirst;
-    if (table !== null && index >= 0 && index < kCacheDays) {
-      const known = table[index];
+    if (index >= 0 && index < kCacheDays) {
+      const known = ephemerisCodes[index];
       if (known !== 0) return known !== 1;
     }
     return codeOf(2, day >= kFirstDay && day <= kLastDay ? day : dayOfDate(date, false)) !== 0;

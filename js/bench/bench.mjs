@@ -1,5 +1,5 @@
 // Benchmarks of the package in node (not tests): each figure is the range
-// over runs of the best of a few passes.
+// over runs of the best of 5 passes.
 //   node js/bench/bench.mjs [PEERS_DIR]
 // PEERS_DIR holds node_modules/japanese-holidays, the peer measured in the
 // same process (npm install --prefix PEERS_DIR japanese-holidays); without
@@ -14,6 +14,7 @@ import * as shunshu from "../index.js";
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const runs = 7;
+const passes = 5;
 const first = shunshu.dayNumber("1949-01-01");
 const last = shunshu.dayNumber("2150-12-31");
 const span = last - first + 1;
@@ -30,7 +31,7 @@ function range(values, unit, digits = 1) {
   return `${sorted[0].toFixed(digits)}–${sorted.at(-1).toFixed(digits)} ${unit}`;
 }
 
-// Nanoseconds per item of each of fns over items, the best of 3 passes, for
+// Nanoseconds per item of each of fns over items, the best of `passes`, for
 // each run; the fns take turns within a run, so that a slow spell of the
 // machine falls on all of them.
 function timeAll(fns, items) {
@@ -38,7 +39,7 @@ function timeAll(fns, items) {
   for (let r = 0; r < runs; ++r) {
     fns.forEach((fn, k) => {
       let best = Infinity;
-      for (let pass = 0; pass < 3; ++pass) {
+      for (let pass = 0; pass < passes; ++pass) {
         const start = process.hrtime.bigint();
         fn();
         best = Math.min(best, Number(process.hrtime.bigint() - start));
