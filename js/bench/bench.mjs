@@ -28,7 +28,8 @@ const random = () => {
 
 function range(values, unit, digits = 1) {
   const sorted = [...values].sort((a, b) => a - b);
-  return `${sorted[0].toFixed(digits)}–${sorted.at(-1).toFixed(digits)} ${unit}`;
+  const median = sorted[Math.floor(sorted.length / 2)];
+  return `${sorted[0].toFixed(digits)}–${sorted.at(-1).toFixed(digits)} ${unit} (median ${median.toFixed(digits)})`;
 }
 
 // Nanoseconds per item of each of fns over items, the best of `passes`, for
