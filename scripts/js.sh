@@ -24,13 +24,15 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 out=build-wasm
 mkdir -p "$out/obj"
 # The library's sources, as calendar/CMakeLists.txt lists them.
-mapfile -t sources < <(sed -n '/^set(SHUNSHU_CALENDAR_SOURCES/,/^)/p' calendar/CMakeLists.txt |
-                       sed '1d;$d' | tr -d ' ')
+mapfile -t sources < <(sed -n '/^set(SHUNSHU_CALENDAR_SOURCES/,/)/p' calendar/CMakeLists.txt |
+                       sed 's/#.*//; s/set(SHUNSHU_CALENDAR_SOURCES//; s/)//' | tr -s ' \t' '\n' |
+                       grep '\.cpp$')
+[ ${#sources[@]} -gt 0 ] || { echo "js.sh: no sources in calendar/CMakeLists.txt's SHUNSHU_CALENDAR_SOURCES" >&2; exit 1; }
 flags=(-std=c++20 -O3 -fwasm-exceptions -ffp-contract=off -Wall -Wextra -Wpedantic -Werror
        -I"$root" -DSHUNSHU_CALENDAR_STATIC)
 objects=()
 for src in "${sources[@]}" ../js/src/Binding.cpp; do
-  obj="$out/obj/$(basename "$src" .cpp).o"
+  obj="$out/obj/$(echo "${src%.cpp}" | tr -d . | tr / _).o"
   if [ ! -e "$obj" ] || [ "calendar/$src" -nt "$obj" ] || [ -n "$(find calendar js/src -newer "$obj" -name '*.h' -print -quit)" ]; then
     em++ "${flags[@]}" -c "calendar/$src" -o "$obj"
   fi
