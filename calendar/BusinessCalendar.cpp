@@ -100,8 +100,8 @@ constexpr chr::year_month_day NextDate(chr::year_month_day Date) {
 constexpr chr::month_day kBankDays[] = {chr::January / 2, chr::January / 3, chr::December / 31};
 
 bool IsBankDay(chr::year_month_day Date) {
-  return std::ranges::find(kBankDays, chr::month_day{Date.month(), Date.day()}) !=
-         std::end(kBankDays);
+  return std::find(std::begin(kBankDays), std::end(kBankDays),
+                   chr::month_day{Date.month(), Date.day()}) != std::end(kBankDays);
 }
 
 // What a search that fails was doing, for its message; built only when it fails.

@@ -520,7 +520,7 @@ TYearSummary BuildYearBytes(TEquinoxFormula Formula, int Year) {
   const TYearList& list = table.Lists[Year - kCodeFirstYear];
   const TDayNumber first = FirstDayOfYear(Year);
   const unsigned length = IsLeap(Year) ? 366 : 365;
-  std::atomic<std::uint8_t>* const bytes = table.ByDay + (first - kCodeFirstDay);
+  const std::size_t bytes = static_cast<std::size_t>(first - kCodeFirstDay);
   unsigned rank = 0;
   for (unsigned k = 0; 64 * k < length; ++k) {
     const std::uint64_t word = list.Bits[k].load(std::memory_order_relaxed);
@@ -528,7 +528,7 @@ TYearSummary BuildYearBytes(TEquinoxFormula Formula, int Year) {
     for (unsigned d = 64 * k; d < end; ++d) {
       std::uint8_t stored = kStoredNone;
       if ((word >> (d % 64) & 1) != 0) stored = static_cast<std::uint8_t>(ListCodeAt(list, rank++) + 1);
-      bytes[d].store(stored, std::memory_order_relaxed);
+      table.ByDay[bytes + d].store(stored, std::memory_order_relaxed);
     }
   }
   // Publishes the bytes above.

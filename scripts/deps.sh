@@ -27,6 +27,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
   python3-sphinx python3-myst-parser furo doxygen python3-breathe chromium
+  emscripten nodejs node-typescript esbuild
 )
 
 case "${1:-}" in

@@ -4,7 +4,8 @@
 // summary of each year. Nothing is worked out ahead: a year's list is worked
 // out on the first query that reaches the year, its bytes by day on the
 // first query by day, its bytes by date on the first HolidayOn, so that
-// memory grows only with the years a program asks about. Every entry is an
+// memory grows only with the years a program asks about: the bytes and
+// lists live in chunks allocated on their first write. Every entry is an
 // atomic that goes from 0 (not yet known) to its one value, so threads that
 // work out the same year at once write the same values, and a reader sees 0
 // or the answer. A year's summary marks what of the year is written, with a
@@ -93,21 +94,71 @@ struct TYearList {
   std::atomic<std::uint64_t> Codes[kListCodes / 8];
 };
 
+// Size elements of T in chunks of ChunkSize (a power of two), each
+// allocated, zeroed, when an element of it is first asked for by
+// operator[], so that the memory a table takes grows with the years a
+// program asks about (also where untouched static storage would count in
+// full, as in a WebAssembly module's initial memory). Threads that allocate
+// the same chunk at once keep one of them.
+template <typename T, std::size_t Size, std::size_t ChunkSize>
+class TGrowingArray {
+  static_assert(std::has_single_bit(ChunkSize));
+
+ public:
+  TGrowingArray() = default;
+  TGrowingArray(const TGrowingArray&) = delete;
+  TGrowingArray& operator=(const TGrowingArray&) = delete;
+
+  // Element I (< Size), its chunk allocated when it has none. Throws
+  // std::bad_alloc.
+  T& operator[](std::size_t I) {
+    T* chunk = Chunks[I / ChunkSize].load(std::memory_order_acquire);
+    if (chunk == nullptr) [[unlikely]] chunk = Allocate(I / ChunkSize);
+    return chunk[I % ChunkSize];
+  }
+
+  // Element I (< Size), or nullptr while its chunk is not allocated.
+  const T* Find(std::size_t I) const noexcept {
+    const T* chunk = Chunks[I / ChunkSize].load(std::memory_order_acquire);
+    return chunk == nullptr ? nullptr : chunk + I % ChunkSize;
+  }
+
+ private:
+  [[gnu::noinline]] T* Allocate(std::size_t K) {
+    T* fresh = new T[ChunkSize]();
+    T* expected = nullptr;
+    if (Chunks[K].compare_exchange_strong(expected, fresh, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+      return fresh;
+    }
+    delete[] fresh;
+    return expected;
+  }
+
+  // Allocated for the program's life: a query may hold a reference into any.
+  std::atomic<T*> Chunks[(Size + ChunkSize - 1) / ChunkSize] = {};
+};
+
 // One formula set's days.
 struct TDayCodes {
   // The day kCodeFirstDay + i.
-  std::atomic<std::uint8_t> ByDay[kCodeDays];
+  TGrowingArray<std::atomic<std::uint8_t>, kCodeDays, 1 << 14> ByDay;
   // ((year - kCodeFirstYear) * 12 + month - 1) * 32 + day - 1: the date.
-  std::atomic<std::uint8_t> ByDate[kCodeYears * 12 * 32];
-  TYearList Lists[kCodeYears];
+  TGrowingArray<std::atomic<std::uint8_t>, kCodeYears * 12 * 32, 1 << 14> ByDate;
+  TGrowingArray<TYearList, kCodeYears, 64> Lists;
   std::atomic<TYearSummary> Years[kCodeYears];
 };
 
-// Zero-initialised: the pages of the years never asked about stay untouched.
+// Zero-initialised: no chunk is allocated before a query needs it.
 extern TDayCodes gDayCodes[kFormulaCount];
 
-inline std::uint8_t StoredByte(const std::atomic<std::uint8_t>* Bytes, std::size_t I) {
-  return Bytes[I].load(std::memory_order_relaxed);
+// The stored byte I of a table of bytes; kNotKnown while its chunk is not
+// allocated.
+template <std::size_t Size, std::size_t ChunkSize>
+inline std::uint8_t StoredByte(const TGrowingArray<std::atomic<std::uint8_t>, Size, ChunkSize>& Bytes,
+                               std::size_t I) {
+  const std::atomic<std::uint8_t>* const byte = Bytes.Find(I);
+  return byte == nullptr ? kNotKnown : byte->load(std::memory_order_relaxed);
 }
 
 // Works out and stores the list of Year (kCodeFirstYear..kCodeLastYear)

@@ -1,0 +1,564 @@
+// Japan's national holidays and business days: the Shunshu calendar library
+// compiled to WebAssembly, with this thin wrapper over it.
+//
+//   import { isHoliday, holidayOn, BusinessCalendar } from "shunshu";
+//   holidayOn("2027/1/1").name        // "元日"
+//   isHoliday(new Date())             // today's date in Japan
+//
+// A Date is an instant: the answer is for its date in Japan (UTC+9), whatever
+// the machine's time zone. A string ("2027-01-01", "2027/1/1"), a
+// {year, month, day} or a Temporal.PlainDate is that calendar date;
+// localDate(date), or the option {localDate: true}, reads a Date by its
+// local calendar date instead.
+import { wasmBase64 } from "./dist/wasm.js";
+
+const kMsPerDay = 86400000;
+const kJapanOffsetMs = 9 * 3600000;
+const kFirstDay = -719162; // 0001-01-01
+const kLastDay = 2932896; // 9999-12-31
+const kNoDay = -2147483648;
+const kFormulas = { previous: 0, new: 1, ephemeris: 2 };
+const kKinds = ["national", "substitute", "citizens"];
+const kRolls = {
+  following: 0, preceding: 1, modifiedFollowing: 2, modifiedPreceding: 3,
+  modified_following: 2, modified_preceding: 3,
+};
+const kDayNames = ["sun", "mon", "tue", "wed", "thu", "fri", "sat"];
+const kFullDayNames = ["sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"];
+
+/** Thrown where a day needs an equinox day that the formula set cannot give. */
+export class EquinoxError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = "EquinoxError";
+  }
+}
+
+// The module.
+
+function decodeBase64(text) {
+  if (typeof Buffer === "function") {
+    const b = Buffer.from(text, "base64");
+    return new Uint8Array(b.buffer, b.byteOffset, b.byteLength);
+  }
+  const bin = atob(text);
+  const out = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; ++i) out[i] = bin.charCodeAt(i);
+  return out;
+}
+
+let memory;
+let heapBuffer = null;
+let u8 = null;
+let i32 = null;
+
+function views() {
+  if (memory.buffer !== heapBuffer) {
+    heapBuffer = memory.buffer;
+    u8 = new Uint8Array(heapBuffer);
+    i32 = new Int32Array(heapBuffer);
+  }
+}
+
+const imports = {
+  env: { emscripten_notify_memory_growth() { heapBuffer = null; } },
+  wasi_snapshot_preview1: {
+    proc_exit(code) { throw new Error(`shunshu: the WebAssembly module exited with status ${code}`); },
+  },
+};
+const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), imports);
+const w = instance.exports;
+memory = w.memory;
+w._initialize();
+
+const utf8 = new TextDecoder();
+function text(ptr, size) {
+  views();
+  return utf8.decode(u8.subarray(ptr, ptr + size));
+}
+const names = [];
+const englishNames = [];
+for (let i = 0, n = w.ss_name_count(); i < n; ++i) {
+  names.push(text(w.ss_name(i), w.ss_name_size(i)));
+  englishNames.push(text(w.ss_english_name(i), w.ss_english_name_size(i)));
+}
+/** The last year whose equinox days are announced; later ones are provisional. */
+export const lastAnnouncedYear = w.ss_last_announced_year();
+
+function fail() {
+  const kind = w.ss_error_kind();
+  const ptr = w.ss_error_message();
+  views();
+  let end = ptr;
+  while (u8[end] !== 0) ++end;
+  const message = text(ptr, end - ptr);
+  if (kind === 1) throw new RangeError(message);
+  if (kind === 2) throw new EquinoxError(message);
+  throw new Error(message);
+}
+
+// Dates in.
+
+function describe(value) {
+  if (value === null) return "null";
+  if (typeof value === "object") return value.constructor?.name ?? "object";
+  return typeof value;
+}
+
+function dayOf(year, month, day) {
+  // Integers past int32 would wrap on their way into the module.
+  const clamp = (v) => Math.max(-2147483648, Math.min(v, 2147483647));
+  const n = w.ss_day(clamp(year), clamp(month), clamp(day));
+  if (n === kNoDay) fail();
+  return n;
+}
+
+function japanDayOfInstant(ms) {
+  return Math.floor((ms + kJapanOffsetMs) / kMsPerDay);
+}
+
+function dayOfDate(date, local) {
+  const ms = date.getTime();
+  if (ms !== ms) throw new RangeError("invalid Date (its time is NaN)");
+  if (local) return dayOf(date.getFullYear(), date.getMonth() + 1, date.getDate());
+  const day = japanDayOfInstant(ms);
+  if (day < kFirstDay || day > kLastDay) {
+    const j = new Date(ms + kJapanOffsetMs);
+    return dayOf(j.getUTCFullYear(), j.getUTCMonth() + 1, j.getUTCDate());
+  }
+  return day;
+}
+
+const kIsoDate = /^(\d{4})-(\d{2})-(\d{2})$/;
+const kSlashDate = /^(\d{4})\/(\d{1,2})\/(\d{1,2})$/;
+
+function dayOfString(value) {
+  const m = kIsoDate.exec(value) ?? kSlashDate.exec(value);
+  if (m === null) {
+    throw new RangeError(`invalid date ${JSON.stringify(value)}: expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D`);
+  }
+  return dayOf(+m[1], +m[2], +m[3]);
+}
+
+function dayOfFields(value) {
+  const calendar = value.calendarId ?? (typeof value.calendar === "string" ? value.calendar : value.calendar?.id);
+  if (calendar !== undefined && calendar !== "iso8601") {
+    throw new RangeError(`a date of the ${calendar} calendar: expected an ISO 8601 date`);
+  }
+  const { year, month, day } = value;
+  for (const [key, v] of [["year", year], ["month", month], ["day", day]]) {
+    if (!Number.isInteger(v)) throw new TypeError(`the date's ${key} must be an integer, got ${describe(v)}`);
+  }
+  return dayOf(year, month, day);
+}
+
+function toDay(value, local = false) {
+  if (value instanceof Date) return dayOfDate(value, local);
+  if (typeof value === "string") return dayOfString(value);
+  if (typeof value === "object" && value !== null && "year" in value) return dayOfFields(value);
+  throw new TypeError(
+    `expected a Date, a date string, {year, month, day} or a Temporal.PlainDate, got ${describe(value)}`);
+}
+
+function optionsOf(options) {
+  if (options === undefined) return {};
+  if (typeof options !== "object" || options === null) {
+    throw new TypeError(`options must be an object, got ${describe(options)}`);
+  }
+  return options;
+}
+
+function formulaOf(options) {
+  const formula = options.formula;
+  if (formula === undefined) return 2;
+  if (typeof formula !== "string") throw new TypeError(`formula must be a string, got ${describe(formula)}`);
+  const number = kFormulas[formula];
+  if (number === undefined || !Object.hasOwn(kFormulas, formula)) {
+    throw new RangeError(`unknown formula ${JSON.stringify(formula)}: expected "ephemeris", "new" or "previous"`);
+  }
+  return number;
+}
+
+function dayFromOptions(date, options) {
+  return toDay(date, options.localDate === true);
+}
+
+/** The calendar date of a day number (days since 1970-01-01), "YYYY-MM-DD". */
+export function fromDayNumber(day) {
+  if (!Number.isInteger(day)) throw new TypeError(`a day number must be an integer, got ${describe(day)}`);
+  if (day < kFirstDay || day > kLastDay) throw new RangeError(`day number ${day} is outside 0001-01-01..9999-12-31`);
+  return new Date(day * kMsPerDay).toISOString().slice(0, 10);
+}
+
+/** The day number (days since 1970-01-01, as Date.UTC / 86400000) of any accepted date. */
+export function dayNumber(date, options) {
+  return dayFromOptions(date, optionsOf(options));
+}
+
+/** The date of an instant in Japan (UTC+9), "YYYY-MM-DD"; now without an argument. */
+export function japanDate(date = new Date()) {
+  if (!(date instanceof Date)) throw new TypeError(`japanDate takes a Date, got ${describe(date)}`);
+  return fromDayNumber(dayOfDate(date, false));
+}
+
+/** A Date's local calendar date (getFullYear, getMonth, getDate), as {year, month, day}. */
+export function localDate(date) {
+  if (!(date instanceof Date)) throw new TypeError(`localDate takes a Date, got ${describe(date)}`);
+  if (date.getTime() !== date.getTime()) throw new RangeError("invalid Date (its time is NaN)");
+  return { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() };
+}
+
+// Holidays.
+
+function holidayAt(ptr) {
+  views();
+  const at = ptr >> 2;
+  const name = i32[at + 1];
+  const forDay = i32[at + 3];
+  return {
+    date: fromDayNumber(i32[at]),
+    name: names[name],
+    englishName: englishNames[name],
+    kind: kKinds[i32[at + 2]],
+    substituteFor: forDay === kNoDay ? null : fromDayNumber(forDay),
+    provisional: i32[at + 4] !== 0,
+  };
+}
+
+function results(count) {
+  if (count < 0) fail();
+  const ptr = w.ss_result();
+  const out = [];
+  for (let i = 0; i < count; ++i) out.push(holidayAt(ptr + 20 * i));
+  return out;
+}
+
+/** The holiday on a date, or null. */
+export function holidayOn(date, options) {
+  options = optionsOf(options);
+  const day = dayFromOptions(date, options);
+  const ptr = w.ss_buffer(20);
+  const found = w.ss_holiday_on(formulaOf(options), day, ptr);
+  if (found < 0) fail();
+  return found === 0 ? null : holidayAt(ptr);
+}
+
+// The codes of 1949..2150 as the module gives them, plus 1 (0: not yet
+// asked), a block of 1024 days at a time, for the single-date calls.
+const kCacheFirst = -7670; // 1949-01-01
+const kCacheDays = 73779; // to 2150-12-31
+const kBlock = 1024;
+const cache = [new Uint8Array(kCacheDays), new Uint8Array(kCacheDays), new Uint8Array(kCacheDays)];
+const ephemerisCodes = cache[2];
+
+function fillBlock(formula, index) {
+  const table = cache[formula];
+  const start = index & ~(kBlock - 1);
+  const count = Math.min(kBlock, kCacheDays - start);
+  const days = new Int32Array(count);
+  for (let i = 0; i < count; ++i) days[i] = kCacheFirst + start + i;
+  const [inPtr, outPtr] = stage([days], count);
+  if (w.ss_codes(formula, inPtr, outPtr, count, 0) < 0) fail();
+  views();
+  for (let i = 0; i < count; ++i) table[start + i] = u8[outPtr + i] + 1;
+  return table[index];
+}
+
+// The holiday code of a day: 0 for none, otherwise the name's number plus 1.
+function codeOf(formula, day) {
+  const index = day - kCacheFirst;
+  if (index >= 0 && index < kCacheDays) {
+    const known = cache[formula][index];
+    return (known !== 0 ? known : fillBlock(formula, index)) - 1;
+  }
+  const code = w.ss_code(formula, day);
+  if (code < 0) fail();
+  return code;
+}
+
+/** Whether a date is a holiday: national, substitute or citizens'. */
+export function isHoliday(date, options) {
+  if (date instanceof Date && options === undefined) {
+    const day = Math.floor((date.getTime() + kJapanOffsetMs) / kMsPerDay);
+    const index = day - kCacheFirst;
+    if (index >= 0 && index < kCacheDays) {
+      const known = ephemerisCodes[index];
+      if (known !== 0) return known !== 1;
+    }
+    return codeOf(2, day >= kFirstDay && day <= kLastDay ? day : dayOfDate(date, false)) !== 0;
+  }
+  options = optionsOf(options);
+  return codeOf(formulaOf(options), dayFromOptions(date, options)) !== 0;
+}
+
+/** The holiday's name on a date ({lang: "ja"} 振替休日, {lang: "en"} Substitute Holiday), or null. */
+export function holidayName(date, options) {
+  options = optionsOf(options);
+  const lang = options.lang ?? "ja";
+  if (lang !== "ja" && lang !== "en") {
+    throw new RangeError(`unknown language ${JSON.stringify(lang)}: expected "ja" or "en"`);
+  }
+  const code = codeOf(formulaOf(options), dayFromOptions(date, options));
+  if (code === 0) return null;
+  return (lang === "en" ? englishNames : names)[code - 1];
+}
+
+/** The holidays of a year, holidays(2026), or of from..to, both included. */
+export function holidays(from, to, options) {
+  let first;
+  let last;
+  if (typeof from === "number") {
+    if (!Number.isInteger(from)) throw new TypeError(`a year must be an integer, got ${from}`);
+    if (from < 1 || from > 9999) throw new RangeError(`year ${from} is outside 1..9999`);
+    options = optionsOf(to);
+    first = dayOf(from, 1, 1);
+    last = dayOf(from, 12, 31);
+  } else {
+    options = optionsOf(options);
+    if (to === undefined) throw new TypeError("holidays() takes a year, or a first and a last date");
+    first = dayFromOptions(from, options);
+    last = dayFromOptions(to, options);
+  }
+  return results(w.ss_holidays_between(formulaOf(options), first, last));
+}
+
+function neighbours(date, options, direction) {
+  options = optionsOf(options);
+  const day = date === undefined || date === null ? dayOfDate(new Date(), false) : dayFromOptions(date, options);
+  const count = options.count;
+  if (count !== undefined) {
+    if (!Number.isInteger(count)) throw new TypeError(`count must be an integer, got ${describe(count)}`);
+    if (count < 1 || count > 1e6) throw new RangeError(`count ${count} is outside 1..1000000`);
+  }
+  const found = results(w.ss_neighbours(formulaOf(options), day, count ?? 1, direction));
+  return count === undefined ? found[0] ?? null : found;
+}
+
+/** The first holiday after a date (today in Japan without one), or null; with {count}, a list. */
+export function nextHoliday(date, options) {
+  return neighbours(date, options, 1);
+}
+
+/** The last holiday before a date, or null; with {count}, a list, latest first. */
+export function previousHoliday(date, options) {
+  return neighbours(date, options, -1);
+}
+
+// Bulk calls over day numbers.
+
+function dayArray(days, what = "days") {
+  if (days instanceof Int32Array) return days;
+  if (Array.isArray(days) || ArrayBuffer.isView(days)) {
+    const out = Int32Array.from(days);
+    for (let i = 0; i < out.length; ++i) {
+      if (out[i] !== Number(days[i])) throw new RangeError(`${what}[${i}] is not a day number: ${days[i]}`);
+    }
+    return out;
+  }
+  throw new TypeError(`${what} must be an Int32Array or an array of day numbers, got ${describe(days)}`);
+}
+
+// Copies arrays into the module's buffer, with room for Out bytes after
+// them; gives their addresses.
+function stage(arrays, outBytes) {
+  let bytes = 0;
+  for (const a of arrays) bytes += a.length * 4;
+  const ptr = w.ss_buffer(bytes + outBytes);
+  if (ptr === 0) fail();
+  views();
+  const at = [];
+  let p = ptr;
+  for (const a of arrays) {
+    i32.set(a, p >> 2);
+    at.push(p);
+    p += a.length * 4;
+  }
+  at.push(p);
+  return at;
+}
+
+function codes(days, options, flags) {
+  days = dayArray(days);
+  const formula = formulaOf(optionsOf(options));
+  const [inPtr, outPtr] = stage([days], days.length);
+  if (w.ss_codes(formula, inPtr, outPtr, days.length, flags) < 0) fail();
+  views();
+  return u8.slice(outPtr, outPtr + days.length);
+}
+
+/** For each day number, 1 when it is a holiday, 0 when not. */
+export function isHolidayDays(days, options) {
+  return codes(days, options, 1);
+}
+
+/** For each day number, its holiday's name ({lang: "ja" | "en"}) or null. */
+export function holidayNameDays(days, options) {
+  const lang = optionsOf(options).lang ?? "ja";
+  if (lang !== "ja" && lang !== "en") throw new RangeError(`unknown language ${JSON.stringify(lang)}: expected "ja" or "en"`);
+  const table = lang === "en" ? englishNames : names;
+  return Array.from(codes(days, options, 0), (c) => (c === 0 ? null : table[c - 1]));
+}
+
+// Business days.
+
+function weekendMask(days) {
+  if (typeof days === "string") days = [days];
+  if (!Array.isArray(days)) throw new TypeError(`weekend must be an array of day names such as "Sat", got ${describe(days)}`);
+  let mask = 0;
+  for (const d of days) {
+    if (typeof d !== "string") throw new TypeError(`weekend days are names such as "Sat", got ${describe(d)}`);
+    const name = d.toLowerCase();
+    let i = kDayNames.indexOf(name);
+    if (i < 0) i = kFullDayNames.indexOf(name);
+    if (i < 0) throw new RangeError(`unknown day ${JSON.stringify(d)} for weekend: expected Mon, Tue, Wed, Thu, Fri, Sat or Sun`);
+    mask |= 1 << i;
+  }
+  return mask;
+}
+
+function spans(items, what) {
+  if (items === undefined) return [];
+  if (!Array.isArray(items)) throw new TypeError(`${what} must be an array of dates and [first, last] pairs`);
+  const out = [];
+  for (const item of items) {
+    if (Array.isArray(item)) {
+      if (item.length !== 2) throw new TypeError(`a ${what} range is a [first, last] pair, got ${item.length} items`);
+      out.push(toDay(item[0]), toDay(item[1]));
+    } else {
+      const day = toDay(item);
+      out.push(day, day);
+    }
+  }
+  return out;
+}
+
+function rollOf(roll) {
+  if (roll === undefined) return 0;
+  if (typeof roll !== "string") throw new TypeError(`roll must be a string, got ${describe(roll)}`);
+  const n = Object.hasOwn(kRolls, roll) ? kRolls[roll] : undefined;
+  if (n === undefined) {
+    throw new RangeError(`unknown roll ${JSON.stringify(roll)}: expected "following", "preceding", "modifiedFollowing" or "modifiedPreceding"`);
+  }
+  return n;
+}
+
+const finalizer = typeof FinalizationRegistry === "function"
+  ? new FinalizationRegistry((handle) => w.ss_calendar_free(handle))
+  : null;
+
+/**
+ * Business days: every day that is no holiday, no weekend day and not closed,
+ * unless it is open. The conventions of numpy's busday_* functions.
+ */
+export class BusinessCalendar {
+  #handle;
+  #options;
+
+  constructor(options) {
+    options = optionsOf(options);
+    const banks = options.banks ?? false;
+    if (typeof banks !== "boolean") throw new TypeError(`banks must be a boolean, got ${describe(banks)}`);
+    const weekend = options.weekend ?? ["Sat", "Sun"];
+    const mask = weekendMask(weekend);
+    const formula = formulaOf(options);
+    const closed = spans(options.closed, "closed");
+    const open = spans(options.open, "open");
+    const [ptr] = stage([Int32Array.from([...closed, ...open])], 0);
+    const handle = w.ss_calendar_new(formula, mask, banks ? 1 : 0, ptr, closed.length / 2, open.length / 2);
+    if (handle === 0) fail();
+    this.#handle = handle;
+    this.#options = Object.freeze({
+      banks, weekend: Object.freeze([...(typeof weekend === "string" ? [weekend] : weekend)]),
+      formula: options.formula ?? "ephemeris",
+    });
+    finalizer?.register(this, handle);
+  }
+
+  /** The options the calendar was made with: banks, weekend, formula. */
+  get options() { return this.#options; }
+
+  /** Whether a date is a business day. */
+  isBusinessDay(date) {
+    const r = w.ss_is_business_day(this.#handle, toDay(date));
+    if (r < 0) fail();
+    return r === 1;
+  }
+
+  /** The date, or the business day the roll gives when it is none ("YYYY-MM-DD"). */
+  adjust(date, roll) {
+    const r = w.ss_adjust(this.#handle, toDay(date), rollOf(roll));
+    if (r === kNoDay) fail();
+    return fromDayNumber(r);
+  }
+
+  /** The date rolled, then moved count business days: advance(friday, 1) is the Monday after. */
+  advance(date, count, roll) {
+    if (!Number.isInteger(count)) throw new TypeError(`count must be an integer, got ${describe(count)}`);
+    const r = w.ss_advance(this.#handle, toDay(date), count, rollOf(roll));
+    if (r === kNoDay) fail();
+    return fromDayNumber(r);
+  }
+
+  /** The business days in [from, to); negative, (to, from], when to is before from. */
+  businessDaysBetween(from, to) {
+    const r = w.ss_between(this.#handle, toDay(from), toDay(to));
+    if (r !== r) fail();
+    return r;
+  }
+
+  /** The business days in [from, to), as "YYYY-MM-DD" strings. */
+  businessDays(from, to) {
+    const count = w.ss_business_days(this.#handle, toDay(from), toDay(to));
+    if (count < 0) fail();
+    const ptr = w.ss_result() >> 2;
+    views();
+    return Array.from(i32.subarray(ptr, ptr + count), fromDayNumber);
+  }
+
+  /** For each day number, 1 for a business day, 0 for none. */
+  isBusinessDays(days) {
+    days = dayArray(days);
+    const [inPtr, outPtr] = stage([days], days.length);
+    if (w.ss_is_business_days(this.#handle, inPtr, outPtr, days.length) < 0) fail();
+    views();
+    return u8.slice(outPtr, outPtr + days.length);
+  }
+
+  /** adjust for each day number; day numbers out. */
+  adjustDays(days, roll) {
+    days = dayArray(days);
+    const r = rollOf(roll);
+    const [inPtr, outPtr] = stage([days], days.length * 4);
+    if (w.ss_adjust_days(this.#handle, inPtr, outPtr, days.length, r) < 0) fail();
+    views();
+    return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
+  }
+
+  /** advance for each day number by its count (an array, or one number for all). */
+  advanceDays(days, counts, roll) {
+    days = dayArray(days);
+    if (typeof counts === "number") {
+      if (!Number.isInteger(counts) || Math.abs(counts) > 2147483647) throw new RangeError(`count ${counts} is not an int32`);
+      counts = new Int32Array(days.length).fill(counts);
+    } else {
+      counts = dayArray(counts, "counts");
+    }
+    if (counts.length !== days.length) throw new RangeError(`${days.length} days and ${counts.length} counts`);
+    const r = rollOf(roll);
+    const [dPtr, cPtr, outPtr] = stage([days, counts], days.length * 4);
+    if (w.ss_advance_days(this.#handle, dPtr, cPtr, outPtr, days.length, r) < 0) fail();
+    views();
+    return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
+  }
+
+  /** businessDaysBetween for each pair of day numbers. */
+  businessDaysBetweenDays(from, to) {
+    from = dayArray(from, "from");
+    to = dayArray(to, "to");
+    if (from.length !== to.length) throw new RangeError(`${from.length} first days and ${to.length} second days`);
+    const [fPtr, tPtr, outPtr] = stage([from, to], from.length * 4);
+    if (w.ss_between_days(this.#handle, fPtr, tPtr, outPtr, from.length) < 0) fail();
+    views();
+    return i32.slice(outPtr >> 2, (outPtr >> 2) + from.length);
+  }
+}

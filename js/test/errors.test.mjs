@@ -1,0 +1,63 @@
+// Bad input: a TypeError for a wrong type, a RangeError for a date that
+// cannot be, an EquinoxError for an equinox the formula set cannot give;
+// each with the library's message, and the module answering after it.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import {
+  BusinessCalendar, EquinoxError, dayNumber, fromDayNumber, holidayOn, holidays, isHoliday, isHolidayDays, nextHoliday,
+} from "../index.js";
+
+const cases = [
+  ["a number is no date", () => isHoliday(20819), TypeError, /expected a Date/],
+  ["null is no date", () => holidayOn(null), TypeError, /got null/],
+  ["fields that are not integers", () => isHoliday({ year: 2027, month: "1", day: 1 }), TypeError, /month must be an integer/],
+  ["a formula that is not a string", () => isHoliday("2027-01-01", { formula: 1 }), TypeError, /formula must be a string/],
+  ["a wrong count", () => nextHoliday("2027-01-01", { count: 1.5 }), TypeError, /count must be an integer/],
+  ["a bulk argument of strings", () => isHolidayDays("20819"), TypeError, /Int32Array/],
+  ["February 30th", () => isHoliday("2027-02-30"), RangeError, /^invalid date 2027-02-30/],
+  ["month 13", () => isHoliday({ year: 2027, month: 13, day: 1 }), RangeError, /^invalid date 2027-13-01/],
+  ["year 10000", () => isHoliday(new Date("+010000-01-01T00:00:00Z")), RangeError, /10000-01-01/],
+  ["a year past int32, which must not wrap to 2027", () => isHoliday({ year: 2 ** 32 + 2027, month: 1, day: 1 }), RangeError, /year 2147483647/],
+  ["year 0", () => holidayOn({ year: 0, month: 1, day: 1 }), RangeError, /invalid date 0000-01-01/],
+  ["an invalid Date", () => isHoliday(new Date("x")), RangeError, /invalid Date/],
+  ["a string of another form", () => isHoliday("01/01/2027"), RangeError, /expected YYYY-MM-DD/],
+  ["an unknown formula", () => isHoliday("2027-01-01", { formula: "old" }), RangeError, /unknown formula "old"/],
+  ["a day number out of range in bulk", () => isHolidayDays([0, 3e6]), RangeError, /day number 3000000 is outside/],
+  ["a non-ISO calendar", () => isHoliday({ year: 2027, month: 1, day: 1, calendarId: "japanese" }), RangeError, /japanese calendar/],
+  ["the ephemeris past 2300", () => isHoliday("2301-03-20"), EquinoxError, /^no ephemeris equinox day for 2301/],
+  ["a list that reaches past 2300", () => holidays(2301), EquinoxError, /no ephemeris equinox day/],
+  ["bulk past 2300", () => isHolidayDays([0, dayNumber("2301-03-20")]), EquinoxError, /no ephemeris equinox day/],
+  ["the new formulas' end, March 4652", () => isHoliday("4652-03-20", { formula: "new" }), EquinoxError, /new equinox formulas/],
+  ["a calendar with every day closed", () => new BusinessCalendar({ weekend: ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] }).adjust("2027-01-01"), RangeError, /no business days/],
+  ["an unknown weekend day", () => new BusinessCalendar({ weekend: ["Sat", "Sonntag"] }), RangeError, /unknown day "Sonntag"/],
+  ["a closed range backwards", () => new BusinessCalendar({ closed: [["2027-01-10", "2027-01-01"]] }), RangeError, /2027-01-10/],
+  ["advancing past 9999", () => new BusinessCalendar({ formula: "new" }).advance("9999-12-30", 5), RangeError, /finds no business day within 0001-01-01..9999-12-31/],
+  ["an unknown roll", () => new BusinessCalendar().adjust("2027-01-01", "forward"), RangeError, /unknown roll "forward"/],
+  ["a business day past 2300 under the ephemeris", () => new BusinessCalendar().isBusinessDay("2301-03-20"), EquinoxError, /ephemeris/],
+];
+
+test("each bad input throws its error with its message, and the module answers after it", () => {
+  for (const [tag, call, type, message] of cases) {
+    assert.throws(call, (e) => e.constructor === type && message.test(e.message), tag);
+    // The instance still answers, single and in bulk.
+    assert.equal(holidayOn("2019-05-06").name, "振替休日", `after: ${tag}`);
+    assert.deepEqual([...isHolidayDays([20819, 20820])], [1, 0], `after: ${tag}`);
+  }
+});
+
+test("an EquinoxError is an Error with its name", () => {
+  assert.throws(() => isHoliday("2301-09-23"), (e) => e instanceof Error && e.name === "EquinoxError");
+});
+
+test("the module's memory grows past its first 2 MB and the answers stay right", () => {
+  // 0001..9999 under the previous formulas: 11 MB of day numbers in, and the
+  // day table's chunks of every year.
+  const first = dayNumber("0001-01-01");
+  const days = Int32Array.from({ length: dayNumber("9999-12-31") - first + 1 }, (_, i) => first + i);
+  const flags = isHolidayDays(days, { formula: "previous" });
+  for (let i = 0; i < days.length; i += 9973) {
+    assert.equal(flags[i] === 1, holidayOn(fromDayNumber(days[i]), { formula: "previous" }) !== null, fromDayNumber(days[i]));
+  }
+  assert.equal(holidayOn("9999-01-01", { formula: "previous" }).name, "元日");
+  assert.equal(holidays(9999, { formula: "previous" }).length > 10, true);
+});

@@ -1,0 +1,86 @@
+// The dates the functions take, and the rule for a Date: its instant's date
+// in Japan, whatever the process's time zone.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import * as shunshu from "../index.js";
+
+const { BusinessCalendar, dayNumber, holidayName, holidayOn, isHoliday, japanDate, localDate } = shunshu;
+
+// A stand-in for Temporal.PlainDate where the runtime has none: what the
+// module reads of one.
+class PlainDate {
+  constructor(year, month, day, calendarId = "iso8601") {
+    Object.assign(this, { year, month, day, calendarId });
+  }
+}
+
+const forms = [
+  ["ISO string", "2027-01-01"],
+  ["slashes, as the government's lists write it", "2027/1/1"],
+  ["slashes with zeros", "2027/01/01"],
+  ["fields", { year: 2027, month: 1, day: 1 }],
+  ["a PlainDate", globalThis.Temporal ? Temporal.PlainDate.from("2027-01-01") : new PlainDate(2027, 1, 1)],
+  ["a Date at midnight in Japan", new Date("2027-01-01T00:00:00+09:00")],
+  ["a Date late on 12-31 in UTC, already 01-01 in Japan", new Date("2026-12-31T15:00:00Z")],
+  ["a Date just before midnight in Japan on 01-01", new Date("2027-01-01T23:59:59.999+09:00")],
+];
+
+test("every form of 2027-01-01 gives New Year's Day", () => {
+  for (const [tag, value] of forms) {
+    assert.equal(holidayName(value), "元日", tag);
+    assert.equal(dayNumber(value), 20819, tag);
+    assert.equal(new BusinessCalendar().isBusinessDay(value), false, tag);
+  }
+});
+
+test("the instant's date in Japan, not UTC's: 2026-12-31T14:59:59Z is still 12-31", () => {
+  const before = new Date("2026-12-31T14:59:59.999Z");
+  assert.equal(japanDate(before), "2026-12-31");
+  assert.equal(isHoliday(before), false);
+  assert.equal(japanDate(new Date(before.getTime() + 1)), "2027-01-01");
+  assert.equal(isHoliday(new Date(before.getTime() + 1)), true);
+  assert.equal(japanDate(new Date("0000-12-31T15:00:00Z")), "0001-01-01");
+});
+
+test("a Date's local date on request: localDate() and {localDate: true}", () => {
+  const local = new Date(2027, 0, 1, 0, 30); // 00:30 local time on 01-01
+  assert.deepEqual(localDate(local), { year: 2027, month: 1, day: 1 });
+  assert.equal(holidayOn(local, { localDate: true }).name, "元日");
+  assert.equal(isHoliday(localDate(new Date(2026, 4, 6, 23))), true); // 2026-05-06, 振替休日
+});
+
+// One process per time zone: the answers for Dates must not move.
+const probe = `
+  import * as s from ${JSON.stringify(new URL("../index.js", import.meta.url).href)};
+  const instants = ["2026-12-31T15:00:00Z", "2027-01-01T14:59:59Z", "2026-05-05T16:00:00Z", "2026-05-06T15:30:00Z"];
+  console.log(JSON.stringify({
+    japan: instants.map((t) => [s.japanDate(new Date(t)), s.holidayName(new Date(t))]),
+    local: s.holidayName(new Date(2027, 0, 1, 0, 30), { localDate: true }),
+    localOfInstant: s.localDate(new Date("2026-12-31T15:00:00Z")),
+  }));`;
+
+for (const [zone, localOfInstant] of [
+  ["America/New_York", { year: 2026, month: 12, day: 31 }],
+  ["Asia/Tokyo", { year: 2027, month: 1, day: 1 }],
+  ["UTC", { year: 2026, month: 12, day: 31 }],
+]) {
+  test(`TZ=${zone}: a Date's date in Japan does not depend on the zone`, () => {
+    const out = JSON.parse(execFileSync(process.execPath, ["--input-type=module", "-e", probe],
+      { env: { ...process.env, TZ: zone }, encoding: "utf8" }));
+    assert.deepEqual(out.japan, [
+      ["2027-01-01", "元日"], ["2027-01-01", "元日"], ["2026-05-06", "振替休日"], ["2026-05-07", null],
+    ]);
+    assert.equal(out.local, "元日");
+    assert.deepEqual(out.localOfInstant, localOfInstant);
+  });
+}
+
+test("ends of 0001..9999, and the bulk calls over plain arrays", () => {
+  assert.equal(isHoliday("0001-01-01"), false);
+  assert.equal(isHoliday("9999-12-31", { formula: "new" }), false);
+  assert.equal(shunshu.fromDayNumber(dayNumber("9999-12-31")), "9999-12-31");
+  assert.deepEqual([...shunshu.isHolidayDays([20819, 20820])], [1, 0]);
+  assert.deepEqual(shunshu.holidayNameDays(new Int32Array([20819, 20820]), { lang: "en" }), ["New Year's Day", null]);
+});

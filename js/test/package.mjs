@@ -1,0 +1,62 @@
+// The packed tarball ($SHUNSHU_TARBALL, from npm pack) installed fresh into a
+// new folder, offline, and used as a user would: from ESM, from CommonJS,
+// from TypeScript under tsc --strict, and through a bundler (esbuild, for a
+// browser) with no configuration.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const tarball = process.env.SHUNSHU_TARBALL;
+
+test("the tarball installs offline and works from ESM, CommonJS and TypeScript", { skip: !tarball }, (t) => {
+  const dir = mkdtempSync(join(tmpdir(), "shunshu-package-"));
+  t.after(() => rmSync(dir, { recursive: true, force: true }));
+  const run = (cmd, args) => execFileSync(cmd, args, { cwd: dir, encoding: "utf8" });
+  writeFileSync(join(dir, "package.json"), JSON.stringify({ name: "user", private: true }));
+  run("npm", ["install", "--offline", "--no-audit", "--no-fund", "--ignore-scripts", tarball]);
+
+  writeFileSync(join(dir, "esm.mjs"), `
+    import { holidayOn, isHoliday, BusinessCalendar, EquinoxError } from "shunshu";
+    const banks = new BusinessCalendar({ banks: true });
+    let equinox = "";
+    try { isHoliday("2301-03-20"); } catch (e) { equinox = e instanceof EquinoxError ? e.name : "?"; }
+    console.log(JSON.stringify([holidayOn("2027/1/1").englishName, banks.advance("2026-12-30", 1), equinox]));`);
+  assert.deepEqual(JSON.parse(run("node", ["esm.mjs"])), ["New Year's Day", "2027-01-04", "EquinoxError"]);
+
+  writeFileSync(join(dir, "cjs.cjs"), `
+    const { holidayName, isHolidayDays } = require("shunshu");
+    console.log(JSON.stringify([holidayName("2019-05-06", { lang: "en" }), [...isHolidayDays([20819])]]));`);
+  assert.deepEqual(JSON.parse(run("node", ["cjs.cjs"])), ["Substitute Holiday", [1]]);
+
+  writeFileSync(join(dir, "tsconfig.json"), JSON.stringify({
+    compilerOptions: { strict: true, noEmit: true, module: "node16", moduleResolution: "node16",
+      target: "es2022", lib: ["es2022", "dom"], types: [] },
+    files: ["user.mts"],
+  }));
+  writeFileSync(join(dir, "user.mts"), `
+    import { holidayOn, holidays, nextHoliday, BusinessCalendar, type Holiday } from "shunshu";
+    const h: Holiday | null = holidayOn({ year: 2027, month: 1, day: 1 }, { formula: "new" });
+    const year: Holiday[] = holidays(2027);
+    const next: Holiday | null = nextHoliday(new Date());
+    const three: Holiday[] = nextHoliday("2027-01-01", { count: 3 });
+    const count: number = new BusinessCalendar({ weekend: ["Sun"] }).businessDaysBetween("2027-01-01", h?.date ?? "2027-02-01");
+    const bulk: Int32Array = new BusinessCalendar().advanceDays(new Int32Array([20819]), 1, "modifiedFollowing");
+    console.log(year.length, next, three, count, bulk);`);
+  run("tsc", ["-p", "."]);
+  if (existsSync("/usr/bin/esbuild")) {
+    writeFileSync(join(dir, "page.mjs"), `
+      import { holidayName, BusinessCalendar } from "shunshu";
+      globalThis.answer = [holidayName("2026-09-22"), new BusinessCalendar({ banks: true }).adjust("2026-12-31")];`);
+    run("esbuild", ["page.mjs", "--bundle", "--format=esm", "--platform=browser", "--outfile=bundle.mjs", "--log-level=warning"]);
+    writeFileSync(join(dir, "run-bundle.mjs"), `await import("./bundle.mjs"); console.log(JSON.stringify(globalThis.answer));`);
+    assert.deepEqual(JSON.parse(run("node", ["run-bundle.mjs"])), ["国民の休日", "2027-01-04"]);
+  }
+
+  // And a mistake the declarations catch.
+  writeFileSync(join(dir, "user.mts"), `import { isHoliday } from "shunshu"; isHoliday("2027-01-01", { formula: "old" });`);
+  assert.throws(() => run("tsc", ["-p", "."]), (e) => /Type '"old"' is not assignable/.test(e.stdout));
+});
+
