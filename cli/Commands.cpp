@@ -603,11 +603,13 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
            const TCliEnv& Env) {
   TAnswer answer;
   try {
-    const TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
+    TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
     if (!parsed.Options) {
       Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
       return kExitUsage;
     }
+    if (!parsed.Options->LangGiven)
+      parsed.Options->Lang = parsed.Options->Format == TFormat::Text ? Env.TextLang : TLang::Ja;
     answer = Run(*parsed.Options, Env, Out, Err);
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";

@@ -17,6 +17,9 @@
 #                @TODAY@, @YEAR@ and @MONTH@ stand for today's date, year and
 #                YYYY-MM in Japan (STATUS is "?")
 # TEXT takes printf %b escapes (\t, \n, \x20); @VERSION@ stands for VERSION.
+# Each command line runs in the C locale (LANG=C, no LC_ALL, LC_MESSAGES or
+# LANGUAGE), whatever the caller's, so its text is Japanese unless the row
+# sets the locale itself.
 # In ARGS, @DATA@ stands for the directory data/ beside TABLE, and a word
 # '<FILE' (quoted) gives the command FILE as standard input.
 # Whatever the check, a status of 2 needs an empty stdout (but for rows
@@ -53,6 +56,7 @@ for w in ${words[@]+"${words[@]}"}; do
 done
 words=(${rest[@]+"${rest[@]}"})
 
+locale=(-u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -60,9 +64,9 @@ run() {  # run OUT ERR ARGS...: runs the command line, sets status
   local out=$1 err=$2
   shift 2
   if [[ -n $input ]]; then
-    env ${envs[@]+"${envs[@]}"} "$cli" "$@" <"$input" >"$out" 2>"$err"
+    env "${locale[@]}" ${envs[@]+"${envs[@]}"} "$cli" "$@" <"$input" >"$out" 2>"$err"
   else
-    env ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
+    env "${locale[@]}" ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
   fi
   status=$?
 }
