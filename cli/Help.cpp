@@ -161,6 +161,8 @@ Examples:
 
 Prints every holiday of YEAR (1..9999, at most four digits; default: this
 year in Japan) in date order, with substitute and citizens' holidays.
+The law begins on 1948-07-20: for a year (and a month or range) wholly
+before it, a one-line note on stderr says so, and the exit status is 0.
 
 Options:
   --formula ephemeris|new|previous

@@ -24,7 +24,8 @@
 # '<FILE' (quoted) gives the command FILE as standard input.
 # Whatever the check, a status of 2 needs an empty stdout (but for rows
 # tagged many/, where day answers its good dates) and a one-line
-# message (plus at most a "usage:" line), and statuses 0 and 1 an empty stderr.
+# message (plus at most a "usage:" line), and statuses 0 and 1 an empty
+# stderr, unless the check is on stderr (! or ~~).
 set -uo pipefail
 
 cli=$1 listing_lines=$2 version=$3 table=$4 tag=$5
@@ -127,7 +128,7 @@ if [[ $status == 2 ]]; then
   err_lines=$(wc -l <"$tmp/err")
   [[ $err_lines -ge 1 && $err_lines -le 2 ]] || { show; fail "stderr has $err_lines lines"; }
   [[ $err_lines -eq 1 ]] || [[ $(sed -n 2p "$tmp/err") == usage:* ]] || { show; fail "the second line of stderr is no usage line"; }
-elif [[ -s $tmp/err ]]; then
+elif [[ -s $tmp/err && $kind != '!' && $kind != '~~' ]]; then
   show; fail "status $status with output on stderr"
 fi
 
