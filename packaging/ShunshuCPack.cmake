@@ -61,11 +61,8 @@ This package holds the shared library libshunshu-calendar.")
   # that link the library; the library adds functions within one SONAME.
   # DebLibraryPackage.cmake writes it: CPack's own setting applies to every
   # package, and would look for a SONAME in the Python extension too.
-  get_target_property(soname_base calendar_shared OUTPUT_NAME)
-  if(NOT soname_base)
-    set(soname_base calendar_shared)
-  endif()
-  set(CPACK_SHUNSHU_SHLIBS "lib${soname_base} ${soversion} ${package} (>= ${deb_version})")
+  get_target_property(library_name calendar_shared OUTPUT_NAME)
+  set(CPACK_SHUNSHU_SHLIBS "lib${library_name} ${soversion} ${package} (>= ${deb_version})")
   set(shunshu_library_package ${package})
   # dpkg's ldconfig trigger, not CPack's scripts, runs ldconfig; and the
   # package is Multi-Arch: same (DebLibraryPackage.cmake).
