@@ -112,6 +112,7 @@ struct TChartLayout {
   std::vector<TLegendItem> Legend;
   double KeyWidth = 0;        // of a legend item's marker
   double TimeLabelWidth = 0;  // of the widest time label, bold
+  double DayNameWidth = 0;    // of the widest day's name with its margins
   QRectF YTitleBox;           // the rotated y-axis title, before rotation
   TScale Scale;
 };
@@ -205,7 +206,14 @@ TChartLayout LayOutChart(const QRectF& Area, std::uint16_t Month,
   const double yTitleLeft = Area.left() + pad;
   const double left = yTitleLeft + lineHeight + pad + layout.TimeLabelWidth + pad * 0.6;
   const double top = legendBottom + pad;
-  const double right = Area.right() - pad * 1.5;
+  // Right of the plot, the margin for the days' names, clear of the points.
+  const QFontMetricsF labelMetrics(layout.LabelFont);
+  for (int hours = scale.FirstHour; hours < scale.LastHour; hours += 24)
+    layout.DayNameWidth =
+        std::max(layout.DayNameWidth,
+                 labelMetrics.horizontalAdvance(TEquinoxTexts::DayOfMonth(Month, DayAt(hours))) +
+                     pad * 0.5);
+  const double right = Area.right() - pad * 0.5 - layout.DayNameWidth - pad * 0.3;
   const double bottom = Area.bottom() - pad * 0.6 - lineHeight * 2.6;
   scale.Plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1.0, bottom)));
   layout.YTitleBox = QRectF(yTitleLeft, scale.Plot.top(), lineHeight, scale.Plot.height());
@@ -339,6 +347,22 @@ void PaintPoints(QPainter& Painter, const TChartLayout& Layout,
   }
 }
 
+// Calls Visit(day, name, box) for each day the plot spans whose band has
+// room for its name: the box stands in the margin right of the plot, at the
+// top of the band, where the band ends.
+template <typename F>
+void ForEachDayName(const TChartLayout& Layout, F&& Visit) {
+  const QFontMetricsF metrics(Layout.LabelFont);
+  const double pad = Layout.Pad;
+  ForEachDay(Layout.Scale, [&](int Day, const QRectF& Band) {
+    const QString text = TEquinoxTexts::DayOfMonth(Layout.Month, Day);
+    const QRectF box(QPointF(Band.right() + pad * 0.3, Band.top() + pad * 0.3),
+                     QSizeF(metrics.horizontalAdvance(text) + pad * 0.5, metrics.height()));
+    if (box.bottom() > Band.bottom()) return;  // a sliver of a day has no room for its name
+    Visit(Day, text, box);
+  });
+}
+
 // A place for the label of the point At: above or below it, as near as it
 // goes without covering other points or labels, inside the plot.
 QRectF PlaceLabel(const QPointF& At, const QSizeF& Size, const TScale& Scale,
@@ -371,26 +395,19 @@ QRectF PlaceLabel(const QPointF& At, const QSizeF& Size, const TScale& Scale,
                       : best;
 }
 
-// Over the points: the names of the days at the right end of their bands,
+// Over the points: the names of the days in the margin right of the plot,
 // then the disagreeing years, each labelled with the set that is right.
 void PaintLabels(QPainter& Painter, const TChartLayout& Layout,
                  const std::vector<TEquinoxChartPoint>& Points) {
-  const double pad = Layout.Pad;
-  const QFontMetricsF labelMetrics(Layout.LabelFont);
   Painter.setFont(Layout.LabelFont);
   std::vector<QRectF> placed;
-  ForEachDay(Layout.Scale, [&](int Day, const QRectF& Band) {
-    const QString text = TEquinoxTexts::DayOfMonth(Layout.Month, Day);
-    const QSizeF size(labelMetrics.horizontalAdvance(text) + pad * 0.5, labelMetrics.height());
-    const QRectF box(QPointF(Band.right() - pad * 0.25 - size.width(), Band.top() + pad * 0.3),
-                     size);
-    if (box.bottom() > Band.bottom()) return;  // a sliver of a day has no room for its name
+  ForEachDayName(Layout, [&](int Day, const QString& Text, const QRectF& Box) {
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(Day % 2 == 0 ? kBandColour : QColor(Qt::white));
-    Painter.drawRect(box);
+    Painter.drawRect(Box);
     Painter.setPen(kDayNameColour);
-    Painter.drawText(box, Qt::AlignCenter, text);
-    placed.push_back(box);
+    Painter.drawText(Box, Qt::AlignLeft | Qt::AlignVCenter, Text);
+    placed.push_back(Box);
   });
 
   const QFontMetricsF markMetrics(Layout.BoldLabelFont);
@@ -432,6 +449,24 @@ void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Mont
   PaintPoints(Painter, layout, Points);
   PaintLabels(Painter, layout, Points);
   Painter.restore();
+}
+
+TEquinoxChartBoxes EquinoxChartBoxes(const QRectF& Area, std::uint16_t Month,
+                                     const std::vector<TEquinoxChartPoint>& Points) {
+  const TChartLayout layout = LayOutChart(Area, Month, Points);
+  TEquinoxChartBoxes boxes;
+  ForEachDayName(layout, [&boxes](int, const QString&, const QRectF& Box) {
+    boxes.DayNames.push_back(Box);
+  });
+  for (const TEquinoxChartPoint& point : Points) {
+    const bool disagree = point.Disagree(), close = point.Note.Close;
+    // The ring of a close call is drawn with a pen 0.7 units wide around the radius.
+    const double reach =
+        MarkerRadius(disagree, close, layout.Unit) + (close ? 0.35 : 0.125) * layout.Unit;
+    const QPointF at = layout.Scale.At(point);
+    boxes.Points.emplace_back(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+  }
+  return boxes;
 }
 
 const std::vector<TEquinoxChartPoint>& ChartPointsFor(std::uint16_t Month) {

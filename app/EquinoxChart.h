@@ -39,6 +39,17 @@ inline constexpr char kCjkFontFamily[] = "Noto Sans CJK JP";
 void PaintEquinoxChart(QPainter& Painter, const QRectF& Area, std::uint16_t Month,
                        const std::vector<listing::TEquinoxChartPoint>& Points);
 
+// Where PaintEquinoxChart(Painter, Area, Month, Points) puts the names of
+// the days ("Mar 20", "22日") and the points' markers (each with its ring or
+// outline). The names stand in the margin right of the plot, each at the end
+// of its day's band, where no point is.
+struct TEquinoxChartBoxes {
+  std::vector<QRectF> DayNames;
+  std::vector<QRectF> Points;
+};
+TEquinoxChartBoxes EquinoxChartBoxes(const QRectF& Area, std::uint16_t Month,
+                                     const std::vector<listing::TEquinoxChartPoint>& Points);
+
 // The chart's data for Month (3 or 9), worked out once per month and kept.
 const std::vector<listing::TEquinoxChartPoint>& ChartPointsFor(std::uint16_t Month);
 

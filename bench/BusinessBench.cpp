@@ -12,7 +12,7 @@
 #include "calendar/HolidayCalendar.h"
 
 #ifdef SHUNSHU_HAVE_QUANTLIB
-#include <ql/time/calendars/japan.hpp>
+#include "bench/QuantLibPeer.h"
 #endif
 
 namespace {
@@ -93,13 +93,10 @@ void BM_BusinessDaysBetweenOneYear(benchmark::State& state) {
 BENCHMARK(BM_BusinessDaysBetweenOneYear);
 
 #ifdef SHUNSHU_HAVE_QUANTLIB
-QuantLib::Date ToQuantLib(chr::year_month_day D) {
-  return {static_cast<QuantLib::Day>(static_cast<unsigned>(D.day())),
-          static_cast<QuantLib::Month>(static_cast<unsigned>(D.month())),
-          static_cast<QuantLib::Year>(static_cast<int>(D.year()))};
-}
+using bench::ToQuantLib;
 
 void BM_QuantLibIsBusinessDayEveryDay(benchmark::State& state) {
+  if (!bench::QuantLibAnswersRight(state, Banks())) return;
   std::vector<QuantLib::Date> days;
   for (const auto& d : EveryDay()) days.push_back(ToQuantLib(d));
   const QuantLib::Japan japan;
@@ -113,6 +110,7 @@ void BM_QuantLibIsBusinessDayEveryDay(benchmark::State& state) {
 BENCHMARK(BM_QuantLibIsBusinessDayEveryDay);
 
 void BM_QuantLibAdvance250(benchmark::State& state) {
+  if (!bench::QuantLibAnswersRight(state, Banks())) return;
   std::vector<QuantLib::Date> starts;
   for (const auto& d : StartDays(Banks())) starts.push_back(ToQuantLib(d));
   const QuantLib::Japan japan;
@@ -124,6 +122,7 @@ void BM_QuantLibAdvance250(benchmark::State& state) {
 BENCHMARK(BM_QuantLibAdvance250);
 
 void BM_QuantLibBusinessDaysBetweenOneYear(benchmark::State& state) {
+  if (!bench::QuantLibAnswersRight(state, Banks())) return;
   std::vector<QuantLib::Date> starts, ends;
   for (const auto& d : StartDays(Banks())) {
     starts.push_back(ToQuantLib(d));

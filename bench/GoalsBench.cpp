@@ -17,7 +17,7 @@
 #include "calendar/HolidayCalendar.h"
 
 #ifdef SHUNSHU_HAVE_QUANTLIB
-#include <ql/time/calendars/japan.hpp>
+#include "bench/QuantLibPeer.h"
 #endif
 
 namespace {
@@ -119,16 +119,13 @@ void BM_HolidayOnAgainstIsHoliday(benchmark::State& State) {
 BENCHMARK(BM_HolidayOnAgainstIsHoliday)->UseManualTime();
 
 #ifdef SHUNSHU_HAVE_QUANTLIB
-QuantLib::Date ToQuantLib(chr::year_month_day D) {
-  return {static_cast<QuantLib::Day>(static_cast<unsigned>(D.day())),
-          static_cast<QuantLib::Month>(static_cast<unsigned>(D.month())),
-          static_cast<QuantLib::Year>(static_cast<int>(D.year()))};
-}
+using bench::ToQuantLib;
 
 // QuantLib's isHoliday against ours, over the same random days: here the
 // "floor" is ours, and the ratio is how many times faster ours is. Ours
 // runs once untimed first, so that QuantLib's pass does not leave it cold.
 void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
+  if (!bench::QuantLibAnswersRight(State, Banks())) return;
   const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 14, 3);
   std::vector<QuantLib::Date> theirs;
   std::vector<calendar::TDateTime> ours;
@@ -165,6 +162,157 @@ void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
   State.counters["ratio"] = quantLib / ourTime;
 }
 BENCHMARK(BM_QuantLibIsHolidayAgainstOurs)->UseManualTime();
+
+// The gaps to QuantLib, in the terms: over the same 2,000 random
+// days of 2000..2099, the bank calendar, each iteration times QuantLib's
+// query, ours and ours's floor (as in the benchmarks above), and reports
+//   ql_ns     QuantLib, per query;
+//   ns        ours, per query;
+//   floor_ns  the floor, per query;
+//   ratio     ql_ns / ns, how many times faster ours is;
+//   to_floor  ns / floor_ns.
+// Argument 0 is isHoliday against IsHoliday, 1 isBusinessDay against
+// IsBusinessDay, 2 advance(d, 250 days) against Advance(d, 250) from the days
+// themselves, business days or not, 3 a year's businessDaysBetween against
+// BusinessDaysBetween. Before timing, ours and QuantLib's answers are
+// compared on every input (Advance rolls a start forward first, so QuantLib's
+// answer to compare is advance(adjust(d), 250)).
+enum class TGapQuery { IsHoliday, IsBusinessDay, Advance250, CountOneYear };
+
+void BM_GapToQuantLib(benchmark::State& State) {
+  const auto query = static_cast<TGapQuery>(State.range(0));
+  const auto banks = Banks();
+  if (!bench::QuantLibAnswersRight(State, banks)) return;
+  const QuantLib::Japan japan;
+  const auto days = RandomDays(chr::year{2000} / 1 / 1, chr::year{2099} / 12 / 31, 2000, 7);
+  std::vector<QuantLib::Date> theirs;
+  std::vector<calendar::TDateTime> values;
+  std::vector<chr::year_month_day> ends;
+  std::vector<QuantLib::Date> theirEnds;
+  for (const auto& d : days) {
+    theirs.push_back(ToQuantLib(d));
+    values.push_back(calendar::ToDateTime(d));
+    ends.emplace_back(chr::sys_days{d} + chr::days{365});
+    theirEnds.push_back(ToQuantLib(ends.back()));
+  }
+  const chr::sys_days first = chr::year{1949} / 1 / 1;
+  std::vector<std::size_t> index;
+  for (const auto& d : days) index.push_back(static_cast<std::size_t>((chr::sys_days{d} - first).count()));
+  std::vector<std::uint8_t> bytes(80000, 0);
+  std::vector<std::int32_t> rankOfDay;
+  std::vector<chr::year_month_day> dayOfRank;
+  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
+    rankOfDay.push_back(static_cast<std::int32_t>(dayOfRank.size()));
+    if (banks.IsBusinessDay(chr::year_month_day{d})) dayOfRank.emplace_back(d);
+  }
+
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    std::string wrong;
+    if (query == TGapQuery::Advance250) {
+      const auto ours = banks.Advance(days[i], 250);
+      const QuantLib::Date their =
+          japan.advance(japan.adjust(theirs[i], QuantLib::Following), 250, QuantLib::Days);
+      if (their != ToQuantLib(ours) && !bench::MayDiffer(days[i], ours))
+        wrong = "advance";
+    } else if (query == TGapQuery::CountOneYear) {
+      if (japan.businessDaysBetween(theirs[i], theirEnds[i], true, false) !=
+              banks.BusinessDaysBetween(days[i], ends[i]) &&
+          !bench::MayDiffer(days[i], ends[i]))
+        wrong = "businessDaysBetween";
+    }
+    if (!wrong.empty()) {
+      State.SkipWithError(("QuantLib's " + wrong + " differs from ours from " +
+                           calendar::FormatIsoDate(days[i])).c_str());
+      return;
+    }
+  }
+
+  std::u16string name;
+  const auto ours = [&] {
+    int n = 0;
+    switch (query) {
+      case TGapQuery::IsHoliday:
+        for (const double v : values) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+        break;
+      case TGapQuery::IsBusinessDay:
+        for (const auto& d : days) n += banks.IsBusinessDay(d);
+        break;
+      case TGapQuery::Advance250:
+        for (const auto& d : days) benchmark::DoNotOptimize(banks.Advance(d, 250));
+        break;
+      case TGapQuery::CountOneYear:
+        for (std::size_t i = 0; i < days.size(); ++i)
+          benchmark::DoNotOptimize(banks.BusinessDaysBetween(days[i], ends[i]));
+        break;
+    }
+    benchmark::DoNotOptimize(n);
+  };
+  const auto quantLib = [&] {
+    int n = 0;
+    switch (query) {
+      case TGapQuery::IsHoliday:
+        for (const auto& d : theirs) n += japan.isHoliday(d);
+        break;
+      case TGapQuery::IsBusinessDay:
+        for (const auto& d : theirs) n += japan.isBusinessDay(d);
+        break;
+      case TGapQuery::Advance250:
+        for (const auto& d : theirs) benchmark::DoNotOptimize(japan.advance(d, 250, QuantLib::Days));
+        break;
+      case TGapQuery::CountOneYear:
+        for (std::size_t i = 0; i < theirs.size(); ++i)
+          benchmark::DoNotOptimize(japan.businessDaysBetween(theirs[i], theirEnds[i], true, false));
+        break;
+    }
+    benchmark::DoNotOptimize(n);
+  };
+  const auto floor = [&] {
+    int n = 0;
+    switch (query) {
+      case TGapQuery::IsHoliday:
+      case TGapQuery::IsBusinessDay:
+        for (const std::size_t i : index) n += LookUp(bytes, i);
+        break;
+      case TGapQuery::Advance250:
+        for (const std::size_t i : index)
+          benchmark::DoNotOptimize(dayOfRank[static_cast<std::size_t>(rankOfDay[i] + 250)]);
+        break;
+      case TGapQuery::CountOneYear:
+        for (const std::size_t i : index)
+          benchmark::DoNotOptimize(rankOfDay[i + 365] - rankOfDay[i]);
+        break;
+    }
+    benchmark::DoNotOptimize(n);
+  };
+
+  double quantLibTime = 0, ourTime = 0, floorTime = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    quantLib();
+    const auto t1 = TClock::now();
+    ours();  // warms the caches after QuantLib's pass; the pass below is the one timed
+    const auto t1b = TClock::now();
+    ours();
+    const auto t2 = TClock::now();
+    floor();
+    const auto t3 = TClock::now();
+    quantLibTime += chr::duration<double>(t1 - t0).count();
+    ourTime += chr::duration<double>(t2 - t1b).count();
+    floorTime += chr::duration<double>(t3 - t2).count();
+    // The whole iteration, so that QuantLib's slow queries set how many
+    // iterations there are; the figures to read are the counters.
+    State.SetIterationTime(chr::duration<double>(t3 - t0).count());
+  }
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
+  State.counters["ql_ns"] = quantLibTime / queries * 1e9;
+  State.counters["ns"] = ourTime / queries * 1e9;
+  State.counters["floor_ns"] = floorTime / queries * 1e9;
+  State.counters["ratio"] = quantLibTime / ourTime;
+  State.counters["to_floor"] = ourTime / floorTime;
+  static const char* const kNames[] = {"IsHoliday", "IsBusinessDay", "Advance250", "CountOneYear"};
+  State.SetLabel(kNames[State.range(0)]);
+}
+BENCHMARK(BM_GapToQuantLib)->DenseRange(0, 3)->UseManualTime();
 #endif
 
 // Advance(d, 250) from 2,000 random start days of 2000..2099 against a

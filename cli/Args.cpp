@@ -78,6 +78,19 @@ std::optional<TLang> ParseLang(std::string_view Text, std::string& Error) {
   return std::nullopt;
 }
 
+// Japanese or English for a locale or language name ("ja_JP.UTF-8", "C",
+// "en"); nothing for another.
+std::optional<TLang> LangOfName(std::string_view Name) {
+  const std::string_view base = Name.substr(0, Name.find_first_of(".@"));
+  if (base == "C" || base == "POSIX") return TLang::Ja;
+  const auto is = [&](std::string_view Code) {
+    return base.substr(0, 2) == Code && (base.size() == 2 || base[2] == '_' || base[2] == '-');
+  };
+  if (is("ja")) return TLang::Ja;
+  if (is("en")) return TLang::En;
+  return std::nullopt;
+}
+
 std::optional<TFormat> ParseFormat(std::string_view Text, std::string& Error) {
   if (Text == "text") return TFormat::Text;
   if (Text == "csv") return TFormat::Csv;
@@ -88,6 +101,19 @@ std::optional<TFormat> ParseFormat(std::string_view Text, std::string& Error) {
 }
 
 }  // namespace
+
+TLang LangForLocale(std::string_view LcAll, std::string_view LcMessages, std::string_view Lang,
+                    std::string_view Language) {
+  std::string_view locale = !LcAll.empty() ? LcAll : !LcMessages.empty() ? LcMessages : Lang;
+  if (locale.empty()) locale = "C";
+  if (const auto lang = LangOfName(locale)) return *lang;
+  while (!Language.empty()) {
+    const std::size_t colon = Language.find(':');
+    if (const auto lang = LangOfName(Language.substr(0, colon))) return *lang;
+    Language = colon == std::string_view::npos ? std::string_view() : Language.substr(colon + 1);
+  }
+  return TLang::En;
+}
 
 namespace {
 
@@ -287,6 +313,15 @@ TError Set(std::string_view Value, TCliOptions& Options) {
   return std::nullopt;
 }
 
+TError SetLang(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto lang = ParseLang(Value, error);
+  if (!lang) return error;
+  Options.Lang = *lang;
+  Options.LangGiven = true;
+  return std::nullopt;
+}
+
 TError SetCount(std::string_view Value, TCliOptions& Options) {
   std::string error;
   const auto count = ParseCount(Value, 1, kMostHolidays, "count", error);
@@ -322,7 +357,7 @@ struct TOptionInfo {
 // bad value in it is the one reported.
 constexpr std::array<TOptionInfo, 11> kOptions{{
     {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
-    {"--lang", opLang, TTakes::One, Set<ParseLang, &TCliOptions::Lang>},
+    {"--lang", opLang, TTakes::One, SetLang},
     {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
     {"--count", opCount, TTakes::One, SetCount},
     {"--roll", opRoll, TTakes::One, Set<ParseRoll, &TCliOptions::Roll>},

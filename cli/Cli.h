@@ -57,6 +57,17 @@ using TFileSink = std::function<bool(std::string_view Piece)>;
 // error"; then Sink may have had the file's first pieces.
 std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink);
 
+enum class TLang : std::uint8_t { Ja, En };
+
+// The language of text output for a locale, as the window chooses its own:
+// Japanese for ja_* and for C and POSIX (also with a codeset, C.UTF-8),
+// English for en_*; for another locale, the first of ja and en that
+// Language (the LANGUAGE list, "fr:en") names, and English where it names
+// neither. The locale is the first of LcAll, LcMessages and Lang that is
+// set and not empty, and C when none is.
+TLang LangForLocale(std::string_view LcAll, std::string_view LcMessages, std::string_view Lang,
+                    std::string_view Language);
+
 // What RunCli needs from the outside world.
 struct TCliEnv {
   // The current time; "today" is the calendar day in Japan (UTC+9) at this instant.
@@ -72,12 +83,14 @@ struct TCliEnv {
   std::istream* In = nullptr;
   // The value of SOURCE_DATE_EPOCH, when it is set: the DTSTAMP of ics output.
   std::optional<std::string> SourceDateEpoch;
+  // The language of text output without --lang (LangForLocale's). csv, json
+  // and ics never follow it: without --lang they are in Japanese.
+  TLang TextLang = TLang::Ja;
 };
 
 enum class TCommand : std::uint8_t {
   Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business
 };
-enum class TLang : std::uint8_t { Ja, En };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
 enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed };
 
@@ -91,7 +104,10 @@ struct TCliOptions {
   TCommand HelpTopic = TCommand::Help;
   // The source of the equinox days; the ephemeris covers 1800..2300 only.
   calendar::TEquinoxFormula Formula = calendar::efEphemeris;
+  // The language in effect: --lang's; without it, RunCli sets TextLang's
+  // for text output and Japanese for csv, json and ics.
   TLang Lang = TLang::Ja;
+  bool LangGiven = false;                              // --lang was given
   TFormat Format = TFormat::Text;
   bool Bom = false;                                    // csv: start with a UTF-8 byte order mark
   std::uint16_t Month = 0;                             // listing: 3 or 9

@@ -185,8 +185,15 @@ void ForEachYearOf(sys_days From, sys_days To, calendar::TEquinoxFormula Formula
 // flat whatever the span. A refusal still prints nothing: where the span
 // comes near a year whose equinox day the source cannot give, every year is
 // worked out once without writing first.
-TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
+TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out,
+                std::ostream& Err) {
   const sys_days from{Options.From}, to{Options.To};
+  // A span wholly before the law has no holiday; say why, for "year 27"
+  // meant as 2027.
+  constexpr sys_days kLawStart{year{1948} / July / 20};
+  if (to < kLawStart)
+    Err << kProgram << ": note: the law on national holidays begins on 1948-07-20; "
+        << "there is no holiday before it\n";
   std::string error;
   const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
   if (!stamp) return Refused(error);
@@ -595,7 +602,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     case TCommand::Year:
     case TCommand::Month:
     case TCommand::Range:
-      return RunSpan(Options, Env, Out);
+      return RunSpan(Options, Env, Out, Err);
     case TCommand::Next:
     case TCommand::Previous:
       return RunNextOrPrevious(Options, *Options.Date, Env, Out);
@@ -611,11 +618,13 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
            const TCliEnv& Env) {
   TAnswer answer;
   try {
-    const TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
+    TParseResult parsed = ParseArgs(Args, Env.Now ? Env.Now() : system_clock::now());
     if (!parsed.Options) {
       Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
       return kExitUsage;
     }
+    if (!parsed.Options->LangGiven)
+      parsed.Options->Lang = parsed.Options->Format == TFormat::Text ? Env.TextLang : TLang::Ja;
     answer = Run(*parsed.Options, Env, Out, Err);
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";

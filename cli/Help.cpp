@@ -36,8 +36,14 @@ Options (where they apply):
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris)
-  --lang ja|en                 the language of the names and the words
-                               (default: ja)
+  --lang ja|en                 the language of the names and the words in
+                               text and ics; it wins over the locale.
+                               Without it, text follows the locale
+                               (LC_ALL, LC_MESSAGES or LANG: Japanese for
+                               ja_*, C and POSIX, English for en_*, else
+                               the first of ja and en in LANGUAGE, else
+                               English), and csv, json and ics are in
+                               Japanese
   --format text|csv|json|ics   the output of year, month, range, next,
                                previous and business (default: text; ics
                                for the holidays and business closed)
@@ -139,7 +145,8 @@ Options:
   --formula ephemeris|new|previous
                            where the equinox days come from (default:
                            ephemeris, 1800..2300; new reaches further)
-  --lang ja|en             the language of the name and the words (default: ja)
+  --lang ja|en             the language of the name and the words (default:
+                           the locale's, see shunshu-cli --help)
 
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
 Many dates: 0 every date is a holiday, 1 some date is not (or there was
@@ -157,12 +164,15 @@ Examples:
 
 Prints every holiday of YEAR (1..9999, at most four digits; default: this
 year in Japan) in date order, with substitute and citizens' holidays.
+The law begins on 1948-07-20: for a year (and a month or range) wholly
+before it, a one-line note on stderr says so, and the exit status is 0.
 
 Options:
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris, 1800..2300; new reaches further)
-  --lang ja|en                 the language of the names in text and ics (default: ja)
+  --lang ja|en                 the language of the names in text and ics
+                               (default: the locale's for text, ja for ics)
   --format text|csv|json|ics   see below (default: text)
   --bom                        csv: start with a UTF-8 byte order mark (for
                                spreadsheets such as Excel)
@@ -219,7 +229,8 @@ Options:
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris, 1800..2300; new reaches further)
-  --lang ja|en                 the language of the names in text and ics (default: ja)
+  --lang ja|en                 the language of the names in text and ics
+                               (default: the locale's for text, ja for ics)
   --format text|csv|json|ics   as for year (shunshu-cli year --help)
   --bom                        csv: start with a UTF-8 byte order mark
 
@@ -283,7 +294,7 @@ Business days: every day that is no holiday, no weekend day and not closed.
                          its REASONS: "DATE TAB weekday TAB REASONS"
 REASONS are each thing that closes the day, in this order: the holiday's
 name, weekend, bank holiday (--banks), closed file (--closed-file); in
-Japanese (--lang ja, the default) 週末, 銀行休業日 and 休業日ファイル, and
+Japanese (--lang ja) 週末, 銀行休業日 and 休業日ファイル, and
 営業日 and 非営業日 for business day and no business day. An open day
 (--open-file) is a business day whatever closes it.
 Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is
@@ -303,7 +314,8 @@ Options:
                          where the equinox days come from (default:
                          ephemeris, 1800..2300; new reaches further)
   --lang ja|en           the language of the words and the holidays' names
-                         in text and ics (default: ja)
+                         in text and ics (default: the locale's for text,
+                         ja for ics)
   --format text|csv|json the output (default: text); closed also takes ics
   --bom                  csv: start with a UTF-8 byte order mark
 The files have one DATE or DATE..DATE (both included) per line; "#" starts

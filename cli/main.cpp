@@ -4,6 +4,7 @@
 #include <new>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
     cli::TCliEnv env;
     env.In = &std::cin;
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) env.SourceDateEpoch = epoch;
+    const auto variable = [](const char* Name) {
+      const char* value = std::getenv(Name);
+      return std::string_view(value ? value : "");
+    };
+    env.TextLang = cli::LangForLocale(variable("LC_ALL"), variable("LC_MESSAGES"),
+                                      variable("LANG"), variable("LANGUAGE"));
     return cli::RunCli(args, std::cout, std::cerr, env);
   } catch (const std::bad_alloc&) {
     std::cerr << "shunshu-cli: out of memory\n";

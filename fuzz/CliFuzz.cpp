@@ -254,8 +254,18 @@ void CheckRun(const std::vector<std::string>& Args, system_clock::time_point Now
   switch (status) {
     case cli::kExitOk:
     case cli::kExitNoHoliday:
-      // A year or range without holidays prints nothing in text form.
-      FUZZ_CHECK(parsed.Options && errText.empty() && (outText.empty() || LineCount(outText) > 0));
+      // A year or range without holidays prints nothing in text form; one
+      // wholly before the law of 1948-07-20 adds a note on stderr.
+      FUZZ_CHECK(parsed.Options && (outText.empty() || LineCount(outText) > 0));
+      if (!errText.empty()) {
+        using namespace std::chrono;
+        const cli::TCommand command = parsed.Options->Command;
+        FUZZ_CHECK((command == cli::TCommand::Year || command == cli::TCommand::Month ||
+                    command == cli::TCommand::Range) &&
+                   sys_days{parsed.Options->To} < sys_days{year{1948} / July / 20} &&
+                   OneLine(errText.substr(0, errText.size() - 1)) && errText.back() == '\n' &&
+                   errText.find("note: ") != std::string::npos);
+      }
       if (status == cli::kExitNoHoliday)
         FUZZ_CHECK(parsed.Options->Command == cli::TCommand::Day ||
                    (parsed.Options->Command == cli::TCommand::Business &&

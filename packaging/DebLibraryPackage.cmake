@@ -7,7 +7,7 @@
 # ldconfig. It also declares them "Multi-Arch: same", which CPack has no
 # setting for: their files lie in the multiarch directory or are the same on
 # every architecture, so the library of several architectures can be
-# installed at once.
+# installed at once. It writes their shlibs file, CPACK_SHUNSHU_SHLIBS.
 find_program(SHUNSHU_DPKG_DEB dpkg-deb REQUIRED)
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(file_name "${deb}" NAME)
@@ -32,6 +32,7 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE "${tree}/DEBIAN/${script}")
   endforeach()
   file(WRITE "${tree}/DEBIAN/triggers" "activate-noawait ldconfig\n")
+  file(WRITE "${tree}/DEBIAN/shlibs" "${CPACK_SHUNSHU_SHLIBS}\n")
   file(READ "${tree}/DEBIAN/control" control)
   if(NOT control MATCHES "\nMulti-Arch:")
     string(REGEX REPLACE "(^|\n)(Architecture: [^\n]*\n)" "\\1\\2Multi-Arch: same\n" control "${control}")

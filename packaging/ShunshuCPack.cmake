@@ -16,6 +16,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "${SHUNSHU_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
+# CPack installs into its staging folder through DESTDIR, with /usr as the
+# install prefix, so that what is written at install time (the .pc files)
+# names /usr.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Each package's summary is the first line of its description; CPack's DEB
 # generator puts the project's summary before it unless that is CPack's
 # default, which ShunshuCPackOptions.cmake makes it for the DEB generator.
@@ -53,8 +59,10 @@ This package holds the shared library libshunshu-calendar.")
   list(APPEND SHUNSHU_DEB_PACKAGES library:${package})
   # The shlibs file that lets dpkg-shlibdeps find this package for programs
   # that link the library; the library adds functions within one SONAME.
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # DebLibraryPackage.cmake writes it: CPack's own setting applies to every
+  # package, and would look for a SONAME in the Python extension too.
+  get_target_property(library_name calendar_shared OUTPUT_NAME)
+  set(CPACK_SHUNSHU_SHLIBS "lib${library_name} ${soversion} ${package} (>= ${deb_version})")
   set(shunshu_library_package ${package})
   # dpkg's ldconfig trigger, not CPack's scripts, runs ldconfig; and the
   # package is Multi-Arch: same (DebLibraryPackage.cmake).
@@ -69,8 +77,9 @@ if(dev IN_LIST installed_components)
   set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "cmake, pkg-config")
   set(dev_about "the CMake package Shunshu (Shunshu::calendar,\nShunshu::calendar_static")
   if(TARGET astronomy)
-    # Shunshu::astronomy links ERFA.
-    string(APPEND CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS ", liberfa-dev")
+    # Shunshu::astronomy is a static archive that links ERFA, and
+    # shunshu-astronomy.pc requires erfa.pc: both come with liberfa-dev.
+    string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", liberfa-dev")
     string(APPEND dev_about ", Shunshu::astronomy")
   endif()
   set(CPACK_DEBIAN_DEV_DESCRIPTION

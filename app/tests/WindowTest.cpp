@@ -712,6 +712,43 @@ class TWindowTest : public QObject {
 #endif
   }
 
+  // The names of the days ("Mar 20", "22日") stand where no point is, in
+  // the chart and so in every export, and inside the chart's area.
+  void chartDayNamesClearThePoints_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QSize>("size");
+    for (const QSize& size : {QSize(900, 560), QSize(600, 400)})
+      for (const int month : {3, 9})
+        for (const bool japanese : {false, true})
+          QTest::addRow("%s, %s, %d x %d", japanese ? "Japanese" : "English",
+                        month == 3 ? "March" : "September", size.width(), size.height())
+              << (japanese ? JapaneseLocale() : EnglishLocale()) << month << size;
+  }
+
+  void chartDayNamesClearThePoints() {
+#ifndef SHUNSHU_HAVE_ASTRONOMY
+    QSKIP("built without the astronomical reference");
+#else
+    QFETCH(QLocale, locale);
+    QFETCH(int, month);
+    QFETCH(QSize, size);
+    App().SelectLanguage(locale);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    const TEquinoxChartBoxes boxes = EquinoxChartBoxes(area, month, ChartPointsFor(month));
+    QVERIFY(boxes.DayNames.size() >= 3);
+    QCOMPARE(boxes.Points.size(), ChartPointsFor(month).size());
+    for (const QRectF& name : boxes.DayNames) {
+      QVERIFY2(area.contains(name), qPrintable(QStringLiteral("a day's name leaves the chart")));
+      for (const QRectF& point : boxes.Points)
+        QVERIFY2(!name.intersects(point),
+                 qPrintable(QStringLiteral("a day's name at (%1, %2) meets the point at (%3, %4)")
+                                .arg(name.x()).arg(name.y())
+                                .arg(point.center().x()).arg(point.center().y())));
+    }
+#endif
+  }
+
   // Hovering a point shows its year, the astronomical instant with its
   // uncertainty, the days of both formula sets and the verdict, in the
   // window's language; away from the points, nothing.

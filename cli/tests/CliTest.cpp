@@ -674,4 +674,54 @@ TEST(Ics, DtstampComesFromSourceDateEpoch) {
             "shunshu-cli: SOURCE_DATE_EPOCH '253402300800' is outside 0..253402300799\n");
 }
 
+
+struct TLocaleCase {
+  const char* Tag;
+  const char *LcAll, *LcMessages, *Lang, *Language;
+  cli::TLang Want;
+};
+
+class LocaleTest : public testing::TestWithParam<TLocaleCase> {};
+
+TEST_P(LocaleTest, ChoosesTheLanguageAsTheWindowDoes) {
+  const TLocaleCase& c = GetParam();
+  EXPECT_EQ(cli::LangForLocale(c.LcAll, c.LcMessages, c.Lang, c.Language), c.Want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, LocaleTest,
+    testing::Values(
+        TLocaleCase{"NothingSetIsTheCLocale", "", "", "", "", cli::TLang::Ja},
+        TLocaleCase{"JapaneseLocale", "", "", "ja_JP.UTF-8", "", cli::TLang::Ja},
+        TLocaleCase{"CWithACodeset", "", "", "C.UTF-8", "", cli::TLang::Ja},
+        TLocaleCase{"Posix", "", "", "POSIX", "en", cli::TLang::Ja},
+        TLocaleCase{"EnglishLocale", "", "", "en_US.UTF-8", "", cli::TLang::En},
+        TLocaleCase{"EnglishLocaleIgnoresLanguage", "", "", "en_GB.UTF-8", "ja", cli::TLang::En},
+        TLocaleCase{"LcAllWinsOverLang", "ja_JP.UTF-8", "", "en_US.UTF-8", "", cli::TLang::Ja},
+        TLocaleCase{"LcMessagesWinsOverLang", "", "en_US.UTF-8", "ja_JP.UTF-8", "", cli::TLang::En},
+        TLocaleCase{"OtherLocaleTakesLanguagesFirstKnown", "", "", "fr_FR.UTF-8", "fr:de:ja:en",
+                    cli::TLang::Ja},
+        TLocaleCase{"OtherLocaleWithoutLanguageIsEnglish", "", "", "de_DE.UTF-8", "", cli::TLang::En},
+        TLocaleCase{"OtherLocaleWithOnlyOtherLanguagesIsEnglish", "", "", "fr_FR", "fr:de",
+                    cli::TLang::En},
+        TLocaleCase{"LookAlikeIsNoJapanese", "", "", "jav_ID", "", cli::TLang::En}),
+    [](const testing::TestParamInfo<TLocaleCase>& Info) { return std::string(Info.param.Tag); });
+
+TEST(RunCli, TextFollowsTheLocaleAndDataFollowOnlyLang) {
+  cli::TCliEnv english;
+  english.TextLang = cli::TLang::En;
+  english.SourceDateEpoch = "0";
+  EXPECT_EQ(RunArgs({"day", "2019-05-07"}, english).Out, "2019-05-07\tTue\tno holiday\n");
+  EXPECT_EQ(RunArgs({"day", "2019-05-07", "--lang", "ja"}, english).Out,
+            "2019-05-07\tTue\t祝日ではない\n");
+  EXPECT_EQ(RunArgs({"day", "2019-05-07", "--lang", "en"}).Out, "2019-05-07\tTue\tno holiday\n");
+  EXPECT_EQ(RunArgs({"year", "2019", "--format", "csv"}, english).Out,
+            RunArgs({"year", "2019", "--format", "csv", "--lang", "ja"}).Out);
+  const std::string ics = RunArgs({"year", "2019", "--format", "ics"}, english).Out;
+  EXPECT_NE(ics.find("SUMMARY:元日"), std::string::npos);
+  EXPECT_NE(RunArgs({"year", "2019", "--format", "ics", "--lang", "en"}, english).Out, ics);
+  EXPECT_NE(RunArgs({"business", "is", "2019-05-06"}, english).Out,
+            RunArgs({"business", "is", "2019-05-06"}).Out);
+}
+
 }  // namespace

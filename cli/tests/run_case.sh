@@ -17,11 +17,15 @@
 #                @TODAY@, @YEAR@ and @MONTH@ stand for today's date, year and
 #                YYYY-MM in Japan (STATUS is "?")
 # TEXT takes printf %b escapes (\t, \n, \x20); @VERSION@ stands for VERSION.
+# Each command line runs in the C locale (LANG=C, no LC_ALL, LC_MESSAGES or
+# LANGUAGE), whatever the caller's, so its text is Japanese unless the row
+# sets the locale itself.
 # In ARGS, @DATA@ stands for the directory data/ beside TABLE, and a word
 # '<FILE' (quoted) gives the command FILE as standard input.
 # Whatever the check, a status of 2 needs an empty stdout (but for rows
 # tagged many/, where day answers its good dates) and a one-line
-# message (plus at most a "usage:" line), and statuses 0 and 1 an empty stderr.
+# message (plus at most a "usage:" line), and statuses 0 and 1 an empty
+# stderr, unless the check is on stderr (! or ~~).
 set -uo pipefail
 
 cli=$1 listing_lines=$2 version=$3 table=$4 tag=$5
@@ -53,6 +57,7 @@ for w in ${words[@]+"${words[@]}"}; do
 done
 words=(${rest[@]+"${rest[@]}"})
 
+locale=(-u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -60,9 +65,9 @@ run() {  # run OUT ERR ARGS...: runs the command line, sets status
   local out=$1 err=$2
   shift 2
   if [[ -n $input ]]; then
-    env ${envs[@]+"${envs[@]}"} "$cli" "$@" <"$input" >"$out" 2>"$err"
+    env "${locale[@]}" ${envs[@]+"${envs[@]}"} "$cli" "$@" <"$input" >"$out" 2>"$err"
   else
-    env ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
+    env "${locale[@]}" ${envs[@]+"${envs[@]}"} "$cli" "$@" >"$out" 2>"$err"
   fi
   status=$?
 }
@@ -123,7 +128,7 @@ if [[ $status == 2 ]]; then
   err_lines=$(wc -l <"$tmp/err")
   [[ $err_lines -ge 1 && $err_lines -le 2 ]] || { show; fail "stderr has $err_lines lines"; }
   [[ $err_lines -eq 1 ]] || [[ $(sed -n 2p "$tmp/err") == usage:* ]] || { show; fail "the second line of stderr is no usage line"; }
-elif [[ -s $tmp/err ]]; then
+elif [[ -s $tmp/err && $kind != '!' && $kind != '~~' ]]; then
   show; fail "status $status with output on stderr"
 fi
 

@@ -126,6 +126,8 @@ echo "ok: $library_package holds $soname alone, with its shlibs entry and the ld
 
 # The development files, with the exact library they link.
 check_depends libshunshu-dev "$library_package (= $version)"
+# The astronomy archive links ERFA and its .pc requires erfa.
+if [ -n "${SHUNSHU_BUILT_ASTRONOMY:-}" ]; then check_depends libshunshu-dev liberfa-dev; fi
 dev=$work/libshunshu-dev/usr
 for f in "lib/$multiarch/libshunshu-calendar.a" "lib/$multiarch/libshunshu-calendar.so" \
   "lib/$multiarch/pkgconfig/shunshu-calendar.pc" "lib/$multiarch/cmake/Shunshu/ShunshuConfig.cmake" \
@@ -255,7 +257,9 @@ used=$(build_cmake_consumer "$here/consumer" "$work/consumer-unpacked" \
 [ "$used" = "$libdir/cmake/Shunshu" ] ||
   fail "the consumer found Shunshu in '$used', not in the unpacked $libdir/cmake/Shunshu"
 echo "ok: a consumer builds with find_package(Shunshu) from the unpacked package and links $linked"
-PKG_CONFIG_PATH=$libdir/pkgconfig build_pkgconfig_consumer "$work/pc-unpacked" "$astronomy" "$usr"
+check_pc_prefix "$libdir/pkgconfig" /usr
+PKG_CONFIG_PATH=$libdir/pkgconfig SHUNSHU_PC_FLAGS=--define-variable=prefix=$usr \
+  build_pkgconfig_consumer "$work/pc-unpacked" "$astronomy" "$usr"
 
 # The real install, only where this machine is meant for it.
 if [ "${CI:-}" != true ] && [ "${SHUNSHU_TEST_INSTALL_DEB:-}" != 1 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree with `cmake --install --prefix`, moves the result
 # elsewhere, and checks that it is complete and relocatable: a CMake project
-# and a plain compiler call through pkg-config both build against it.
+# and a plain compiler call through pkg-config (told the new prefix, as the
+# .pc files name the one it was installed to) both build against it.
 #   check-install-tree.sh BUILD_DIR SOURCE_DIR VERSION LIBDIR
 # LIBDIR is the build's CMAKE_INSTALL_LIBDIR, e.g. lib/x86_64-linux-gnu.
 # What was built comes in the environment: SHUNSHU_BUILT_SHUNSHU_CLI and
@@ -21,7 +22,9 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/installed" >"$work/install.log" ||
   { cat "$work/install.log" >&2; fail "cmake --install fails"; }
-# Nothing may depend on where the tree was installed.
+# The .pc files name the prefix they were installed to; nothing else may
+# depend on where the tree was installed.
+check_pc_prefix "$work/installed/$libdir/pkgconfig" "$work/installed"
 mv "$work/installed" "$work/moved"
 prefix=$work/moved
 cd "$prefix"
@@ -95,6 +98,8 @@ echo "ok: a CMake consumer builds with find_package(Shunshu) and links $linked (
 build_readme_example "$src/README.md" "$prefix" "$work/readme"
 
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+# The tree was moved: its prefix is given to pkg-config.
+export SHUNSHU_PC_FLAGS=--define-variable=prefix=$prefix
 version=$(pkg-config --modversion shunshu-calendar)
 [ "$version" = "$expected_version" ] ||
   fail "pkg-config gives version '$version', not '$expected_version'"

@@ -147,31 +147,47 @@ check_cli_listing() {
   rm -f "$out"
 }
 
+# Checks that every .pc file in the folder $1 names the prefix $2 as it is,
+# with no path relative to the file's own place.
+check_pc_prefix() {
+  local dir=$1 want=$2 pc found=0
+  for pc in "$dir"/*.pc; do
+    [ -f "$pc" ] || continue
+    found=1
+    grep -qxF "prefix=$want" "$pc" || fail "$(basename "$pc") does not give prefix=$want: $(grep '^prefix=' "$pc")"
+    if grep -q 'pcfiledir\|/\.\./' "$pc"; then fail "$(basename "$pc") has a relative path"; fi
+  done
+  [ "$found" -eq 1 ] || fail "there is no .pc file in $dir"
+  echo "ok: the .pc files give prefix=$want"
+}
+
 # Builds the consumer programs in $1 with a plain compiler call and the flags
 # pkg-config gives for the .pc files that PKG_CONFIG_PATH leads to (with $2 not
 # empty: the astronomy library too), and checks what they print. Fails unless
-# the files give their prefix as $3.
+# the files give their prefix as $3. SHUNSHU_PC_FLAGS, when set, go to every
+# pkg-config call (--define-variable=prefix=DIR for a tree that was moved or
+# unpacked elsewhere).
 build_pkgconfig_consumer() {
   local here_consumer=$here/consumer bin=$1 astronomy=$2 want_prefix=$3 prefix out
-  prefix=$(pkg-config --variable=prefix shunshu-calendar) ||
+  prefix=$(pkg-config ${SHUNSHU_PC_FLAGS:-} --variable=prefix shunshu-calendar) ||
     fail "pkg-config finds no shunshu-calendar"
   [ "$(realpath -m "$prefix")" = "$(realpath -m "$want_prefix")" ] ||
     fail "shunshu-calendar.pc gives the prefix '$prefix', not '$want_prefix'"
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2086
   c++ -std=c++20 "$here_consumer/main.cpp" -o "$bin-calendar" \
-    $(pkg-config --cflags --libs shunshu-calendar) ||
+    $(pkg-config ${SHUNSHU_PC_FLAGS:-} --cflags --libs shunshu-calendar) ||
     fail "the consumer does not build with the flags from pkg-config"
   # The shared library, from the .pc file's libdir when that is no standard one.
   local libdir
-  libdir=$(pkg-config --variable=libdir shunshu-calendar)
+  libdir=$(pkg-config ${SHUNSHU_PC_FLAGS:-} --variable=libdir shunshu-calendar)
   out=$(LD_LIBRARY_PATH=$libdir "$bin-calendar") || fail "the pkg-config consumer exits with $?"
   [ "$out" = "$consumer_expected" ] || fail "the pkg-config consumer prints '$out'"
   LD_LIBRARY_PATH=$libdir check_calendar_link "$bin-calendar" shared
   echo "ok: a consumer builds with pkg-config shunshu-calendar (prefix $(realpath -m "$prefix")) and loads the shared library"
   [ -n "$astronomy" ] || return 0
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2086
   c++ -std=c++20 "$here_consumer/astronomy.cpp" -o "$bin-astronomy" \
-    $(pkg-config --cflags --libs shunshu-astronomy) ||
+    $(pkg-config ${SHUNSHU_PC_FLAGS:-} --cflags --libs shunshu-astronomy) ||
     fail "the astronomy consumer does not build with the flags from pkg-config"
   out=$("$bin-astronomy") || fail "the pkg-config astronomy consumer exits with $?"
   [ "$out" = 2024-03-20 ] || fail "the pkg-config astronomy consumer prints '$out'"
