@@ -168,9 +168,9 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
     const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
       const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
-      const std::int64_t target = rank + Count;
-      if (rank >= 0 && target >= 0 && target < dense->Total)
-        [[likely]] return dense->RankToDate[static_cast<std::size_t>(target)];
+      // Count is compared before it is added: any int64 may come.
+      if (rank >= 0 && Count >= -rank && Count < dense->Total - rank)
+        [[likely]] return dense->RankToDate[static_cast<std::size_t>(rank + Count)];
     }
   }
   return AdvanceBySearch(*this, *Days, Day, Count, Roll);

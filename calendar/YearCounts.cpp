@@ -2,7 +2,8 @@
 
 namespace calendar {
 
-TYearCounts::TYearCounts(const TDayRules& Rules) : Rules(Rules) {
+TYearCounts::TYearCounts(const TDayRules& Rules)
+    : Formula(Rules.Formula), WeekendMask(Rules.WeekendMask), Bank(Rules.Bank) {
   for (unsigned first = 0; first < 7; ++first) {
     for (unsigned leap = 0; leap < 2; ++leap) {
       PlainYears[first][leap] = static_cast<std::int32_t>(PlainDays(first, 365 + leap));
@@ -12,7 +13,7 @@ TYearCounts::TYearCounts(const TDayRules& Rules) : Rules(Rules) {
 }
 
 std::int64_t TYearCounts::PlainDays(unsigned First, std::int64_t Length) const {
-  const std::uint8_t mask = Rules.WeekendMask;
+  const std::uint8_t mask = WeekendMask;
   std::int64_t total = Length / 7 * (7 - PopCount(mask));
   for (std::int64_t i = 0; i < Length % 7; ++i) total += !(mask >> ((First + i) % 7) & 1);
   return total;
@@ -23,7 +24,7 @@ std::int64_t TYearCounts::BankDays(unsigned First, unsigned Length, TYearSummary
   std::int64_t total = 0;
   for (unsigned i = 0; i < 3; ++i) {
     const bool holiday = Summary >> (kBankShift + i) & 1;
-    if (!(Rules.WeekendMask >> weekdays[i] & 1) && !holiday) --total;
+    if (!(WeekendMask >> weekdays[i] & 1) && !holiday) --total;
   }
   return total;
 }
@@ -33,24 +34,27 @@ std::int64_t TYearCounts::WholeYear(const TYearSpan& Y, TYearSummary Summary) co
   const unsigned length = static_cast<unsigned>(Y.End - Y.First);
   std::int64_t total = PlainDays(first, length);
   for (unsigned w = 0; w < 7; ++w) {
-    if (!(Rules.WeekendMask >> w & 1)) total -= HolidaysOnWeekday(Summary, w);
+    if (!(WeekendMask >> w & 1)) total -= HolidaysOnWeekday(Summary, w);
   }
-  if (Rules.Bank) total += BankDays(first, length, Summary);
+  if (Bank) total += BankDays(first, length, Summary);
   return total;
 }
 
 std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
   std::int64_t total = 0;
   unsigned first = WeekdayOf(Y.First);
+  // In locals: the stores to Y and Day could otherwise alias the mask.
+  const unsigned weekendMask = WeekendMask;
+  const bool bank = Bank;
   while (Day == Y.First && Y.End <= To) {
     const TYearSummary summary = Summary(Y.Year);
     if ((summary & kYearFails) != 0) break;
     const unsigned length = static_cast<unsigned>(Y.End - Y.First);
     total += PlainYears[first][length - 365];
     for (unsigned w = 0; w < 7; ++w) {
-      total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(Rules.WeekendMask >> w & 1));
+      total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(weekendMask >> w & 1));
     }
-    if (Rules.Bank) {
+    if (bank) {
       total += (summary >> kBankShift & 7) != 0 ? BankDays(first, length, summary)
                                                 : BankYears[first][length - 365];
     }
@@ -64,9 +68,9 @@ std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNum
 
 std::int64_t TYearCounts::CountBeforeHolidays(TDayNumber From, TDayNumber To) const {
   std::int64_t total = PlainDays(WeekdayOf(From), To - From);
-  if (Rules.Bank) {
+  if (Bank) {
     const auto isOpen = [&](TDayNumber Day) {
-      return Day >= From && Day < To && !(Rules.WeekendMask >> WeekdayOf(Day) & 1);
+      return Day >= From && Day < To && !(WeekendMask >> WeekdayOf(Day) & 1);
     };
     const int last = static_cast<int>(CivilDay(To - 1).year());
     for (int y = static_cast<int>(CivilDay(From).year()); y <= last; ++y) {

@@ -56,12 +56,12 @@ struct TDenseDays {
 // formula sets of the day table.
 class TDenseTable {
  public:
-  explicit TDenseTable(const TDayRules& Rules) : Rules(Rules) {}
+  explicit TDenseTable(const TDayRules& Rules) : Rules(Rules), InDayTable(InTable(Rules.Formula)) {}
   TDenseTable(const TDenseTable&) = delete;
   TDenseTable& operator=(const TDenseTable&) = delete;
   ~TDenseTable() { delete Pointer.load(std::memory_order_relaxed); }
 
-  bool Has() const { return InTable(Rules.Formula); }
+  bool Has() const { return InDayTable; }
   bool Contains(TDayNumber Day) const {
     return Has() && Day >= kDenseFirstDay && Day < kDenseEndDay;
   }
@@ -93,6 +93,7 @@ class TDenseTable {
   static const TDenseDays* Build(const TDayRules& Rules);
 
   const TDayRules& Rules;
+  const bool InDayTable;  // the formula set is one of the day table's
   mutable std::once_flag Once;
   mutable std::atomic<const TDenseDays*> Pointer{nullptr};
   mutable std::atomic<unsigned> Asks{0};

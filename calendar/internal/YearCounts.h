@@ -20,15 +20,15 @@ class TYearCounts {
   // kYearFails where they are not.
   TYearSummary Summary(int Year) const {
     if (Year < kCodeFirstYear) return kYearKnown;
-    if (!InTable(Rules.Formula)) return kYearFails;
-    return YearSummary(Rules.Formula, Year);
+    if (!InTable(Formula)) return kYearFails;
+    return YearSummary(Formula, Year);
   }
 
   // Whether the days of Year go by the rules, day by day.
   bool YearFails(int Year) const {
     if (Year < kCodeFirstYear) return false;
-    if (!InTable(Rules.Formula)) return true;
-    return (YearDays(Rules.Formula, Year) & kYearFails) != 0;
+    if (!InTable(Formula)) return true;
+    return (YearDays(Formula, Year) & kYearFails) != 0;
   }
 
   // The business days of a whole year that no range touches, from the
@@ -50,7 +50,10 @@ class TYearCounts {
   // The bank days of a year that are open weekdays and no holiday, negated.
   std::int64_t BankDays(unsigned First, unsigned Length, TYearSummary Summary) const;
 
-  const TDayRules& Rules;
+  // The rules' values a count reads, kept here, one address away.
+  const TEquinoxFormula Formula;
+  const std::uint8_t WeekendMask;
+  const bool Bank;
   // By the first weekday and the length (365, 366): the days outside the
   // weekend in a year, and the bank days among them (negated) when none is
   // a holiday.
