@@ -1,8 +1,11 @@
 #include "calendar/BusinessCalendar.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "calendar/HolidayList.h"
 #include "calendar/internal/BusinessDays.h"
 
 namespace calendar {
@@ -21,7 +24,8 @@ TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula)
 void TBusinessCalendar::Rebuild() {
   TDayRules rules;
   rules.Formula = Formula;
-  rules.Bank = BankHolidays;
+  const TInstitutionRules& institution = RulesOf(Whose);
+  rules.Closures = institution.Closures;
   rules.WeekendMask = Weekend;
   for (unsigned first = 0; first < 7; ++first) {
     TWord bits = 0;
@@ -30,7 +34,9 @@ void TBusinessCalendar::Rebuild() {
     }
     rules.Weekend[first] = bits;
   }
-  rules.Closed = Merged(Closed);
+  std::vector<TRange> closed = Closed;
+  for (const TClosedDay& day : institution.Days) closed.push_back({day.Day, day.Day});
+  rules.Closed = Merged(std::move(closed));
   rules.Open = Merged(Open);
   rules.OnlyOpen = Weekend == 0x7F;
   Days = std::make_shared<const TBusinessDays>(std::move(rules));
@@ -56,8 +62,16 @@ TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> D
   return Changed([mask](TBusinessCalendar& Next) { Next.Weekend = mask; });
 }
 
+TBusinessCalendar& TBusinessCalendar::SetInstitution(TInstitution Institution) {
+  if (static_cast<unsigned>(Institution) > static_cast<unsigned>(TInstitution::Exchange)) {
+    throw std::invalid_argument("institution " + std::to_string(static_cast<unsigned>(Institution)) +
+                                " is none of national, banks, government and exchange");
+  }
+  return Changed([Institution](TBusinessCalendar& Next) { Next.Whose = Institution; });
+}
+
 TBusinessCalendar& TBusinessCalendar::SetBankHolidays(bool Closed) {
-  return Changed([Closed](TBusinessCalendar& Next) { Next.BankHolidays = Closed; });
+  return SetInstitution(Closed ? TInstitution::Banks : TInstitution::National);
 }
 
 TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) {
@@ -102,6 +116,27 @@ void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateR
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
   return Days->IsBusiness(CheckedDay(Day));
+}
+
+std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day Day) const {
+  const TDayNumber day = CheckedDay(Day);
+  std::vector<TClosedReason> reasons;
+  if (const std::optional<THoliday> holiday = HolidayOn(Day, Formula)) {
+    reasons.push_back({TClosedReasonKind::Holiday, "holiday", holiday->Name, holiday->EnglishName,
+                       {"national_holidays_act", "国民の祝日に関する法律",
+                        "Act on National Holidays"}});
+  }
+  if (Weekend >> WeekdayOf(day) & 1)
+    reasons.push_back({TClosedReasonKind::Weekend, "weekend", "週末", "weekend", {}});
+  const TInstitutionRules& institution = RulesOf(Whose);
+  if (Days->IsYearClosure(day)) reasons.push_back(institution.YearReason);
+  for (const TClosedDay& closed : institution.Days) {
+    if (closed.Day == day) reasons.push_back(DayReason(institution, closed.Kind));
+  }
+  const bool added = std::ranges::any_of(
+      Closed, [day](const TRange& Range) { return Range.First <= day && day <= Range.Last; });
+  if (added) reasons.push_back({TClosedReasonKind::Closed, "closed", "休業日", "closed day", {}});
+  return reasons;
 }
 
 chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Roll) const {

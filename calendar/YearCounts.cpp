@@ -1,13 +1,22 @@
 #include "calendar/internal/YearCounts.h"
 
+#include <algorithm>
+
 namespace calendar {
 
 TYearCounts::TYearCounts(const TDayRules& Rules)
-    : Formula(Rules.Formula), WeekendMask(Rules.WeekendMask), Bank(Rules.Bank) {
+    : Formula(Rules.Formula),
+      WeekendMask(Rules.WeekendMask),
+      Closures(Rules.Closures),
+      SummaryOnly(std::ranges::all_of(Rules.Closures, [](const TYearClosure& C) {
+        return C.LastYear == 9999 && C.SummaryBit >= 0;
+      })) {
   for (unsigned first = 0; first < 7; ++first) {
     for (unsigned leap = 0; leap < 2; ++leap) {
       PlainYears[first][leap] = static_cast<std::int32_t>(PlainDays(first, 365 + leap));
-      BankYears[first][leap] = static_cast<std::int32_t>(BankDays(first, 365 + leap, 0));
+      if (SummaryOnly)
+        ClosureYears[first][leap] =
+            static_cast<std::int32_t>(ClosureDays(kCodeFirstYear, first, 365 + leap, 0));
     }
   }
 }
@@ -19,12 +28,19 @@ std::int64_t TYearCounts::PlainDays(unsigned First, std::int64_t Length) const {
   return total;
 }
 
-std::int64_t TYearCounts::BankDays(unsigned First, unsigned Length, TYearSummary Summary) const {
-  const unsigned weekdays[] = {(First + 1) % 7, (First + 2) % 7, (First + Length - 1) % 7};
+std::int64_t TYearCounts::ClosureDays(int Year, unsigned First, unsigned Length,
+                                      TYearSummary Summary) const {
   std::int64_t total = 0;
-  for (unsigned i = 0; i < 3; ++i) {
-    const bool holiday = Summary >> (kBankShift + i) & 1;
-    if (!(WeekendMask >> weekdays[i] & 1) && !holiday) --total;
+  for (const TYearClosure& closure : Closures) {
+    if (!closure.Applies(Year)) continue;
+    const unsigned offset = closure.Offset >= 0 ? static_cast<unsigned>(closure.Offset)
+                                                : Length - static_cast<unsigned>(-closure.Offset);
+    bool holiday = false;
+    if (closure.SummaryBit >= 0)
+      holiday = (Summary >> (kBankShift + static_cast<unsigned>(closure.SummaryBit)) & 1) != 0;
+    else if (closure.SummaryBit == TYearClosure::kNewYear)
+      holiday = Year > kCodeFirstYear;
+    if (!(WeekendMask >> ((First + offset) % 7) & 1) && !holiday) --total;
   }
   return total;
 }
@@ -36,7 +52,7 @@ std::int64_t TYearCounts::WholeYear(const TYearSpan& Y, TYearSummary Summary) co
   for (unsigned w = 0; w < 7; ++w) {
     if (!(WeekendMask >> w & 1)) total -= HolidaysOnWeekday(Summary, w);
   }
-  if (Bank) total += BankDays(first, length, Summary);
+  if (!Closures.empty()) total += ClosureDays(Y.Year, first, length, Summary);
   return total;
 }
 
@@ -45,7 +61,7 @@ std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNum
   unsigned first = WeekdayOf(Y.First);
   // In locals: the stores to Y and Day could otherwise alias the mask.
   const unsigned weekendMask = WeekendMask;
-  const bool bank = Bank;
+  const bool closures = !Closures.empty(), summaryOnly = SummaryOnly;
   while (Day == Y.First && Y.End <= To) {
     const TYearSummary summary = Summary(Y.Year);
     if ((summary & kYearFails) != 0) break;
@@ -54,9 +70,10 @@ std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNum
     for (unsigned w = 0; w < 7; ++w) {
       total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(weekendMask >> w & 1));
     }
-    if (bank) {
-      total += (summary >> kBankShift & 7) != 0 ? BankDays(first, length, summary)
-                                                : BankYears[first][length - 365];
+    if (closures) {
+      total += summaryOnly && (summary >> kBankShift & 7) == 0
+                   ? ClosureYears[first][length - 365]
+                   : ClosureDays(Y.Year, first, length, summary);
     }
     first = (first + length) % 7;
     Day = Y.End;
@@ -68,14 +85,15 @@ std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNum
 
 std::int64_t TYearCounts::CountBeforeHolidays(TDayNumber From, TDayNumber To) const {
   std::int64_t total = PlainDays(WeekdayOf(From), To - From);
-  if (Bank) {
-    const auto isOpen = [&](TDayNumber Day) {
-      return Day >= From && Day < To && !(WeekendMask >> WeekdayOf(Day) & 1);
-    };
+  if (!Closures.empty()) {
     const int last = static_cast<int>(CivilDay(To - 1).year());
     for (int y = static_cast<int>(CivilDay(From).year()); y <= last; ++y) {
       const TDayNumber first = FirstDayOfYear(y), next = FirstDayOfYear(y + 1);
-      total -= isOpen(first + 1) + isOpen(first + 2) + isOpen(next - 1);
+      for (const TYearClosure& closure : Closures) {
+        const TDayNumber day = closure.DayOf(first, next);
+        total -= closure.Applies(y) && day >= From && day < To &&
+                 !(WeekendMask >> WeekdayOf(day) & 1);
+      }
     }
   }
   return total;

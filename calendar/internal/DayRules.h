@@ -1,30 +1,25 @@
 // What closes a day of a calendar, asked of one day or of 64 days at once:
-// the weekend, the bank days, the closed and open ranges and the holidays.
+// the weekend, the days its institution closes every year, the closed and
+// open ranges (the institution's single closed days among the closed ones)
+// and the holidays.
 // Internal to the library.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 
 #include "calendar/Equinox.h"
 #include "calendar/internal/BusinessBits.h"
 #include "calendar/internal/DayTable.h"
+#include "calendar/internal/Institutions.h"
 
 namespace calendar {
 
-// The days banks and the exchange close besides the holidays.
-inline constexpr std::chrono::month_day kBankDays[] = {
-    std::chrono::January / 2, std::chrono::January / 3, std::chrono::December / 31};
-
-inline bool IsBankDay(std::chrono::year_month_day Date) {
-  return std::ranges::find(kBankDays, std::chrono::month_day{Date.month(), Date.day()}) !=
-         std::end(kBankDays);
-}
-
 struct TDayRules {
   TEquinoxFormula Formula;
-  bool Bank;
+  std::span<const TYearClosure> Closures;  // the institution's days closed every year
   std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
   TRangeList Closed, Open;
@@ -38,12 +33,13 @@ struct TDayRules {
     if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
     if (valid == 0) return 0;
     TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
-    if (Bank) {
+    if (!Closures.empty()) {
       const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
       for (const int y : {year, year + 1}) {
-        for (const std::chrono::month_day bankDay : kBankDays) {
-          const TDayNumber d = DayNumber(std::chrono::sys_days{std::chrono::year{y} / bankDay});
-          if (d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
+        const TDayNumber first = FirstDayOfYear(y), next = FirstDayOfYear(y + 1);
+        for (const TYearClosure& closure : Closures) {
+          const TDayNumber d = closure.DayOf(first, next);
+          if (closure.Applies(y) && d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
         }
       }
     }
@@ -61,9 +57,19 @@ struct TDayRules {
   bool IsBusinessByDay(TDayNumber Day) const {
     if (Open.Contains(Day)) return true;
     if (WeekendMask >> WeekdayOf(Day) & 1) return false;
-    if (Bank && IsBankDay(CivilDay(Day))) return false;
+    if (!Closures.empty() && IsYearClosure(Day)) return false;
     if (Closed.Contains(Day)) return false;
     return HolidayCode(Formula, Day) == 0;
+  }
+
+  // Whether Day is one of the institution's days closed every year.
+  bool IsYearClosure(TDayNumber Day) const {
+    const int year = static_cast<int>(CivilDay(Day).year());
+    const TDayNumber first = FirstDayOfYear(year), next = FirstDayOfYear(year + 1);
+    for (const TYearClosure& closure : Closures) {
+      if (closure.Applies(year) && closure.DayOf(first, next) == Day) return true;
+    }
+    return false;
   }
 
   // Whether some closed or open range has a day in [First, End).

@@ -47,18 +47,20 @@ class TYearCounts {
  private:
   // The days outside the weekend among Length days from a day of weekday First.
   std::int64_t PlainDays(unsigned First, std::int64_t Length) const;
-  // The bank days of a year that are open weekdays and no holiday, negated.
-  std::int64_t BankDays(unsigned First, unsigned Length, TYearSummary Summary) const;
+  // The institution's days closed in Year (of Length days from weekday
+  // First) that are no weekend day and no holiday, negated.
+  std::int64_t ClosureDays(int Year, unsigned First, unsigned Length, TYearSummary Summary) const;
 
   // The rules' values a count reads, kept here, one address away.
   const TEquinoxFormula Formula;
   const std::uint8_t WeekendMask;
-  const bool Bank;
+  const std::span<const TYearClosure> Closures;
+  const bool SummaryOnly;  // see TInstitutionRules
   // By the first weekday and the length (365, 366): the days outside the
-  // weekend in a year, and the bank days among them (negated) when none is
-  // a holiday.
+  // weekend in a year, and (with SummaryOnly) the institution's days among
+  // them, negated, when none is a holiday.
   std::array<std::array<std::int32_t, 2>, 7> PlainYears{};
-  std::array<std::array<std::int32_t, 2>, 7> BankYears{};
+  std::array<std::array<std::int32_t, 2>, 7> ClosureYears{};
 };
 
 }  // namespace calendar
