@@ -79,7 +79,7 @@ enum class TCommand : std::uint8_t {
 };
 enum class TLang : std::uint8_t { Ja, En };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
-enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed };
+enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed, Adjust };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
 using TDaySpan = calendar::TDateRange;
@@ -106,7 +106,9 @@ struct TCliOptions {
   std::int64_t Count = 1;                              // next, previous: --count; business add: N
   TBusinessAction Action = TBusinessAction::Is;        // business
   calendar::TRoll Roll = calendar::TRoll::Following;   // business add: --roll
-  bool Banks = false;                                  // business: --banks
+  // business: --calendar (--banks is --calendar banks)
+  calendar::TInstitution Institution = calendar::TInstitution::National;
+  bool Banks = false;                                  // business: --banks given
   std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
 };
