@@ -8,6 +8,7 @@ import numpy.typing as npt
 _Date = Union[datetime.date, np.datetime64, str]  # also pandas.Timestamp, a datetime
 _Dates = Union[_Date, npt.ArrayLike]
 _Formula = Literal["ephemeris", "new", "previous"]
+_Calendar = Literal["national", "banks", "government", "exchange"]
 _Roll = Literal["following", "preceding", "modified_following", "modified_preceding",
                 "forward", "backward", "modifiedfollowing", "modifiedpreceding", "raise"]
 _Span = Union[_Date, Tuple[_Date, _Date]]
@@ -68,15 +69,18 @@ def autumnal_equinox_day(year: int, formula: _Formula = ...) -> datetime.date: .
 class BusinessCalendar:
     def __init__(self, banks: bool = ..., weekend: Sequence[str] | str = ...,
                  closed: Iterable[_Span] = ..., open: Iterable[_Span] = ...,
-                 formula: _Formula = ...) -> None: ...
+                 formula: _Formula = ..., calendar: _Calendar | None = ...) -> None: ...
     @classmethod
     def from_files(cls, closed: Iterable[str] | str = ..., open: Iterable[str] | str = ...,
                    banks: bool = ..., weekend: Sequence[str] | str = ...,
-                   formula: _Formula = ...) -> BusinessCalendar: ...
+                   formula: _Formula = ...,
+                   calendar: _Calendar | None = ...) -> BusinessCalendar: ...
     @property
     def formula(self) -> _Formula: ...
     @property
     def banks(self) -> bool: ...
+    @property
+    def calendar(self) -> _Calendar: ...
     @property
     def weekend(self) -> tuple[str, ...]: ...
     @property
