@@ -64,8 +64,8 @@ struct TBusinessDays;  // the calendar's closed and open days as bits
 
 // Whose calendar: the national holidays, and the days an institution closes
 // besides them. Each rule applies to every year of 0001..9999 unless it says
-// otherwise; Saturday sessions (the exchange's until 1989, the banks' until
-// 1983) are not modelled: the weekend setting decides.
+// otherwise; Saturday sessions (held by the exchange and the banks into
+// 1989) are not modelled: the weekend setting decides.
 enum class TInstitution : std::uint8_t {
   National,    // the national holidays alone
   Banks,       // also 12-31, 01-02 and 01-03 (銀行法施行令 第5条)

@@ -69,7 +69,7 @@ const TInstitutionRules& RulesOf(TInstitution Institution) noexcept {
 TClosedReason DayReason(const TInstitutionRules& Rules, TClosedReasonKind Kind) noexcept {
   if (Kind == TClosedReasonKind::TradingHalt)
     return {Kind, "trading_halt", "売買停止", "trading halt", Rules.YearReason.Source};
-  return {Kind, "closed_not_recorded", "休業 (理由の記録なし)", "closed, reason not recorded",
+  return {Kind, "closed_not_recorded", "理由の記録のない休業", "closed, reason not recorded",
           Rules.YearReason.Source};
 }
 

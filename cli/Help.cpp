@@ -299,7 +299,7 @@ The calendars (--calendar), each the national holidays and its own days:
   exchange    the Tokyo Stock Exchange's cash market: also 12-31 and 01-01
               to 01-03, and until 1988 12-29 and 12-30: 休業日 (東京証券取引所),
               market holiday; 2020-10-01 売買停止, trading halt; 1951-02-15,
-              1953-02-09, 1954-10-26 休業 (理由の記録なし), closed, reason
+              1953-02-09, 1954-10-26 理由の記録のない休業, closed, reason
               not recorded. Saturday sessions before 1989 are not modelled:
               --weekend decides.
 Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is

@@ -99,7 +99,7 @@ TEST(Institutions, ReasonsCarryTheirTextAndSource) {
                 {TClosedReasonKind::TradingHalt, "trading_halt", "売買停止", "trading halt", exchange}}));
   EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1953y / February / 9),
             (std::vector<TClosedReason>{{TClosedReasonKind::NotRecorded, "closed_not_recorded",
-                                         "休業 (理由の記録なし)", "closed, reason not recorded",
+                                         "理由の記録のない休業", "closed, reason not recorded",
                                          exchange}}));
   EXPECT_EQ(CalendarOf(TInstitution::Banks).ClosedReasons(2019y / December / 31).at(0).Source,
             (TReasonSource{"banking_act_order_article_5", "銀行法施行令 第5条",
