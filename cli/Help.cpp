@@ -24,9 +24,10 @@ Commands:
   range FROM TO        every holiday from FROM to TO, both included
   next [DATE]          the holidays after DATE (default: today in Japan)
   previous [DATE]      the holidays before DATE (default: today in Japan)
-  business ACTION ...  business days: is DATE, add DATE N, count FROM TO,
-                       list FROM TO, closed FROM TO (shunshu-cli business
-                       --help for more)
+  business ACTION ...  business days: is DATE, adjust DATE, add DATE N,
+                       count FROM TO, list FROM TO, closed FROM TO, of the
+                       national, banks, government or exchange calendar
+                       (shunshu-cli business --help for more)
 
 A DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D (2027/1/1, as the government's
 lists write it), or today: the date in Japan (UTC+9), whatever the

@@ -188,17 +188,21 @@ void CheckHolidayOn(calendar::TEquinoxFormula Formula, TDateTime Value) {
 const calendar::TBusinessCalendar& CalendarOf(std::uint8_t Mode) {
   namespace chr = std::chrono;
   static const auto kCalendars = [] {
-    std::array<calendar::TBusinessCalendar, 4> calendars{
+    std::array<calendar::TBusinessCalendar, 6> calendars{
         calendar::TBusinessCalendar(),  // the ephemeris
         calendar::TBusinessCalendar(calendar::efPrevious),
         calendar::TBusinessCalendar(calendar::efNew),
-        calendar::TBusinessCalendar(calendar::efPrevious)};
+        calendar::TBusinessCalendar(calendar::efPrevious),
+        calendar::TBusinessCalendar(calendar::efPrevious),
+        calendar::TBusinessCalendar(calendar::efNew)};
     calendars[1].SetBankHolidays(true);
     calendars[2].SetWeekend({}).AddClosed(chr::year{2020} / 1 / 1, chr::year{2030} / 12 / 31);
     calendars[2].AddOpen(chr::year{2025} / 5 / 5);
     const std::array everyDay{chr::Sunday,   chr::Monday, chr::Tuesday, chr::Wednesday,
                               chr::Thursday, chr::Friday, chr::Saturday};
     calendars[3].SetWeekend(everyDay).AddOpen(chr::year{1900} / 3 / 3, chr::year{1900} / 3 / 9);
+    calendars[4].SetInstitution(calendar::TInstitution::Exchange);
+    calendars[5].SetInstitution(calendar::TInstitution::Government).SetWeekend({});
     return calendars;
   }();
   return kCalendars[Mode % kCalendars.size()];
