@@ -20,7 +20,7 @@ void ThrowNoBusinessDay(const TSearch& What) {
   throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
 }
 
-std::int64_t TBusinessDays::Count(TDayNumber From, TDayNumber To) const {
+std::int64_t TBusinessWalk::Count(TDayNumber From, TDayNumber To) const {
   std::int64_t total = 0;
   if (OnlyOpen) {
     for (const auto& span : Open.Spans) {
@@ -70,7 +70,7 @@ std::int64_t TBusinessDays::Count(TDayNumber From, TDayNumber To) const {
   return total;
 }
 
-TDayNumber TBusinessDays::After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+TDayNumber TBusinessWalk::After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
   if (OnlyOpen) {
     for (const auto& span : Open.Spans) {
       if (span.Last <= Day) continue;
@@ -122,7 +122,7 @@ TDayNumber TBusinessDays::After(TDayNumber Day, std::int64_t N, const TSearch& W
   }
 }
 
-TDayNumber TBusinessDays::Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
+TDayNumber TBusinessWalk::Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
   if (OnlyOpen) {
     for (auto it = Open.Spans.rbegin(); it != Open.Spans.rend(); ++it) {
       if (it->First >= Day) continue;

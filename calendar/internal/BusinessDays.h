@@ -16,11 +16,13 @@
 
 namespace calendar {
 
-struct TBusinessDays : TDayRules {
-  explicit TBusinessDays(TDayRules Rules)
+// The walk, under a name of its own: its functions out of line are the
+// library's internals, hidden from the shared library's exports.
+struct TBusinessWalk : TDayRules {
+  explicit TBusinessWalk(TDayRules Rules)
       : TDayRules(std::move(Rules)), Dense(*this), Years(*this) {}
-  TBusinessDays(const TBusinessDays&) = delete;
-  TBusinessDays& operator=(const TBusinessDays&) = delete;
+  TBusinessWalk(const TBusinessWalk&) = delete;
+  TBusinessWalk& operator=(const TBusinessWalk&) = delete;
 
   TDenseTable Dense;
   TYearCounts Years;
@@ -39,6 +41,11 @@ struct TBusinessDays : TDayRules {
   TDayNumber After(TDayNumber Day, std::int64_t N, const TSearch& What) const;
   // The N-th business day before Day (N >= 1); throws before 0001-01-01.
   TDayNumber Before(TDayNumber Day, std::int64_t N, const TSearch& What) const;
+};
+
+// What TBusinessCalendar holds (BusinessCalendar.h declares the name).
+struct TBusinessDays : TBusinessWalk {
+  using TBusinessWalk::TBusinessWalk;
 };
 
 }  // namespace calendar
