@@ -199,13 +199,18 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok()) && Days->Dense.Has()) {
+  // Dense days once built: only a formula set of the day table builds them.
+  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok())) {
     const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
       const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
-      // Count is compared before it is added: any int64 may come.
-      if (rank >= 0 && Count >= -rank && Count < dense->Total - rank)
-        [[likely]] return dense->RankToDate[static_cast<std::size_t>(rank + Count)];
+      // Any int64 may come: the sum is taken without a sign, where it wraps
+      // instead of overflowing. A rank is below 2^31, so the sum is below
+      // Total exactly when rank + Count lies in [0, Total).
+      const std::uint64_t target =
+          static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(Count);
+      if (rank >= 0 && target < static_cast<std::uint64_t>(dense->Total))
+        [[likely]] return dense->RankToDate[target];
     }
   }
   return AdvanceBySearch(*this, *Days, Day, Count, Roll);

@@ -20,6 +20,11 @@ void ThrowNoBusinessDay(const TSearch& What) {
   throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
 }
 
+bool TBusinessWalk::IsBusinessBeyondDense(TDayNumber Day) const {
+  if (Day < kFirstDay || Day > kLastDay) return false;
+  return IsBusinessByDay(Day);
+}
+
 std::int64_t TBusinessWalk::Count(TDayNumber From, TDayNumber To) const {
   std::int64_t total = 0;
   if (OnlyOpen) {

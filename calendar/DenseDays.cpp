@@ -17,6 +17,11 @@ constexpr chr::year_month_day NextDate(chr::year_month_day Date) {
 
 }  // namespace
 
+const TDenseDays* TDenseTable::AskedAgain() const {
+  if (Asks.fetch_add(1, std::memory_order_relaxed) + 1 < kAsksBeforeDense) return nullptr;
+  return &Get();
+}
+
 const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   std::unique_ptr<TDenseDays> built(new TDenseDays);  // left unset: filled below
   built->Counted[0] = 0;

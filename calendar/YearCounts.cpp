@@ -57,15 +57,18 @@ std::int64_t TYearCounts::WholeYear(const TYearSpan& Y, TYearSummary Summary) co
 }
 
 std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
+  // The walk in locals, written back at the end: stores through Y and Day
+  // could otherwise alias the members the loop reads.
+  TYearSpan y = Y;
+  TDayNumber day = Day;
   std::int64_t total = 0;
-  unsigned first = WeekdayOf(Y.First);
-  // In locals: the stores to Y and Day could otherwise alias the mask.
+  unsigned first = WeekdayOf(y.First);
   const unsigned weekendMask = WeekendMask;
   const bool closures = !Closures.empty(), summaryOnly = SummaryOnly;
-  while (Day == Y.First && Y.End <= To) {
-    const TYearSummary summary = Summary(Y.Year);
+  while (day == y.First && y.End <= To) {
+    const TYearSummary summary = Summary(y.Year);
     if ((summary & kYearFails) != 0) break;
-    const unsigned length = static_cast<unsigned>(Y.End - Y.First);
+    const unsigned length = static_cast<unsigned>(y.End - y.First);
     total += PlainYears[first][length - 365];
     for (unsigned w = 0; w < 7; ++w) {
       total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(weekendMask >> w & 1));
@@ -73,13 +76,15 @@ std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNum
     if (closures) {
       total += summaryOnly && (summary >> kBankShift & 7) == 0
                    ? ClosureYears[first][length - 365]
-                   : ClosureDays(Y.Year, first, length, summary);
+                   : ClosureDays(y.Year, first, length, summary);
     }
     first = (first + length) % 7;
-    Day = Y.End;
-    const int next = Y.Year + 1;
-    Y = {next, Y.End, Y.End + (IsLeap(next) ? 366 : 365)};
+    day = y.End;
+    const int next = y.Year + 1;
+    y = {next, y.End, y.End + (IsLeap(next) ? 366 : 365)};
   }
+  Y = y;
+  Day = day;
   return total;
 }
 

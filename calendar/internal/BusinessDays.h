@@ -31,9 +31,11 @@ struct TBusinessWalk : TDayRules {
     if (Dense.Contains(Day)) {
       if (const TDenseDays* dense = Dense.IfWorth()) return dense->IsBusiness(Day);
     }
-    if (Day < kFirstDay || Day > kLastDay) return false;
-    return IsBusinessByDay(Day);
+    return IsBusinessBeyondDense(Day);
   }
+  // A day the dense days do not answer: by the rules, out of line so that
+  // the lookup above stays small enough to inline.
+  bool IsBusinessBeyondDense(TDayNumber Day) const;
 
   // Business days in [From, To), From <= To.
   std::int64_t Count(TDayNumber From, TDayNumber To) const;

@@ -84,13 +84,15 @@ class TDenseTable {
   const TDenseDays* IfWorth() const {
     const TDenseDays* dense = Built();
     if (dense != nullptr) [[likely]] return dense;
-    if (Asks.fetch_add(1, std::memory_order_relaxed) + 1 < kAsksBeforeDense) return nullptr;
-    return &Get();
+    return AskedAgain();
   }
 
  private:
   static constexpr unsigned kAsksBeforeDense = 8;
   static const TDenseDays* Build(const TDayRules& Rules);
+  // Counts a query before the days are built; builds them on the
+  // kAsksBeforeDense-th. Out of line: the queries inline IfWorth.
+  const TDenseDays* AskedAgain() const;
 
   const TDayRules& Rules;
   const bool InDayTable;  // the formula set is one of the day table's
