@@ -1,565 +1,15 @@
 #include "calendar/BusinessCalendar.h"
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 
-#include "calendar/internal/Days.h"
-#include "calendar/internal/DayTable.h"
+#include "calendar/HolidayList.h"
+#include "calendar/internal/BusinessDays.h"
 
 namespace calendar {
 namespace chr = std::chrono;
-
-namespace {
-
-using TWord = std::uint64_t;
-constexpr TWord kAll = ~TWord{0};
-
-// The set bits of X, inline: without a target that has the instruction,
-// std::popcount is a call into the runtime library.
-constexpr int PopCount(TWord X) {
-  X = X - ((X >> 1) & 0x5555555555555555u);
-  X = (X & 0x3333333333333333u) + ((X >> 2) & 0x3333333333333333u);
-  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>((X * 0x0101010101010101u) >> 56);
-}
-
-// Weekday of a day number as c_encoding (0 = Sunday).
-constexpr unsigned WeekdayOf(TDayNumber Day) { return chr::weekday{SysDay(Day)}.c_encoding(); }
-
-// Bits First..Last (inclusive) of a word, 0 <= First <= Last <= 63.
-constexpr TWord BitSpan(unsigned First, unsigned Last) {
-  return (kAll >> (63 - Last)) & (kAll << First);
-}
-
-// The k-th (0-based) set bit of Word, which has more than k set bits.
-unsigned SelectBit(TWord Word, unsigned K) {
-  unsigned base = 0;
-  for (;;) {
-    const unsigned inByte = static_cast<unsigned>(PopCount(Word & 0xFF));
-    if (K < inByte) break;
-    K -= inByte;
-    Word >>= 8;
-    base += 8;
-  }
-  for (; K > 0; --K) Word &= Word - 1;
-  return base + static_cast<unsigned>(std::countr_zero(Word));
-}
-
-struct TRangeList {
-  struct TSpan {
-    TDayNumber First, Last;
-  };
-  std::vector<TSpan> Spans;  // sorted, disjoint, not adjacent
-
-  bool Contains(TDayNumber Day) const {
-    const auto it = std::lower_bound(Spans.begin(), Spans.end(), Day,
-                                     [](const TSpan& S, TDayNumber D) { return S.Last < D; });
-    return it != Spans.end() && it->First <= Day;
-  }
-  // Bit i: day Start + i lies in a span.
-  TWord Bits(TDayNumber Start) const {
-    TWord bits = 0;
-    auto it = std::lower_bound(Spans.begin(), Spans.end(), Start,
-                               [](const TSpan& S, TDayNumber D) { return S.Last < D; });
-    for (; it != Spans.end() && it->First < Start + 64; ++it) {
-      const unsigned first = static_cast<unsigned>(std::max(it->First, Start) - Start);
-      const unsigned last = static_cast<unsigned>(std::min(it->Last, Start + 63) - Start);
-      bits |= BitSpan(first, last);
-    }
-    return bits;
-  }
-};
-
-TRangeList Merged(auto Ranges) {
-  std::sort(Ranges.begin(), Ranges.end(),
-            [](const auto& A, const auto& B) { return A.First < B.First; });
-  TRangeList out;
-  for (const auto& r : Ranges) {
-    if (!out.Spans.empty() && r.First <= out.Spans.back().Last + 1) {
-      out.Spans.back().Last = std::max(out.Spans.back().Last, r.Last);
-    } else {
-      out.Spans.push_back({r.First, r.Last});
-    }
-  }
-  return out;
-}
-
-// The date after Date.
-constexpr chr::year_month_day NextDate(chr::year_month_day Date) {
-  const chr::year_month_day next{Date.year(), Date.month(), Date.day() + chr::days{1}};
-  if (next.ok()) return next;
-  if (Date.month() == chr::December) return {Date.year() + chr::years{1}, chr::January, chr::day{1}};
-  return {Date.year(), Date.month() + chr::months{1}, chr::day{1}};
-}
-
-// The days banks and the exchange close besides the holidays.
-constexpr chr::month_day kBankDays[] = {chr::January / 2, chr::January / 3, chr::December / 31};
-
-bool IsBankDay(chr::year_month_day Date) {
-  return std::find(std::begin(kBankDays), std::end(kBankDays),
-                   chr::month_day{Date.month(), Date.day()}) != std::end(kBankDays);
-}
-
-// What a search that fails was doing, for its message; built only when it fails.
-struct TSearch {
-  chr::year_month_day From;
-  std::int64_t Count;  // 0: a roll
-};
-
-[[noreturn]] void ThrowNoBusinessDay(const TSearch& What) {
-  const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
-                                           : "advancing " + std::to_string(What.Count) +
-                                                 " business days from " + FormatIsoDate(What.From);
-  throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
-}
-
-}  // namespace
-
-// The business days of 1949..2150 as words (see kDenseFirstDay), with a
-// running count of their bits and the day of each business day by its rank.
-// Arrays of fixed size, so that a lookup is one address away from the
-// record; the tail of RankToDate past Total is never written (nor touched).
-struct TDenseDays {
-  std::array<TWord, kDenseWords> Words;
-  std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
-  // By day: the business days before it in its word, and kBusinessMark
-  // when it is one itself.
-  std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
-  static constexpr std::uint8_t kBusinessMark = 0x80;
-  std::int32_t Total;  // the business days
-  std::array<chr::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
-
-  TDayNumber RankToDay(std::int64_t Rank) const {
-    return DayNumber(chr::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
-  }
-
-  // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
-  // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
-  std::int64_t RankOfBusinessDay(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    const std::uint8_t inWord = RankInWord[i];
-    if (!(inWord & kBusinessMark)) return -1;
-    return Counted[i / 64] + (inWord & ~kBusinessMark);
-  }
-
-  // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
-  std::int64_t CountTo(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    if (i == 64 * kDenseWords) return Total;
-    return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
-  }
-};
-
-// A year, or the part of it a search or count covers.
-struct TYearSpan {
-  int Year;
-  TDayNumber First, End;  // the year's first day, the next year's
-};
-
-// The calendar's business days. Within 1949..2150 they are words built on
-// the first query there; every other day is worked out from the day table a
-// year at a time: a whole year that no closed or open range touches from
-// its summary, other days 64 at a time from the year's holiday bits, and a
-// year whose equinox formula fails day by day by the rules, so that a query
-// throws only where its answer depends on a day the formula cannot give.
-struct TBusinessDays {
-  TEquinoxFormula Formula;
-  bool Bank;
-  std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
-  std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
-  TRangeList Closed, Open;
-  bool OnlyOpen;  // every day of the week is closed: the open days are the business days
-
-  mutable std::once_flag DenseOnce;
-  mutable std::atomic<const TDenseDays*> DensePointer{nullptr};
-
-  TBusinessDays() = default;
-  TBusinessDays(const TBusinessDays&) = delete;
-  TBusinessDays& operator=(const TBusinessDays&) = delete;
-  ~TBusinessDays() { delete DensePointer.load(std::memory_order_relaxed); }
-
-  bool HasDense() const { return InTable(Formula); }
-
-  const TDenseDays& Dense() const {
-    const TDenseDays* dense = DensePointer.load(std::memory_order_acquire);
-    if (dense == nullptr) [[unlikely]] {
-      std::call_once(DenseOnce, [this] {
-        std::unique_ptr<TDenseDays> built(new TDenseDays);  // left unset: filled below
-        built->Counted[0] = 0;
-        for (std::size_t k = 0; k < kDenseWords; ++k) {
-          const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
-          built->Words[k] = Compute(start, HolidayBits(Formula, start, 64));
-          built->Counted[k + 1] =
-              built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
-        }
-        built->Total = built->Counted[kDenseWords];
-        // Day by day, the date stepped along: ranks, and each business day's date.
-        std::int32_t rank = 0;
-        chr::year_month_day date = CivilDay(kDenseFirstDay);
-        for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
-          const bool business = built->Words[i / 64] >> (i % 64) & 1;
-          if (i % 64 == 0) rank = 0;
-          built->RankInWord[i] =
-              static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
-          if (business) {
-            built->RankToDate[static_cast<std::size_t>(built->Counted[i / 64] + rank)] = date;
-            ++rank;
-          }
-          date = NextDate(date);
-        }
-        DensePointer.store(built.release(), std::memory_order_release);
-      });
-      dense = DensePointer.load(std::memory_order_acquire);
-    }
-    return *dense;
-  }
-
-  // The dense days once they are worth building: a calendar asked once
-  // about 1949..2150 (a command line's one query) answers from the day
-  // table, one asked again and again builds them.
-  mutable std::atomic<unsigned> DenseAsks{0};
-  static constexpr unsigned kAsksBeforeDense = 8;
-  const TDenseDays* DenseIfWorth() const {
-    const TDenseDays* dense = DensePointer.load(std::memory_order_acquire);
-    if (dense != nullptr) [[likely]] return dense;
-    if (DenseAsks.fetch_add(1, std::memory_order_relaxed) + 1 < kAsksBeforeDense) return nullptr;
-    return &Dense();
-  }
-
-  bool InDense(TDayNumber Day) const {
-    return HasDense() && Day >= kDenseFirstDay && Day < kDenseEndDay;
-  }
-
-  // Bit i: day Start + i is a business day, Holidays giving the holidays
-  // among them. Days outside 0001..9999 are not.
-  TWord Compute(TDayNumber Start, TWord Holidays) const {
-    TWord valid = kAll;
-    if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
-    if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
-    if (valid == 0) return 0;
-    TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
-    if (Bank) {
-      const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
-      for (const int y : {year, year + 1}) {
-        for (const chr::month_day bankDay : kBankDays) {
-          const TDayNumber d = DayNumber(chr::sys_days{chr::year{y} / bankDay});
-          if (d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
-        }
-      }
-    }
-    const TWord open = Open.Bits(Start) & valid;
-    return open | (valid & ~closed & ~open & ~Holidays);
-  }
-
-  // Day (0001..9999) by the rules of precedence, its holiday asked last.
-  bool IsBusinessByDay(TDayNumber Day) const {
-    if (Open.Contains(Day)) return true;
-    if (WeekendMask >> WeekdayOf(Day) & 1) return false;
-    if (Bank && IsBankDay(CivilDay(Day))) return false;
-    if (Closed.Contains(Day)) return false;
-    return HolidayCode(Formula, Day) == 0;
-  }
-
-  bool IsBusiness(TDayNumber Day) const {
-    if (InDense(Day)) {
-      if (const TDenseDays* dense = DenseIfWorth()) {
-        const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-        return dense->Words[i / 64] >> (i % 64) & 1;
-      }
-    }
-    if (Day < kFirstDay || Day > kLastDay) return false;
-    return IsBusinessByDay(Day);
-  }
-
-  // Whether some closed or open range has a day in [First, End).
-  bool RangesTouch(TDayNumber First, TDayNumber End) const {
-    const auto touches = [&](const TRangeList& List) {
-      const auto it = std::lower_bound(List.Spans.begin(), List.Spans.end(), First,
-                                       [](const auto& S, TDayNumber D) { return S.Last < D; });
-      return it != List.Spans.end() && it->First < End;
-    };
-    return touches(Closed) || touches(Open);
-  }
-
-  // The year's summary where its holidays are known without the rules;
-  // kYearFails where they are not.
-  TYearSummary Summary(int Year) const {
-    if (Year < kCodeFirstYear) return kYearKnown;
-    if (!InTable(Formula)) return kYearFails;
-    return YearSummary(Formula, Year);
-  }
-
-  // The business days of whole years from Y, while they end by To, no range
-  // touches them and their holidays are known without the rules; Y and Day
-  // move past them.
-  std::int64_t CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
-    std::int64_t total = 0;
-    unsigned first = WeekdayOf(Y.First);
-    while (Day == Y.First && Y.End <= To) {
-      const TYearSummary summary = Summary(Y.Year);
-      if ((summary & kYearFails) != 0) break;
-      const unsigned length = static_cast<unsigned>(Y.End - Y.First);
-      total += PlainYears[first][length - 365];
-      for (unsigned w = 0; w < 7; ++w) {
-        total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(WeekendMask >> w & 1));
-      }
-      if (Bank) {
-        total += (summary >> kBankShift & 7) != 0 ? BankDays(first, length, summary)
-                                                  : BankYears[first][length - 365];
-      }
-      first = (first + length) % 7;
-      Day = Y.End;
-      const int next = Y.Year + 1;
-      const bool leap = next % 4 == 0 && (next % 100 != 0 || next % 400 == 0);
-      Y = {next, Y.End, Y.End + (leap ? 366 : 365)};
-    }
-    return total;
-  }
-
-  // The bank days of a year that are open weekdays and no holiday, negated.
-  std::int64_t BankDays(unsigned First, unsigned Length, TYearSummary Summary) const {
-    const unsigned weekdays[] = {(First + 1) % 7, (First + 2) % 7, (First + Length - 1) % 7};
-    std::int64_t total = 0;
-    for (unsigned i = 0; i < 3; ++i) {
-      const bool holiday = Summary >> (kBankShift + i) & 1;
-      if (!(WeekendMask >> weekdays[i] & 1) && !holiday) --total;
-    }
-    return total;
-  }
-
-  // By the first weekday and the length (365, 366): the days outside the
-  // weekend in a year, and the bank days among them (negated) when none is
-  // a holiday.
-  std::array<std::array<std::int32_t, 2>, 7> PlainYears{};
-  std::array<std::array<std::int32_t, 2>, 7> BankYears{};
-  void FillYears() {
-    for (unsigned first = 0; first < 7; ++first) {
-      for (unsigned leap = 0; leap < 2; ++leap) {
-        PlainYears[first][leap] = static_cast<std::int32_t>(PlainDays(first, 365 + leap));
-        BankYears[first][leap] = static_cast<std::int32_t>(BankDays(first, 365 + leap, 0));
-      }
-    }
-  }
-
-  bool YearFails(int Year) const {
-    if (Year < kCodeFirstYear) return false;
-    if (!InTable(Formula)) return true;
-    return (YearDays(Formula, Year) & kYearFails) != 0;
-  }
-
-  // The business days of a whole year that no range touches, from the
-  // summary of its holidays.
-  std::int64_t WholeYear(const TYearSpan& Y, TYearSummary Summary) const {
-    const unsigned first = WeekdayOf(Y.First);
-    const unsigned length = static_cast<unsigned>(Y.End - Y.First);
-    std::int64_t total = PlainDays(first, length);
-    for (unsigned w = 0; w < 7; ++w) {
-      if (!(WeekendMask >> w & 1)) total -= HolidaysOnWeekday(Summary, w);
-    }
-    if (Bank) {
-      const unsigned bankWeekdays[] = {(first + 1) % 7, (first + 2) % 7, (first + length - 1) % 7};
-      for (unsigned i = 0; i < 3; ++i) {
-        const bool holiday = Summary >> (kBankShift + i) & 1;
-        if (!(WeekendMask >> bankWeekdays[i] & 1) && !holiday) --total;
-      }
-    }
-    return total;
-  }
-
-  // The days outside the weekend among Length days from a day of weekday First.
-  std::int64_t PlainDays(unsigned First, std::int64_t Length) const {
-    std::int64_t total = Length / 7 * (7 - PopCount(WeekendMask));
-    for (std::int64_t i = 0; i < Length % 7; ++i) total += !(WeekendMask >> ((First + i) % 7) & 1);
-    return total;
-  }
-
-  // Business days in [From, To) before 1948, which has no holiday, where no
-  // range touches them.
-  std::int64_t CountBeforeHolidays(TDayNumber From, TDayNumber To) const {
-    std::int64_t total = PlainDays(WeekdayOf(From), To - From);
-    if (Bank) {
-      const auto isOpen = [&](TDayNumber Day) {
-        return Day >= From && Day < To && !(WeekendMask >> WeekdayOf(Day) & 1);
-      };
-      const int last = static_cast<int>(CivilDay(To - 1).year());
-      for (int y = static_cast<int>(CivilDay(From).year()); y <= last; ++y) {
-        const TDayNumber first = FirstDayOfYear(y), next = FirstDayOfYear(y + 1);
-        total -= isOpen(first + 1) + isOpen(first + 2) + isOpen(next - 1);
-      }
-    }
-    return total;
-  }
-
-  // Up to 64 days from Start, all in one year that does not fail.
-  TWord Chunk(TDayNumber Start, unsigned Count) const {
-    TWord bits = Compute(Start, HolidayBits(Formula, Start, Count));
-    return Count < 64 ? bits & ~(kAll << Count) : bits;
-  }
-
-  static TYearSpan YearSpanOf(int Year) {
-    return {Year, FirstDayOfYear(Year), FirstDayOfYear(Year + 1)};
-  }
-
-  // Business days in [From, To), From <= To.
-  std::int64_t Count(TDayNumber From, TDayNumber To) const {
-    std::int64_t total = 0;
-    if (OnlyOpen) {
-      for (const auto& span : Open.Spans) {
-        const TDayNumber first = std::max(span.First, From), last = std::min(span.Last, To - 1);
-        if (first <= last) total += last - first + 1;
-      }
-      return total;
-    }
-    if (From == To) return 0;
-    if (InDense(From) && To <= kDenseEndDay) {
-      if (const TDenseDays* dense = DenseIfWorth()) return dense->CountTo(To) - dense->CountTo(From);
-    }
-    TDayNumber day = From;
-    if (From < kCodeFirstDay) {  // no holiday before 1948
-      const TDayNumber end = std::min(To, kCodeFirstDay);
-      if (!RangesTouch(From, end)) {
-        total += CountBeforeHolidays(From, end);
-        day = end;
-      }
-    }
-    if (day == To) return total;
-    TYearSpan y = YearSpanOf(YearOf(day).Year);
-    const bool noRanges = Closed.Spans.empty() && Open.Spans.empty();
-    for (; day < To; y = {y.Year + 1, y.End, FirstDayOfYear(y.Year + 2)}) {
-      if (noRanges) {
-        total += CountWholeYears(y, day, To);
-        if (day >= To) break;
-      }
-      const TDayNumber end = std::min(To, y.End);
-      if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
-        const TYearSummary summary = Summary(y.Year);
-        if ((summary & kYearFails) == 0) {
-          total += WholeYear(y, summary);
-          day = end;
-          continue;
-        }
-      }
-      if (YearFails(y.Year)) {
-        for (; day < end; ++day) total += IsBusinessByDay(day);
-        continue;
-      }
-      for (; day < end; day += 64) {
-        total += PopCount(Chunk(day, static_cast<unsigned>(std::min(64, end - day))));
-      }
-      day = end;
-    }
-    return total;
-  }
-
-  // The N-th business day after Day (N >= 1); throws past 9999-12-31.
-  TDayNumber After(TDayNumber Day, std::int64_t N, const TSearch& What) const {
-    if (OnlyOpen) {
-      for (const auto& span : Open.Spans) {
-        if (span.Last <= Day) continue;
-        const TDayNumber first = std::max(span.First, Day + 1);
-        if (span.Last - first + 1 >= N) return first + static_cast<TDayNumber>(N - 1);
-        N -= span.Last - first + 1;
-      }
-      ThrowNoBusinessDay(What);
-    }
-    for (TDayNumber day = Day + 1;;) {
-      if (day > kLastDay) ThrowNoBusinessDay(What);
-      const TDenseDays* dense = InDense(day) ? DenseIfWorth() : nullptr;
-      if (dense != nullptr) {
-        const std::int64_t rank = dense->CountTo(day);  // the rank of the first candidate
-        const std::int64_t total = dense->Total;
-        if (rank + N - 1 < total) return dense->RankToDay(rank + N - 1);
-        N -= total - rank;
-        day = kDenseEndDay;
-        continue;
-      }
-      const TYearSpan y = YearSpanOf(YearOf(day).Year);
-      const TDayNumber end = HasDense() && day < kDenseFirstDay ? std::min(y.End, kDenseFirstDay)
-                                                                  : y.End;
-      if (day == y.First && end == y.End && !RangesTouch(y.First, y.End)) {
-        const TYearSummary summary = Summary(y.Year);
-        if ((summary & kYearFails) == 0) {
-          const std::int64_t count = WholeYear(y, summary);
-          if (count < N) {
-            N -= count;
-            day = end;
-            continue;
-          }
-        }
-      }
-      if (YearFails(y.Year)) {
-        for (; day < end; ++day) {
-          if (IsBusinessByDay(day) && --N == 0) return day;
-        }
-        continue;
-      }
-      for (; day < end; day += 64) {
-        const TWord bits = Chunk(day, static_cast<unsigned>(std::min(64, end - day)));
-        const int count = PopCount(bits);
-        if (count >= N) return day + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(N - 1)));
-        N -= count;
-      }
-      day = end;
-    }
-  }
-
-  // The N-th business day before Day (N >= 1); throws before 0001-01-01.
-  TDayNumber Before(TDayNumber Day, std::int64_t N, const TSearch& What) const {
-    if (OnlyOpen) {
-      for (auto it = Open.Spans.rbegin(); it != Open.Spans.rend(); ++it) {
-        if (it->First >= Day) continue;
-        const TDayNumber last = std::min(it->Last, Day - 1);
-        if (last - it->First + 1 >= N) return last - static_cast<TDayNumber>(N - 1);
-        N -= last - it->First + 1;
-      }
-      ThrowNoBusinessDay(What);
-    }
-    for (TDayNumber day = Day - 1;;) {
-      if (day < kFirstDay) ThrowNoBusinessDay(What);
-      const TDenseDays* dense = InDense(day) ? DenseIfWorth() : nullptr;
-      if (dense != nullptr) {
-        const std::int64_t upTo = dense->CountTo(day + 1);  // business days up to and with day
-        if (upTo >= N) return dense->RankToDay(upTo - N);
-        N -= upTo;
-        day = kDenseFirstDay - 1;
-        continue;
-      }
-      const TYearSpan y = YearSpanOf(YearOf(day).Year);
-      const TDayNumber first = HasDense() && day >= kDenseEndDay ? std::max(y.First, kDenseEndDay)
-                                                                   : y.First;
-      if (first == y.First && day == y.End - 1 && !RangesTouch(y.First, y.End)) {
-        const TYearSummary summary = Summary(y.Year);
-        if ((summary & kYearFails) == 0) {
-          const std::int64_t count = WholeYear(y, summary);
-          if (count < N) {
-            N -= count;
-            day = first - 1;
-            continue;
-          }
-        }
-      }
-      if (YearFails(y.Year)) {
-        for (; day >= first; --day) {
-          if (IsBusinessByDay(day) && --N == 0) return day;
-        }
-        continue;
-      }
-      for (; day >= first; day -= 64) {
-        const TDayNumber low = std::max(first, day - 63);
-        const TWord bits = Chunk(low, static_cast<unsigned>(day - low + 1));
-        const int count = PopCount(bits);
-        if (count >= N)
-          return low + static_cast<TDayNumber>(SelectBit(bits, static_cast<unsigned>(count - N)));
-        N -= count;
-      }
-      day = first - 1;
-    }
-  }
-};
 
 namespace {
 
@@ -572,22 +22,24 @@ std::string RangeText(chr::year_month_day First, chr::year_month_day Last) {
 TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula) { Rebuild(); }
 
 void TBusinessCalendar::Rebuild() {
-  auto days = std::make_shared<TBusinessDays>();
-  days->Formula = Formula;
-  days->Bank = BankHolidays;
-  days->WeekendMask = Weekend;
+  TDayRules rules;
+  rules.Formula = Formula;
+  const TInstitutionRules& institution = RulesOf(Whose);
+  rules.Closures = institution.Closures;
+  rules.WeekendMask = Weekend;
   for (unsigned first = 0; first < 7; ++first) {
     TWord bits = 0;
     for (unsigned i = 0; i < 64; ++i) {
       if (Weekend >> ((first + i) % 7) & 1) bits |= TWord{1} << i;
     }
-    days->Weekend[first] = bits;
+    rules.Weekend[first] = bits;
   }
-  days->Closed = Merged(Closed);
-  days->Open = Merged(Open);
-  days->OnlyOpen = Weekend == 0x7F;
-  days->FillYears();
-  Days = std::move(days);
+  std::vector<TRange> closed = Closed;
+  for (const TClosedDay& day : institution.Days) closed.push_back({day.Day, day.Day});
+  rules.Closed = Merged(std::move(closed));
+  rules.Open = Merged(Open);
+  rules.OnlyOpen = Weekend == 0x7F;
+  Days = std::make_shared<const TBusinessDays>(std::move(rules));
 }
 
 template <typename TChange>
@@ -610,8 +62,16 @@ TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> D
   return Changed([mask](TBusinessCalendar& Next) { Next.Weekend = mask; });
 }
 
+TBusinessCalendar& TBusinessCalendar::SetInstitution(TInstitution Institution) {
+  if (static_cast<unsigned>(Institution) > static_cast<unsigned>(TInstitution::Exchange)) {
+    throw std::invalid_argument("institution " + std::to_string(static_cast<unsigned>(Institution)) +
+                                " is none of national, banks, government and exchange");
+  }
+  return Changed([Institution](TBusinessCalendar& Next) { Next.Whose = Institution; });
+}
+
 TBusinessCalendar& TBusinessCalendar::SetBankHolidays(bool Closed) {
-  return Changed([Closed](TBusinessCalendar& Next) { Next.BankHolidays = Closed; });
+  return SetInstitution(Closed ? TInstitution::Banks : TInstitution::National);
 }
 
 TBusinessCalendar& TBusinessCalendar::AddClosed(chr::year_month_day Day) {
@@ -656,6 +116,27 @@ void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateR
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
   return Days->IsBusiness(CheckedDay(Day));
+}
+
+std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day Day) const {
+  const TDayNumber day = CheckedDay(Day);
+  std::vector<TClosedReason> reasons;
+  if (const std::optional<THoliday> holiday = HolidayOn(Day, Formula)) {
+    reasons.push_back({TClosedReasonKind::Holiday, "holiday", holiday->Name, holiday->EnglishName,
+                       {"national_holidays_act", "国民の祝日に関する法律",
+                        "Act on National Holidays"}});
+  }
+  if (Weekend >> WeekdayOf(day) & 1)
+    reasons.push_back({TClosedReasonKind::Weekend, "weekend", "週末", "weekend", {}});
+  const TInstitutionRules& institution = RulesOf(Whose);
+  if (Days->IsYearClosure(day)) reasons.push_back(institution.YearReason);
+  for (const TClosedDay& closed : institution.Days) {
+    if (closed.Day == day) reasons.push_back(DayReason(institution, closed.Kind));
+  }
+  const bool added = std::ranges::any_of(
+      Closed, [day](const TRange& Range) { return Range.First <= day && day <= Range.Last; });
+  if (added) reasons.push_back({TClosedReasonKind::Closed, "closed", "休業日", "closed day", {}});
+  return reasons;
 }
 
 chr::year_month_day TBusinessCalendar::Adjust(chr::year_month_day Day, TRoll Roll) const {
@@ -718,13 +199,18 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok()) && Days->HasDense()) {
-    const TDenseDays* dense = Days->DensePointer.load(std::memory_order_acquire);
+  // Dense days once built: only a formula set of the day table builds them.
+  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok())) {
+    const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
       const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
-      const std::int64_t target = rank + Count;
-      if (rank >= 0 && target >= 0 && target < dense->Total)
-        [[likely]] return dense->RankToDate[static_cast<std::size_t>(target)];
+      // Any int64 may come: the sum is taken without a sign, where it wraps
+      // instead of overflowing. A rank is below 2^31, so the sum is below
+      // Total exactly when rank + Count lies in [0, Total).
+      const std::uint64_t target =
+          static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(Count);
+      if (rank >= 0 && target < static_cast<std::uint64_t>(dense->Total))
+        [[likely]] return dense->RankToDate[target];
     }
   }
   return AdvanceBySearch(*this, *Days, Day, Count, Roll);

@@ -4,17 +4,20 @@
 //
 //   using namespace std::chrono;
 //   calendar::TBusinessCalendar banks;
-//   banks.SetBankHolidays(true);
+//   banks.SetInstitution(calendar::TInstitution::Banks);
 //   banks.IsBusinessDay(2026y / January / 2);                     // false
 //   banks.Adjust(2026y / May / 3, calendar::TRoll::Following);    // 2026-05-07
 //   banks.Advance(2026y / April / 30, 1);                         // 2026-05-01
 //   banks.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1);
+//   for (const calendar::TClosedReason& r : banks.ClosedReasons(2026y / January / 2))
+//     std::cout << r.Key << ' ' << r.English << " (" << r.Source.English << ")\n";
+//     // bank_holiday bank holiday (Banking Act Enforcement Order, Article 5)
 //
 // Which days are closed, in order of precedence:
 //   1. an open day added with AddOpen is a business day, whatever else says;
 //   2. a holiday (IsHoliday under the calendar's formula set), a weekend day,
-//      a bank day (12-31, 01-02, 01-03, when set) or a day added with
-//      AddClosed is closed;
+//      a day the calendar's institution closes (TInstitution) or a day added
+//      with AddClosed is closed;
 //   3. every other day is a business day.
 // Dates run from 0001-01-01 to 9999-12-31. Where the answer depends on a
 // holiday in a year whose equinox formula fails, the query throws
@@ -30,7 +33,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "calendar/DateUtils.h"
@@ -57,6 +62,59 @@ class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
 
 struct TBusinessDays;  // the calendar's closed and open days as bits
 
+// Whose calendar: the national holidays, and the days an institution closes
+// besides them. Each rule applies to every year of 0001..9999 unless it says
+// otherwise; Saturday sessions (held by the exchange and the banks into
+// 1989) are not modelled: the weekend setting decides.
+enum class TInstitution : std::uint8_t {
+  National,    // the national holidays alone
+  Banks,       // also 12-31, 01-02 and 01-03 (銀行法施行令 第5条)
+  Government,  // also 12-29 to 01-03 (行政機関の休日に関する法律 第1条)
+  // The Tokyo Stock Exchange's cash market: also 12-31 and 01-01 to 01-03,
+  // 12-29 and 12-30 until 1988, and the days its trading record shows
+  // closed: 1951-02-15, 1953-02-09 and 1954-10-26 (no reason recorded) and
+  // 2020-10-01 (the trading halt after the system failure).
+  Exchange,
+};
+
+// "national", "banks", "government", "exchange": the name the command line
+// and the Python module use.
+SHUNSHU_CALENDAR_EXPORT std::string_view InstitutionName(TInstitution Institution) noexcept;
+// The institution of such a name (exact, lower case); none for other text.
+SHUNSHU_CALENDAR_EXPORT std::optional<TInstitution> InstitutionNamed(std::string_view Name) noexcept;
+
+// What closes a day.
+enum class TClosedReasonKind : std::uint8_t {
+  Holiday,            // a national holiday; its name is the text
+  Weekend,            // a day of the calendar's weekend
+  BankHoliday,        // a day banks close (TInstitution::Banks)
+  GovernmentHoliday,  // a day government offices close (TInstitution::Government)
+  MarketHoliday,      // a day the exchange closes every year (TInstitution::Exchange)
+  TradingHalt,        // the exchange closed after a failure of its trading system
+  NotRecorded,        // the exchange closed, and no reason is recorded
+  Closed,             // a day added with AddClosed
+};
+
+// Where a reason comes from: a law, an institution's record, or (all empty)
+// the calendar's own settings.
+struct TReasonSource {
+  std::string_view Key;       // stable, e.g. "banking_act_order_article_5"
+  std::string_view Japanese;  // UTF-8, e.g. "銀行法施行令 第5条"
+  std::string_view English;   // e.g. "Banking Act Enforcement Order, Article 5"
+  friend bool operator==(const TReasonSource&, const TReasonSource&) = default;
+};
+
+// One reason a day is closed. The texts are UTF-8 and live as long as the
+// program: a holiday's are its names (THoliday::Name, EnglishName).
+struct TClosedReason {
+  TClosedReasonKind Kind;
+  std::string_view Key;       // stable: "holiday", "weekend", "bank_holiday", ...
+  std::string_view Japanese;  // "元日", "週末", "銀行休業日", "売買停止", ...
+  std::string_view English;   // "New Year's Day", "weekend", "bank holiday", ...
+  TReasonSource Source;
+  friend bool operator==(const TClosedReason&, const TClosedReason&) = default;
+};
+
 // An inclusive span of days, First..Last; one day when they are equal.
 struct TDateRange {
   std::chrono::year_month_day First, Last;
@@ -74,7 +132,10 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
 
   // The days of the week that are closed; any set, also none.
   TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);
-  // Also close 12-31, 01-02 and 01-03, the days banks and the exchange close.
+  // Also close the days Institution closes (TInstitution); by default National.
+  TBusinessCalendar& SetInstitution(TInstitution Institution);
+  TInstitution Institution() const noexcept { return Whose; }
+  // SetInstitution(Banks) when Closed; SetInstitution(National) otherwise.
   TBusinessCalendar& SetBankHolidays(bool Closed);
   // Close Day, or First..Last (inclusive).
   TBusinessCalendar& AddClosed(std::chrono::year_month_day Day);
@@ -106,6 +167,12 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   std::int64_t BusinessDaysBetween(std::chrono::year_month_day From,
                                    std::chrono::year_month_day To) const;
 
+  // What closes Day, in this order: its holiday, the weekend, the
+  // institution's closing, a closed day; empty when nothing does. An open
+  // day (AddOpen) is a business day whatever its reasons: IsBusinessDay
+  // gives the verdict. Throws EConvertError as HolidayOn does.
+  std::vector<TClosedReason> ClosedReasons(std::chrono::year_month_day Day) const;
+
   // Not-ok dates throw EConvertError; a range whose Last is before First
   // throws std::invalid_argument. Both name the dates.
 
@@ -127,14 +194,14 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
 
   TEquinoxFormula Formula;
   std::uint8_t Weekend = 0x41;  // bit w closes weekday w (c_encoding: 0 = Sunday)
-  bool BankHolidays = false;
+  TInstitution Whose = TInstitution::National;
   std::vector<TRange> Closed;
   std::vector<TRange> Open;
   std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
 };
 
-// Whether Day is one of the days that SetBankHolidays(true) closes besides
-// the holidays: 12-31, 01-02 and 01-03, the days banks and the exchange close.
+// Whether Day is one of the days that the banks calendar closes besides the
+// holidays: 12-31, 01-02 and 01-03.
 constexpr bool IsBankHoliday(std::chrono::year_month_day Day) noexcept {
   using namespace std::chrono;
   const month_day monthDay{Day.month(), Day.day()};

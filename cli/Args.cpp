@@ -291,6 +291,13 @@ std::optional<std::vector<weekday>> ParseWeekend(std::string_view Text, std::str
 
 namespace {
 
+std::optional<calendar::TInstitution> ParseInstitution(std::string_view Text, std::string& Error) {
+  if (const auto institution = calendar::InstitutionNamed(Lower(Text))) return institution;
+  Error = "unknown calendar " + Quote(Text) +
+          " for --calendar: expected national, banks, government or exchange";
+  return std::nullopt;
+}
+
 std::optional<calendar::TRoll> ParseRoll(std::string_view Text, std::string& Error) {
   if (Text == "following") return calendar::TRoll::Following;
   if (Text == "preceding") return calendar::TRoll::Preceding;
@@ -336,6 +343,17 @@ TError SetFlag(std::string_view, TCliOptions& Options) {
   return std::nullopt;
 }
 
+// --banks: the same as --calendar banks, and refused beside another calendar.
+TError SetBanks(std::string_view, TCliOptions& Options) {
+  if (Options.Institution != calendar::TInstitution::National &&
+      Options.Institution != calendar::TInstitution::Banks)
+    return "option --banks is --calendar banks; it cannot go with --calendar " +
+           std::string(calendar::InstitutionName(Options.Institution));
+  Options.Banks = true;
+  Options.Institution = calendar::TInstitution::Banks;
+  return std::nullopt;
+}
+
 template <auto Field>
 TError AddFile(std::string_view Value, TCliOptions& Options) {
   (Options.*Field).emplace_back(Value);
@@ -355,7 +373,7 @@ struct TOptionInfo {
 
 // Every option but --help and --version, applied in this order: the first
 // bad value in it is the one reported.
-constexpr std::array<TOptionInfo, 11> kOptions{{
+constexpr std::array<TOptionInfo, 12> kOptions{{
     {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
     {"--lang", opLang, TTakes::One, SetLang},
     {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
@@ -365,7 +383,8 @@ constexpr std::array<TOptionInfo, 11> kOptions{{
     {"--closed-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::ClosedFiles>},
     {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
     {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
-    {"--banks", opBusiness, TTakes::Nothing, SetFlag<&TCliOptions::Banks>},
+    {"--calendar", opBusiness, TTakes::One, Set<ParseInstitution, &TCliOptions::Institution>},
+    {"--banks", opBusiness, TTakes::Nothing, SetBanks},
     {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
 }};
 

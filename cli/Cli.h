@@ -92,7 +92,7 @@ enum class TCommand : std::uint8_t {
   Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business
 };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
-enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed };
+enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed, Adjust };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
 using TDaySpan = calendar::TDateRange;
@@ -122,7 +122,9 @@ struct TCliOptions {
   std::int64_t Count = 1;                              // next, previous: --count; business add: N
   TBusinessAction Action = TBusinessAction::Is;        // business
   calendar::TRoll Roll = calendar::TRoll::Following;   // business add: --roll
-  bool Banks = false;                                  // business: --banks
+  // business: --calendar (--banks is --calendar banks)
+  calendar::TInstitution Institution = calendar::TInstitution::National;
+  bool Banks = false;                                  // business: --banks given
   std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
 };

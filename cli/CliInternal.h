@@ -38,7 +38,7 @@ enum TOption : unsigned {
   opAstro = 16,
   opCount = 32,     // --count
   opRoll = 64,      // --roll
-  opBusiness = 128, // --banks, --weekend, --closed-file, --open-file
+  opBusiness = 128, // --calendar, --banks, --weekend, --closed-file, --open-file
 };
 
 // The largest --count: more than the calendar's holidays, so that any count
@@ -253,7 +253,9 @@ struct TDayReasons {
   bool BusinessDay = false;  // the verdict: an open day is one whatever closes it
   std::optional<calendar::THoliday> Holiday;
   bool Weekend = false;
-  bool BankHoliday = false;
+  bool BankHoliday = false;  // a day of the banks calendar's own (csv, json: bank_holiday)
+  // The institution's reason, with its source: "売買停止 (東京証券取引所)".
+  std::optional<calendar::TClosedReason> Closure;
   bool ClosedFile = false;
 };
 
@@ -271,6 +273,9 @@ std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days
 // business add: Start moved Count business days with Roll gives Date.
 std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count,
                          calendar::TRoll Roll, std::chrono::year_month_day Date, TFormat Format);
+// business adjust: Day rolled with Roll gives Date.
+std::string WriteAdjust(std::chrono::year_month_day Day, calendar::TRoll Roll,
+                        std::chrono::year_month_day Date, TFormat Format);
 // business count: Count business days in [From, To).
 std::string WriteBusinessCount(std::chrono::year_month_day From, std::chrono::year_month_day To,
                                std::int64_t Count, TFormat Format);

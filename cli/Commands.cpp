@@ -448,14 +448,20 @@ TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Ca
   reasons.Holiday = calendar::HolidayOn(Day, Options.Formula);
   reasons.Weekend = std::find(Options.Weekend.begin(), Options.Weekend.end(),
                               weekday{sys_days{Day}}) != Options.Weekend.end();
-  reasons.BankHoliday = Options.Banks && calendar::IsBankHoliday(Day);
+  for (const calendar::TClosedReason& reason : Calendar.ClosedReasons(Day)) {
+    using enum calendar::TClosedReasonKind;
+    if (reason.Kind != Holiday && reason.Kind != Weekend && reason.Kind != Closed)
+      reasons.Closure = reason;
+  }
+  reasons.BankHoliday =
+      reasons.Closure && reasons.Closure->Kind == calendar::TClosedReasonKind::BankHoliday;
   reasons.ClosedFile = Closed.Contains(sys_days{Day});
   return reasons;
 }
 
 TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   calendar::TBusinessCalendar businessDays(Options.Formula);
-  businessDays.SetWeekend(Options.Weekend).SetBankHolidays(Options.Banks);
+  businessDays.SetWeekend(Options.Weekend).SetInstitution(Options.Institution);
   std::vector<TDaySpan> closedSpans, openSpans;
   if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env, closedSpans))
     return Refused(std::move(*error));
@@ -472,6 +478,10 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
         answer.Status = reasons.BusinessDay ? kExitOk : kExitNoBusinessDay;
         break;
       }
+      case TBusinessAction::Adjust:
+        answer.Text = WriteAdjust(*Options.Date, Options.Roll,
+                                  businessDays.Adjust(*Options.Date, Options.Roll), Options.Format);
+        break;
       case TBusinessAction::Add:
         answer.Text = WriteAdvance(*Options.Date, Options.Count, Options.Roll,
                                    businessDays.Advance(*Options.Date, Options.Count, Options.Roll),
@@ -507,9 +517,14 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
     sys_days first{Options.Date ? *Options.Date : Options.From};
     sys_days lastDay{Options.Date ? *Options.Date : Options.To};
     bool backwards = false;
-    if (Options.Action == TBusinessAction::Add) {
-      // Advance walks away from DATE: forwards for a count of 0 or more.
-      if (Options.Count >= 0) {
+    if (Options.Action == TBusinessAction::Add || Options.Action == TBusinessAction::Adjust) {
+      // Advance walks away from DATE: forwards for a count of 0 or more;
+      // Adjust as its roll goes first.
+      const bool forwards = Options.Action == TBusinessAction::Add
+                                ? Options.Count >= 0
+                                : Options.Roll == calendar::TRoll::Following ||
+                                      Options.Roll == calendar::TRoll::ModifiedFollowing;
+      if (forwards) {
         lastDay = sys_days{kLastDay};
       } else {
         first = sys_days{kFirstDay};

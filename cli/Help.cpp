@@ -24,9 +24,10 @@ Commands:
   range FROM TO        every holiday from FROM to TO, both included
   next [DATE]          the holidays after DATE (default: today in Japan)
   previous [DATE]      the holidays before DATE (default: today in Japan)
-  business ACTION ...  business days: is DATE, add DATE N, count FROM TO,
-                       list FROM TO, closed FROM TO (shunshu-cli business
-                       --help for more)
+  business ACTION ...  business days: is DATE, adjust DATE, add DATE N,
+                       count FROM TO, list FROM TO, closed FROM TO, of the
+                       national, banks, government or exchange calendar
+                       (shunshu-cli business --help for more)
 
 A DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D (2027/1/1, as the government's
 lists write it), or today: the date in Japan (UTC+9), whatever the
@@ -93,8 +94,10 @@ constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 constexpr unsigned kHolidayOptions = opFormula | opLang | opFormat | opIcs;
 constexpr unsigned kBusinessOptions = opFormula | opLang | opFormat | opBusiness;
 
-constexpr std::array<TActionInfo, 5> kBusinessActions{{
+constexpr std::array<TActionInfo, 6> kBusinessActions{{
     {TBusinessAction::Is, "is", {"business is", kBusinessOptions, 1, 1, {"DATE"}, ReadBusinessDate}},
+    {TBusinessAction::Adjust, "adjust",
+     {"business adjust", kBusinessOptions | opRoll, 1, 1, {"DATE"}, ReadBusinessDate}},
     {TBusinessAction::Add, "add",
      {"business add", kBusinessOptions | opRoll, 2, 2, {"DATE", "N"}, ReadBusinessAdd}},
     {TBusinessAction::Count, "count",
@@ -273,8 +276,9 @@ Example:
   shunshu-cli previous 2020-01-01 --count 2
 )"},
     {TCommand::Business, "business", {"business", 0, 1, kAny, {"ACTION"}, nullptr}, kBusinessActions,
-     "usage: shunshu-cli business is DATE | add DATE N [--roll ROLL] | count FROM TO | "
-     "list FROM TO | closed FROM TO  [--banks] [--weekend DAYS] [--closed-file FILE] "
+     "usage: shunshu-cli business is DATE | adjust DATE [--roll ROLL] | add DATE N [--roll ROLL] | "
+     "count FROM TO | list FROM TO | closed FROM TO  "
+     "[--calendar national|banks|government|exchange] [--banks] [--weekend DAYS] [--closed-file FILE] "
      "[--open-file FILE] [--formula ephemeris|new|previous] [--lang ja|en] "
      "[--format text|csv|json] [--bom]",
      R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
@@ -282,6 +286,8 @@ Example:
 Business days: every day that is no holiday, no weekend day and not closed.
   business is DATE       prints "DATE TAB weekday TAB business day" and exits
                          0, or "... TAB no business day: REASONS" and exits 1
+  business adjust DATE   prints DATE when it is a business day, otherwise the
+                         business day --roll gives (default: the next one)
   business add DATE N    rolls DATE to a business day (--roll), then moves N
                          business days (N may be negative); prints the date
   business count FROM TO prints the number of business days in [FROM, TO):
@@ -293,22 +299,38 @@ Business days: every day that is no holiday, no weekend day and not closed.
                          prints each day of [FROM, TO) that is closed, with
                          its REASONS: "DATE TAB weekday TAB REASONS"
 REASONS are each thing that closes the day, in this order: the holiday's
-name, weekend, bank holiday (--banks), closed file (--closed-file); in
-Japanese (--lang ja) 週末, 銀行休業日 and 休業日ファイル, and
-営業日 and 非営業日 for business day and no business day. An open day
-(--open-file) is a business day whatever closes it.
+name, weekend, the calendar's own closing with its source (--calendar),
+closed file (--closed-file); in Japanese (--lang ja) 週末 and
+休業日ファイル, and 営業日 and 非営業日 for business day and no business
+day. An open day (--open-file) is a business day whatever closes it.
+
+The calendars (--calendar), each the national holidays and its own days:
+  national    the national holidays alone (the default)
+  banks       also 12-31, 01-02, 01-03: 銀行休業日 (銀行法施行令 第5条),
+              bank holiday (Banking Act Enforcement Order, Article 5)
+  government  also 12-29 to 01-03: 行政機関の休日 (行政機関の休日に関する
+              法律 第1条); a deadline on such a day moves to the next open
+              day (its Article 2): business adjust DATE --calendar government
+  exchange    the Tokyo Stock Exchange's cash market: also 12-31 and 01-01
+              to 01-03, and until 1988 12-29 and 12-30: 休業日 (東京証券取引所),
+              market holiday; 2020-10-01 売買停止, trading halt; 1951-02-15,
+              1953-02-09, 1954-10-26 理由の記録のない休業, closed, reason
+              not recorded. Saturday sessions before 1989 are not modelled:
+              --weekend decides.
 Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is
 -3652059..3652059.
 
 Options:
-  --banks                also close 12-31, 01-02 and 01-03 (banks, the exchange)
+  --calendar national|banks|government|exchange
+                         whose closed days (default: national; see above)
+  --banks                the same as --calendar banks
   --weekend DAYS         the weekend, a comma list of mon, tue, wed, thu, fri,
                          sat and sun (default: sat,sun); --weekend '' or
                          --weekend= has none
   --closed-file FILE     also close the days FILE lists
   --open-file FILE       open the days FILE lists, whatever else says
   --roll following|preceding|modified-following|modified-preceding
-                         add: how DATE becomes a business day first (default:
+                         adjust, add: how DATE becomes a business day (default:
                          following; the modified rolls stay in DATE's month)
   --formula ephemeris|new|previous
                          where the equinox days come from (default:
@@ -325,11 +347,18 @@ given more than once. A bad line is reported as FILE:LINE.
 
 csv and json (weekday is Mon..Sun, the reasons true or false):
   is      date,weekday,business_day,holiday,holiday_en,weekend,bank_holiday,
-          closed_file; json: one object with those members, holiday and
-          holiday_en null when the day is no holiday
-  closed  date,weekday,holiday,holiday_en,weekend,bank_holiday,closed_file,
-          a row per closed day; json: an array of such objects
+          closed_file,closure,closure_ja,closure_en,source,source_ja,
+          source_en; json: one object with those members, holiday and
+          holiday_en null when the day is no holiday, closure null or
+          {"key", "ja", "en", "source": {"key", "ja", "en"}}
+  closed  the same columns but business_day, a row per closed day; json: an
+          array of such objects
+  The closure and source keys are stable: bank_holiday, government_holiday,
+  market_holiday, trading_halt, closed_not_recorded; banking_act_order_
+  article_5, administrative_organs_holidays_act_article_1,
+  tokyo_stock_exchange.
   list    date,weekday, a row per business day; json: an array of objects
+  adjust  date,roll,adjusted; json: one object
   add     start,count,roll,date; json: one object
   count   from,to,business_days; json: one object
 closed --format ics is an iCalendar file with an all-day event per closed
@@ -341,6 +370,8 @@ could not be written, 4 memory ran out.
 
 Examples:
   shunshu-cli business is 2027-01-02 --banks --lang en
+  shunshu-cli business is 2020-10-01 --calendar exchange
+  shunshu-cli business adjust 2026-12-29 --calendar government
   shunshu-cli business add 2019-04-26 1 --banks
   shunshu-cli business count 2019-01-01 2020-01-01 --closed-file closed.txt
   shunshu-cli business closed 2027-01-01 2028-01-01 --banks --format csv

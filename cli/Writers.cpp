@@ -441,7 +441,9 @@ std::string_view RollName(calendar::TRoll Roll) {
   return "following";
 }
 
-constexpr std::string_view kReasonColumns = "holiday,holiday_en,weekend,bank_holiday,closed_file";
+constexpr std::string_view kReasonColumns =
+    "holiday,holiday_en,weekend,bank_holiday,closed_file,"
+    "closure,closure_ja,closure_en,source,source_ja,source_en";
 
 // The reason columns of a day's csv row, after a comma.
 void AppendReasonFields(std::string& Out, const TDayReasons& Day) {
@@ -452,6 +454,15 @@ void AppendReasonFields(std::string& Out, const TDayReasons& Day) {
   for (const bool reason : {Day.Weekend, Day.BankHoliday, Day.ClosedFile}) {
     Out += ',';
     Out += TrueFalse(reason);
+  }
+  // The institution's reason: its key and texts, its source's key and texts.
+  for (const std::string_view field :
+       Day.Closure ? std::array{Day.Closure->Key, Day.Closure->Japanese, Day.Closure->English,
+                                Day.Closure->Source.Key, Day.Closure->Source.Japanese,
+                                Day.Closure->Source.English}
+                   : std::array<std::string_view, 6>{}) {
+    Out += ',';
+    AppendCsvField(Out, field);
   }
 }
 
@@ -473,6 +484,25 @@ void AppendReasonMembers(std::string& Out, const TDayReasons& Day) {
   Out += TrueFalse(Day.BankHoliday);
   Out += ", \"closed_file\": ";
   Out += TrueFalse(Day.ClosedFile);
+  Out += ", \"closure\": ";
+  if (!Day.Closure) {
+    Out += "null";
+    return;
+  }
+  const calendar::TClosedReason& closure = *Day.Closure;
+  const auto keyAndTexts = [&](std::string_view Key, std::string_view Japanese,
+                               std::string_view English) {
+    Out += "{\"key\": ";
+    AppendJsonString(Out, Key);
+    Out += ", \"ja\": ";
+    AppendJsonString(Out, Japanese);
+    Out += ", \"en\": ";
+    AppendJsonString(Out, English);
+  };
+  keyAndTexts(closure.Key, closure.Japanese, closure.English);
+  Out += ", \"source\": ";
+  keyAndTexts(closure.Source.Key, closure.Source.Japanese, closure.Source.English);
+  Out += "}}";
 }
 
 void AppendDateAndWeekday(std::string& Out, year_month_day Day, TFormat Format) {
@@ -522,7 +552,13 @@ std::string ReasonsIn(const TDayReasons& Day, TLang Lang) {
   };
   if (Day.Holiday) add(NameIn(*Day.Holiday, Lang));
   if (Day.Weekend) add(PhraseIn(TPhrase::Weekend, Lang));
-  if (Day.BankHoliday) add(PhraseIn(TPhrase::BankHoliday, Lang));
+  if (Day.Closure) {
+    const bool en = Lang == TLang::En;
+    add(en ? Day.Closure->English : Day.Closure->Japanese);
+    text += " (";
+    text += en ? Day.Closure->Source.English : Day.Closure->Source.Japanese;
+    text += ')';
+  }
   if (Day.ClosedFile) add(PhraseIn(TPhrase::ClosedFile, Lang));
   return text;
 }
@@ -623,6 +659,27 @@ std::string WriteBusinessDates(std::span<const year_month_day> Days, TFormat For
       break;
   }
   return out;
+}
+
+std::string WriteAdjust(year_month_day Day, calendar::TRoll Roll, year_month_day Date,
+                        TFormat Format) {
+  switch (Format) {
+    case TFormat::Csv:
+      return "date,roll,adjusted\n" + calendar::FormatIsoDate(Day) + ',' +
+             std::string(RollName(Roll)) + ',' + calendar::FormatIsoDate(Date) + '\n';
+    case TFormat::Json: {
+      std::string out = "{\"date\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(Day));
+      out += ", \"roll\": ";
+      AppendJsonString(out, RollName(Roll));
+      out += ", \"adjusted\": ";
+      AppendJsonString(out, calendar::FormatIsoDate(Date));
+      return out + "}\n";
+    }
+    case TFormat::Text:
+    case TFormat::Ics: break;
+  }
+  return calendar::FormatIsoDate(Date) + '\n';
 }
 
 std::string WriteAdvance(year_month_day Start, std::int64_t Count, calendar::TRoll Roll,

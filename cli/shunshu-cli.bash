@@ -1,6 +1,6 @@
 # bash completion for shunshu-cli: its commands, the actions of business,
 # the options each command takes and the values of --format, --lang,
-# --formula, --roll, --weekend and the file options.
+# --formula, --roll, --calendar, --weekend and the file options.
 # Installed as share/bash-completion/completions/shunshu-cli.
 
 _shunshu_cli() {
@@ -17,7 +17,7 @@ _shunshu_cli() {
         cur=${cur#*=}
     fi
 
-    local valued='--formula --lang --format --count --roll --weekend --closed-file --open-file'
+    local valued='--formula --lang --format --count --roll --calendar --weekend --closed-file --open-file'
     local command= action= i word
     # The command and, for business, its action: the first words that are
     # neither options nor their values.
@@ -53,6 +53,9 @@ _shunshu_cli() {
         --formula)
             COMPREPLY=($(compgen -W $'ephemeris\nnew\nprevious' -- "$cur"))
             return ;;
+        --calendar)
+            COMPREPLY=($(compgen -W $'national\nbanks\ngovernment\nexchange' -- "$cur"))
+            return ;;
         --roll)
             COMPREPLY=($(compgen -W $'following\npreceding\nmodified-following\nmodified-preceding' -- "$cur"))
             return ;;
@@ -77,8 +80,8 @@ _shunshu_cli() {
         year | month | range) options=$'--formula\n--lang\n--format\n--bom\n--help' ;;
         next | previous) options=$'--count\n--formula\n--lang\n--format\n--bom\n--help' ;;
         business)
-            options=$'--banks\n--weekend\n--closed-file\n--open-file\n--formula\n--lang\n--format\n--bom\n--help'
-            [[ $action == add || -z $action ]] && options+=$'\n--roll' ;;
+            options=$'--calendar\n--banks\n--weekend\n--closed-file\n--open-file\n--formula\n--lang\n--format\n--bom\n--help'
+            [[ $action == add || $action == adjust || -z $action ]] && options+=$'\n--roll' ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -89,7 +92,7 @@ _shunshu_cli() {
         listing) COMPREPLY=($(compgen -W $'3\n9\nmarch\nseptember' -- "$cur")) ;;
         business)
             if [[ -z $action ]]; then
-                COMPREPLY=($(compgen -W $'is\nadd\ncount\nlist\nclosed' -- "$cur"))
+                COMPREPLY=($(compgen -W $'is\nadjust\nadd\ncount\nlist\nclosed' -- "$cur"))
             else
                 COMPREPLY=($(compgen -W today -- "$cur"))
             fi ;;

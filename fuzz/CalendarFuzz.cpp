@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "calendar/HolidayCalendar.h"
@@ -187,17 +188,21 @@ void CheckHolidayOn(calendar::TEquinoxFormula Formula, TDateTime Value) {
 const calendar::TBusinessCalendar& CalendarOf(std::uint8_t Mode) {
   namespace chr = std::chrono;
   static const auto kCalendars = [] {
-    std::array<calendar::TBusinessCalendar, 4> calendars{
+    std::array<calendar::TBusinessCalendar, 6> calendars{
         calendar::TBusinessCalendar(),  // the ephemeris
         calendar::TBusinessCalendar(calendar::efPrevious),
         calendar::TBusinessCalendar(calendar::efNew),
-        calendar::TBusinessCalendar(calendar::efPrevious)};
+        calendar::TBusinessCalendar(calendar::efPrevious),
+        calendar::TBusinessCalendar(calendar::efPrevious),
+        calendar::TBusinessCalendar(calendar::efNew)};
     calendars[1].SetBankHolidays(true);
     calendars[2].SetWeekend({}).AddClosed(chr::year{2020} / 1 / 1, chr::year{2030} / 12 / 31);
     calendars[2].AddOpen(chr::year{2025} / 5 / 5);
     const std::array everyDay{chr::Sunday,   chr::Monday, chr::Tuesday, chr::Wednesday,
                               chr::Thursday, chr::Friday, chr::Saturday};
     calendars[3].SetWeekend(everyDay).AddOpen(chr::year{1900} / 3 / 3, chr::year{1900} / 3 / 9);
+    calendars[4].SetInstitution(calendar::TInstitution::Exchange);
+    calendars[5].SetInstitution(calendar::TInstitution::Government).SetWeekend({});
     return calendars;
   }();
   return kCalendars[Mode % kCalendars.size()];
@@ -212,12 +217,20 @@ void CheckBusinessDays(std::uint8_t Mode, std::uint64_t Payload, TDateTime Value
       calendar::kDateTimeEpoch + chr::days{static_cast<int>(std::trunc(Value))};
   const calendar::TBusinessCalendar& business =
       CalendarOf(static_cast<std::uint8_t>(Payload >> 40));
-  // Mostly counts of up to two years; rarely up to 90 years, or one far
-  // beyond the calendar's range. Beyond 2150 each day asks the rules, so long
-  // counts there are slow under the fuzzer's instrumentation.
+  // Mostly counts of up to two years; rarely up to 90 years, one far beyond
+  // the calendar's range, or any int64. Beyond 2150 each day asks the rules,
+  // so long counts there are slow under the fuzzer's instrumentation.
   std::int64_t count = static_cast<std::int16_t>(Payload >> 16) / 64;  // [-512, 511]
   if ((Mode & 0x40) != 0 && (Payload >> 56) == 0xA5) count *= 64;
   if ((Payload >> 60) == 0xF) count += count < 0 ? -1'000'000'000 : 1'000'000'000;
+  // Rarely any int64 at all (an odd multiplier reaches every value), or one
+  // of its ends: the sums of a count and a day or rank must not overflow.
+  if ((Mode & 0x30) == 0x30) {
+    count = static_cast<std::int64_t>(Payload * 0x9E3779B97F4A7C15u);
+    if ((Payload & 3) == 0)
+      count = (Payload & 4) != 0 ? std::numeric_limits<std::int64_t>::max()
+                                 : std::numeric_limits<std::int64_t>::min();
+  }
   const auto roll = static_cast<calendar::TRoll>((Payload >> 32) % 4);
   try {
     const chr::year_month_day rolled = business.Adjust(chr::year_month_day{day}, roll);

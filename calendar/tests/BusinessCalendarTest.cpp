@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "calendar/HolidayCalendar.h"
@@ -252,6 +253,58 @@ TEST(BusinessCalendar, WholeRangeIsBounded) {
   EXPECT_THROW(previous.Advance(kLast, -1'000'000'000), EBusinessDayError);
   // The new formulas fail in 4652: a count across it throws as IsHoliday does.
   EXPECT_THROW(TBusinessCalendar(efNew).BusinessDaysBetween(kFirst, kLast), EConvertError);
+}
+
+// A calendar that has built its dense days, by asking about 1949..2150 often.
+TBusinessCalendar Warmed(TBusinessCalendar Calendar) {
+  for (int i = 0; i < 16; ++i) (void)Calendar.IsBusinessDay(2000y / January / (i + 1));
+  return Calendar;
+}
+
+// Any int64 count answers or throws EBusinessDayError, also with the dense
+// days built (where the rank lookup adds the count), and a count that
+// reaches exactly the first or the last day of the calendar answers.
+TEST(BusinessCalendar, AdvanceTakesAnyCount) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  for (const TBusinessCalendar& calendar : {TBusinessCalendar(), Warmed(TBusinessCalendar())}) {
+    for (const std::int64_t count : {kMost, kMost - 1, kLeast, kLeast + 1}) {
+      for (const year_month_day day : {2026y / May / 7, 1949y / January / 4, 2150y / December / 31}) {
+        EXPECT_THROW(calendar.Advance(day, count), EBusinessDayError) << count;
+        EXPECT_THROW(calendar.Advance(day, count, TRoll::Preceding), EBusinessDayError) << count;
+      }
+    }
+  }
+  const TBusinessCalendar previous(efPrevious);
+  EXPECT_EQ(previous.Advance(9999y / December / 30, 1), 9999y / December / 31);
+  EXPECT_EQ(previous.Advance(year{1} / January / 2, -1), year{1} / January / 1);
+  EXPECT_THROW(previous.Advance(9999y / December / 31, 1), EBusinessDayError);
+  EXPECT_THROW(previous.Advance(year{1} / January / 1, -1), EBusinessDayError);
+}
+
+// Advance from every business day of the dense days' last month, with the
+// dense days built and without: the rank lookup must not read past them.
+TEST(BusinessCalendar, AdvanceAtTheEndOfTheDenseDays) {
+  for (const TEquinoxFormula formula : {efEphemeris, efPrevious}) {
+    for (const bool banks : {false, true}) {
+      // Each calendar built anew has bits of its own: asked once, it walks
+      // without the dense days.
+      const auto fresh = [&] {
+        TBusinessCalendar calendar(formula);
+        return calendar.SetBankHolidays(banks);
+      };
+      const TBusinessCalendar warmed = Warmed(fresh());
+      for (unsigned d = 1; d <= 31; ++d) {
+        const year_month_day day = 2150y / December / d;
+        if (!fresh().IsBusinessDay(day)) continue;
+        for (std::int64_t n = 1; n <= 20; ++n) {
+          EXPECT_EQ(warmed.Advance(day, n), fresh().Advance(day, n)) << FormatIsoDate(day) << " + " << n;
+          EXPECT_EQ(warmed.Advance(day, -n), fresh().Advance(day, -n))
+              << FormatIsoDate(day) << " - " << n;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

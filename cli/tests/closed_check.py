@@ -36,6 +36,9 @@ cases = [
     ("2019-01-01", "2021-01-01", ["--banks"]),
     ("2026-06-01", "2028-03-01", ["--banks", "--weekend", "fri,sat"]),
     ("2026-01-01", "2027-01-01", ["--weekend="]),
+    ("1950-06-01", "1955-03-01", ["--calendar", "exchange"]),
+    ("1987-06-01", "1990-03-01", ["--calendar", "exchange", "--weekend", "sun"]),
+    ("2019-12-01", "2021-02-01", ["--calendar", "government"]),
 ]
 for first, last, options in cases:
     weekend = ["sat", "sun"]
@@ -54,7 +57,7 @@ for first, last, options in cases:
     if got != expected:
         failures.append(f"{span}: numpy counts {got} business days, shunshu-cli {expected}")
     for row in closed.itertuples():
-        if not (row.holiday or row.weekend or row.bank_holiday or row.closed_file):
+        if not (row.holiday or row.weekend or row.closure or row.closed_file):
             failures.append(f"{span}: {row.date.date()} is closed for no reason")
         if row.weekend != (DAYS[row.date.weekday()] in weekend):
             failures.append(f"{span}: {row.date.date()} weekend is {row.weekend}")
@@ -72,6 +75,8 @@ for first, last, options in cases:
         failures.append(f"{span}: json and csv name different days")
     if [o["holiday"] or "" for o in objects] != list(closed.holiday):
         failures.append(f"{span}: json and csv name different holidays")
+    if [o["closure"]["key"] if o["closure"] else "" for o in objects] != list(closed.closure):
+        failures.append(f"{span}: json and csv give different closures")
 
     calendar = icalendar.Calendar.from_ical(run("business", "closed", *span, "--format", "ics",
                                                 "--lang", "en"))
@@ -82,8 +87,10 @@ for first, last, options in cases:
         failures.append(f"{span}: the ics calendar is named {calendar.get('X-WR-CALNAME')!r}")
     for event, o in zip(events, objects):
         reasons = [o["holiday_en"]] if o["holiday_en"] else []
-        reasons += [word for word, key in (("weekend", "weekend"), ("bank holiday", "bank_holiday"),
-                                           ("closed file", "closed_file")) if o[key]]
+        reasons += ["weekend"] if o["weekend"] else []
+        if o["closure"]:
+            reasons.append(f"{o['closure']['en']} ({o['closure']['source']['en']})")
+        reasons += ["closed file"] if o["closed_file"] else []
         if str(event["SUMMARY"]) != ", ".join(reasons):
             failures.append(f"{span}: {o['date']} ics summary {str(event['SUMMARY'])!r}")
             break

@@ -29,7 +29,11 @@ complete_words() {
 complete_words "business" shunshu-cli bus
 complete_words "month" shunshu-cli mo
 complete_words "--help --version" shunshu-cli -
-complete_words "is add count list closed" shunshu-cli business ''
+complete_words "is adjust add count list closed" shunshu-cli business ''
+complete_words "government" shunshu-cli business is x --calendar g
+complete_words "exchange" shunshu-cli business is x --calendar=e
+complete_words "--roll" shunshu-cli business adjust x --ro
+complete_words "is" shunshu-cli business --calendar banks i  # the value of --calendar is no action
 complete_words "is" shunshu-cli --lang en business i
 complete_words "--format --formula" shunshu-cli year 2019 --for
 complete_words "csv" shunshu-cli year 2019 --format c
@@ -60,9 +64,10 @@ complete_words "$tmp/closed.txt" shunshu-cli business is x --closed-file "$tmp/c
 # Each option offered for a command is one that the program takes there.
 declare -A args=([listing]="3" [day]="2019-01-01" [year]="2019" [month]="2019-05"
   [range]="2019-01-01 2019-01-02" [next]="2019-01-01" [previous]="2019-01-01"
-  [business is]="is 2019-01-01" [business add]="add 2019-01-01 1" [business count]="count 2019-01-01 2019-01-02"
+  [business is]="is 2019-01-01" [business adjust]="adjust 2019-01-01" [business add]="add 2019-01-01 1" [business count]="count 2019-01-01 2019-01-02"
   [business list]="list 2019-01-01 2019-01-02" [business closed]="closed 2019-01-01 2019-01-02")
 declare -A values=([--formula]="new" [--lang]="en" [--format]="csv" [--count]="2" [--roll]="preceding"
+  [--calendar]="exchange"
   [--weekend]="sat" [--closed-file]="$tmp/closed.txt" [--open-file]="$tmp/closed.txt" [--bom]="--format csv")
 checked=0
 for key in "${!args[@]}"; do

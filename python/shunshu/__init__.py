@@ -345,11 +345,30 @@ def _broadcast(first, second, second_kind):
             a.shape, scalar and other_scalar)
 
 
-def _make_core(banks, weekend, closed, open_, formula):
+# The calendars of BusinessCalendar(calendar=...), by their number in the core.
+_CALENDAR_NAMES = ("national", "banks", "government", "exchange")
+
+
+def _calendar_number(banks, calendar):
     if not isinstance(banks, (bool, np.bool_)):
         raise TypeError(f"banks must be a bool, got {type(banks).__name__}")
-    return _core.BusinessCalendar(_formula(formula), bool(banks), _weekend_mask(weekend),
-                                  closed, open_)
+    if calendar is None:
+        return 1 if banks else 0
+    if not isinstance(calendar, str):
+        raise TypeError(f"calendar must be a str, got {type(calendar).__name__}")
+    if calendar.lower() not in _CALENDAR_NAMES:
+        raise ValueError(f"unknown calendar {calendar!r}: expected national, banks, "
+                         "government or exchange")
+    number = _CALENDAR_NAMES.index(calendar.lower())
+    if banks and number != 1:
+        raise ValueError(f"banks=True is calendar='banks'; it cannot go with "
+                         f"calendar={calendar!r}")
+    return number
+
+
+def _make_core(banks, weekend, closed, open_, formula, calendar=None):
+    return _core.BusinessCalendar(_formula(formula), _calendar_number(banks, calendar),
+                                  _weekend_mask(weekend), closed, open_)
 
 
 class BusinessCalendar:
@@ -359,8 +378,11 @@ class BusinessCalendar:
     >>> banks.is_business_day("2026-01-02")
     False
 
-    banks also closes 12-31, 01-02 and 01-03 (the banks and the exchange);
-    weekend names the closed days of the week; closed and open take dates
+    calendar chooses whose days are closed besides the national holidays:
+    "national" (none, the default), "banks" (12-31, 01-02, 01-03), "government"
+    (12-29 to 01-03) or "exchange" (the Tokyo Stock Exchange: 12-31, 01-01 to
+    01-03, until 1988 12-29 and 12-30 too, and the days it closed of its own);
+    banks=True is calendar="banks". weekend names the closed days of the week; closed and open take dates
     and (first, last) ranges, both included. An open day is a business day,
     whatever else says. The calendar is immutable, pickles, and every call is
     thread-safe; the vectorised loops release the GIL. With every day of the
@@ -370,15 +392,15 @@ class BusinessCalendar:
     __slots__ = ("_core",)
 
     def __init__(self, banks=False, weekend=("Sat", "Sun"), closed=(), open=(),
-                 formula="ephemeris"):
+                 formula="ephemeris", calendar=None):
         """Build the calendar; see the class docstring."""
         core = _make_core(banks, weekend, _spans(closed, "closed"), _spans(open, "open"),
-                          formula)
+                          formula, calendar)
         object.__setattr__(self, "_core", core)
 
     @classmethod
     def from_files(cls, closed=(), open=(), banks=False, weekend=("Sat", "Sun"),
-                   formula="ephemeris"):
+                   formula="ephemeris", calendar=None):
         """A calendar with the days of the command line's closed and open files.
 
         Each file has one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD per line; "#"
@@ -386,7 +408,7 @@ class BusinessCalendar:
         shunshu-cli reports it.
         """
         return cls._of(_make_core(banks, weekend, read_day_files(closed, "closed"),
-                                  read_day_files(open, "open"), formula))
+                                  read_day_files(open, "open"), formula, calendar))
 
     @classmethod
     def _of(cls, core):
@@ -404,7 +426,7 @@ class BusinessCalendar:
 
     def _state(self):
         core = self._core
-        return (core.formula, core.banks, core.weekend, tuple(core.closed), tuple(core.open))
+        return (core.formula, core.calendar, core.weekend, tuple(core.closed), tuple(core.open))
 
     def __eq__(self, other):
         """Calendars made of the same settings are equal."""
@@ -418,7 +440,8 @@ class BusinessCalendar:
 
     def __repr__(self):
         """The calendar as the call that makes it."""
-        return (f"shunshu.BusinessCalendar(banks={self.banks}, weekend={self.weekend}, "
+        return (f"shunshu.BusinessCalendar(banks={self.banks}, calendar={self.calendar!r}, "
+                f"weekend={self.weekend}, "
                 f"closed=<{len(self._core.closed)} spans>, open=<{len(self._core.open)} spans>, "
                 f"formula={self.formula!r})")
 
@@ -429,8 +452,13 @@ class BusinessCalendar:
 
     @property
     def banks(self):
-        """Whether 12-31, 01-02 and 01-03 are closed."""
+        """Whether this is the banks calendar (12-31, 01-02 and 01-03 closed)."""
         return self._core.banks
+
+    @property
+    def calendar(self):
+        """Whose days: 'national', 'banks', 'government' or 'exchange'."""
+        return _CALENDAR_NAMES[self._core.calendar]
 
     @property
     def weekend(self):

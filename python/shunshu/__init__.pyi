@@ -24,6 +24,7 @@ _Dates = Union[_Date, _DateArray]
 _Offset = Union[int, np.integer[Any]]
 _OffsetArray = Union[_Array, Sequence[_Offset]]
 _Formula = Literal["ephemeris", "new", "previous"]
+_Calendar = Literal["national", "banks", "government", "exchange"]
 _Roll = Literal["following", "preceding", "modified_following", "modified_preceding",
                 "forward", "backward", "modifiedfollowing", "modifiedpreceding", "raise"]
 _Span = Union[_Date, Tuple[_Date, _Date]]
@@ -89,15 +90,18 @@ def autumnal_equinox_day(year: int, formula: _Formula = ...) -> datetime.date: .
 class BusinessCalendar:
     def __init__(self, banks: bool = ..., weekend: Sequence[str] | str = ...,
                  closed: Iterable[_Span] = ..., open: Iterable[_Span] = ...,
-                 formula: _Formula = ...) -> None: ...
+                 formula: _Formula = ..., calendar: _Calendar | None = ...) -> None: ...
     @classmethod
     def from_files(cls, closed: Iterable[str] | str = ..., open: Iterable[str] | str = ...,
                    banks: bool = ..., weekend: Sequence[str] | str = ...,
-                   formula: _Formula = ...) -> BusinessCalendar: ...
+                   formula: _Formula = ...,
+                   calendar: _Calendar | None = ...) -> BusinessCalendar: ...
     @property
     def formula(self) -> _Formula: ...
     @property
     def banks(self) -> bool: ...
+    @property
+    def calendar(self) -> _Calendar: ...
     @property
     def weekend(self) -> tuple[str, ...]: ...
     @property

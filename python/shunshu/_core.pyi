@@ -30,9 +30,10 @@ def vernal_equinox_day(formula: int, year: int) -> int: ...
 def autumnal_equinox_day(formula: int, year: int) -> int: ...
 
 class BusinessCalendar:
-    def __init__(self, formula: int, banks: bool, weekend: int,
+    def __init__(self, formula: int, calendar: int, weekend: int,
                  closed: list[tuple[int, int]], open: list[tuple[int, int]]) -> None: ...
     formula: int
+    calendar: int
     banks: bool
     weekend: int
     closed: list[tuple[int, int]]

@@ -85,10 +85,12 @@ struct TBusinessTable {
 
 class TPyBusinessCalendar {
  public:
-  TPyBusinessCalendar(int Formula, bool Banks, int Weekend, TSpans Closed, TSpans Open)
+  // Institution: a calendar::TInstitution, 0 national .. 3 exchange (a
+  // bool of an earlier pickle reads as 0 or 1, national or banks).
+  TPyBusinessCalendar(int Formula, int Institution, int Weekend, TSpans Closed, TSpans Open)
       : Calendar(FormulaOf(Formula)),
         FormulaNumber(Formula),
-        Banks(Banks),
+        InstitutionNumber(Institution),
         Weekend(Weekend),
         ClosedSpans(std::move(Closed)),
         OpenSpans(std::move(Open)),
@@ -99,19 +101,24 @@ class TPyBusinessCalendar {
     for (unsigned day = 0; day < 7; ++day) {
       if (Weekend >> day & 1) weekend.emplace_back(day);
     }
-    Calendar.SetWeekend(weekend).SetBankHolidays(Banks);
+    if (Institution < 0 || Institution > static_cast<int>(calendar::TInstitution::Exchange))
+      throw std::invalid_argument("calendar " + std::to_string(Institution) + " is outside 0..3");
+    Calendar.SetWeekend(weekend).SetInstitution(static_cast<calendar::TInstitution>(Institution));
     if (!ClosedSpans.empty()) Calendar.AddClosed(RangesOf(ClosedSpans));
     if (!OpenSpans.empty()) Calendar.AddOpen(RangesOf(OpenSpans));
   }
 
   int Formula() const { return FormulaNumber; }
-  bool BankHolidays() const { return Banks; }
+  int Institution() const { return InstitutionNumber; }
+  bool BankHolidays() const {
+    return InstitutionNumber == static_cast<int>(calendar::TInstitution::Banks);
+  }
   int WeekendMask() const { return Weekend; }
   const TSpans& Closed() const { return ClosedSpans; }
   const TSpans& Open() const { return OpenSpans; }
 
   py::tuple State() const {
-    return py::make_tuple(FormulaNumber, Banks, Weekend, ClosedSpans, OpenSpans);
+    return py::make_tuple(FormulaNumber, InstitutionNumber, Weekend, ClosedSpans, OpenSpans);
   }
 
   // The table, built on first use; call without the GIL.
@@ -205,7 +212,7 @@ class TPyBusinessCalendar {
 
   calendar::TBusinessCalendar Calendar;
   int FormulaNumber;
-  bool Banks;
+  int InstitutionNumber;
   int Weekend;  // bit w closes weekday w, 0 = Sunday
   TSpans ClosedSpans, OpenSpans;
   std::shared_ptr<TLazyTable> Lazy;
@@ -224,11 +231,13 @@ void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&&
 void BindBusinessCalendar(py::module_& Module) {
   py::class_<TPyBusinessCalendar>(Module, "BusinessCalendar",
                                   "calendar::TBusinessCalendar on day numbers; immutable.")
-      .def(py::init<int, bool, int, TSpans, TSpans>(), py::arg("formula"), py::arg("banks"),
+      .def(py::init<int, int, int, TSpans, TSpans>(), py::arg("formula"), py::arg("calendar"),
            py::arg("weekend"), py::arg("closed"), py::arg("open"),
-           "Weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
+           "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit "
+           "w closing weekday w (0 = Sunday); closed and open are "
            "(first, last) day-number pairs, both included.")
       .def_property_readonly("formula", &TPyBusinessCalendar::Formula)
+      .def_property_readonly("calendar", &TPyBusinessCalendar::Institution)
       .def_property_readonly("banks", &TPyBusinessCalendar::BankHolidays)
       .def_property_readonly("weekend", &TPyBusinessCalendar::WeekendMask)
       .def_property_readonly("closed", &TPyBusinessCalendar::Closed)
@@ -296,7 +305,7 @@ void BindBusinessCalendar(py::module_& Module) {
           [](const TPyBusinessCalendar& Self) { return Self.State(); },
           [](const py::tuple& State) {
             if (State.size() != 5) throw std::invalid_argument("bad BusinessCalendar state");
-            return TPyBusinessCalendar(State[0].cast<int>(), State[1].cast<bool>(),
+            return TPyBusinessCalendar(State[0].cast<int>(), State[1].cast<int>(),
                                        State[2].cast<int>(), State[3].cast<TSpans>(),
                                        State[4].cast<TSpans>());
           }));

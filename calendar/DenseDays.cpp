@@ -1,0 +1,52 @@
+#include "calendar/internal/DenseDays.h"
+
+#include <memory>
+
+namespace calendar {
+namespace chr = std::chrono;
+
+namespace {
+
+// The date after Date.
+constexpr chr::year_month_day NextDate(chr::year_month_day Date) {
+  const chr::year_month_day next{Date.year(), Date.month(), Date.day() + chr::days{1}};
+  if (next.ok()) return next;
+  if (Date.month() == chr::December) return {Date.year() + chr::years{1}, chr::January, chr::day{1}};
+  return {Date.year(), Date.month() + chr::months{1}, chr::day{1}};
+}
+
+}  // namespace
+
+const TDenseDays* TDenseTable::AskedAgain() const {
+  if (Asks.fetch_add(1, std::memory_order_relaxed) + 1 < kAsksBeforeDense) return nullptr;
+  return &Get();
+}
+
+const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
+  std::unique_ptr<TDenseDays> built(new TDenseDays);  // left unset: filled below
+  built->Counted[0] = 0;
+  for (std::size_t k = 0; k < kDenseWords; ++k) {
+    const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
+    built->Words[k] = Rules.Compute(start, HolidayBits(Rules.Formula, start, 64));
+    built->Counted[k + 1] =
+        built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
+  }
+  built->Total = built->Counted[kDenseWords];
+  // Day by day, the date stepped along: ranks, and each business day's date.
+  std::int32_t rank = 0;
+  chr::year_month_day date = CivilDay(kDenseFirstDay);
+  for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
+    const bool business = built->Words[i / 64] >> (i % 64) & 1;
+    if (i % 64 == 0) rank = 0;
+    built->RankInWord[i] =
+        static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
+    if (business) {
+      built->RankToDate[static_cast<std::size_t>(built->Counted[i / 64] + rank)] = date;
+      ++rank;
+    }
+    date = NextDate(date);
+  }
+  return built.release();
+}
+
+}  // namespace calendar

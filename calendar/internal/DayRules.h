@@ -1,0 +1,81 @@
+// What closes a day of a calendar, asked of one day or of 64 days at once:
+// the weekend, the days its institution closes every year, the closed and
+// open ranges (the institution's single closed days among the closed ones)
+// and the holidays.
+// Internal to the library.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+#include "calendar/Equinox.h"
+#include "calendar/internal/BusinessBits.h"
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/Institutions.h"
+
+namespace calendar {
+
+struct TDayRules {
+  TEquinoxFormula Formula;
+  std::span<const TYearClosure> Closures;  // the institution's days closed every year
+  std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
+  std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
+  TRangeList Closed, Open;
+  bool OnlyOpen;  // every day of the week is closed: the open days are the business days
+
+  // Bit i: day Start + i is a business day, Holidays giving the holidays
+  // among them. Days outside 0001..9999 are not.
+  TWord Compute(TDayNumber Start, TWord Holidays) const {
+    TWord valid = kAll;
+    if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
+    if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
+    if (valid == 0) return 0;
+    TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
+    if (!Closures.empty()) {
+      const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
+      for (const int y : {year, year + 1}) {
+        const TDayNumber first = FirstDayOfYear(y), next = FirstDayOfYear(y + 1);
+        for (const TYearClosure& closure : Closures) {
+          const TDayNumber d = closure.DayOf(first, next);
+          if (closure.Applies(y) && d >= Start && d < Start + 64) closed |= TWord{1} << (d - Start);
+        }
+      }
+    }
+    const TWord open = Open.Bits(Start) & valid;
+    return open | (valid & ~closed & ~open & ~Holidays);
+  }
+
+  // Up to 64 days from Start, all in one year that does not fail.
+  TWord Chunk(TDayNumber Start, unsigned Count) const {
+    TWord bits = Compute(Start, HolidayBits(Formula, Start, Count));
+    return Count < 64 ? bits & ~(kAll << Count) : bits;
+  }
+
+  // Day (0001..9999) by the rules of precedence, its holiday asked last.
+  bool IsBusinessByDay(TDayNumber Day) const {
+    if (Open.Contains(Day)) return true;
+    if (WeekendMask >> WeekdayOf(Day) & 1) return false;
+    if (!Closures.empty() && IsYearClosure(Day)) return false;
+    if (Closed.Contains(Day)) return false;
+    return HolidayCode(Formula, Day) == 0;
+  }
+
+  // Whether Day is one of the institution's days closed every year.
+  bool IsYearClosure(TDayNumber Day) const {
+    const int year = static_cast<int>(CivilDay(Day).year());
+    const TDayNumber first = FirstDayOfYear(year), next = FirstDayOfYear(year + 1);
+    for (const TYearClosure& closure : Closures) {
+      if (closure.Applies(year) && closure.DayOf(first, next) == Day) return true;
+    }
+    return false;
+  }
+
+  // Whether some closed or open range has a day in [First, End).
+  bool RangesTouch(TDayNumber First, TDayNumber End) const {
+    return Closed.Touches(First, End) || Open.Touches(First, End);
+  }
+};
+
+}  // namespace calendar

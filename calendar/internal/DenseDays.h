@@ -1,0 +1,104 @@
+// The business days of 1949..2150 as words (see kDenseFirstDay), with a
+// running count of their bits and the day of each business day by its rank:
+// built once, on the query that finds them worth building. Internal to the
+// library.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+#include "calendar/internal/DayRules.h"
+
+namespace calendar {
+
+// Arrays of fixed size, so that a lookup is one address away from the
+// record; the tail of RankToDate past Total is never written (nor touched).
+struct TDenseDays {
+  std::array<TWord, kDenseWords> Words;
+  std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
+  // By day: the business days before it in its word, and kBusinessMark
+  // when it is one itself.
+  std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
+  static constexpr std::uint8_t kBusinessMark = 0x80;
+  std::int32_t Total;  // the business days
+  std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+
+  TDayNumber RankToDay(std::int64_t Rank) const {
+    return DayNumber(std::chrono::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
+  }
+
+  bool IsBusiness(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+    return Words[i / 64] >> (i % 64) & 1;
+  }
+
+  // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
+  // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
+  std::int64_t RankOfBusinessDay(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+    const std::uint8_t inWord = RankInWord[i];
+    if (!(inWord & kBusinessMark)) return -1;
+    return Counted[i / 64] + (inWord & ~kBusinessMark);
+  }
+
+  // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
+  std::int64_t CountTo(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
+    if (i == 64 * kDenseWords) return Total;
+    return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
+  }
+};
+
+// A calendar's dense days, built on demand from its rules; only for the
+// formula sets of the day table.
+class TDenseTable {
+ public:
+  explicit TDenseTable(const TDayRules& Rules) : Rules(Rules), InDayTable(InTable(Rules.Formula)) {}
+  TDenseTable(const TDenseTable&) = delete;
+  TDenseTable& operator=(const TDenseTable&) = delete;
+  ~TDenseTable() { delete Pointer.load(std::memory_order_relaxed); }
+
+  bool Has() const { return InDayTable; }
+  bool Contains(TDayNumber Day) const {
+    return Has() && Day >= kDenseFirstDay && Day < kDenseEndDay;
+  }
+
+  // The days once built; nullptr before.
+  const TDenseDays* Built() const { return Pointer.load(std::memory_order_acquire); }
+
+  const TDenseDays& Get() const {
+    const TDenseDays* dense = Built();
+    if (dense == nullptr) [[unlikely]] {
+      std::call_once(Once, [this] { Pointer.store(Build(Rules), std::memory_order_release); });
+      dense = Built();
+    }
+    return *dense;
+  }
+
+  // The dense days once they are worth building: a calendar asked once
+  // about 1949..2150 (a command line's one query) answers from the day
+  // table, one asked again and again builds them.
+  const TDenseDays* IfWorth() const {
+    const TDenseDays* dense = Built();
+    if (dense != nullptr) [[likely]] return dense;
+    return AskedAgain();
+  }
+
+ private:
+  static constexpr unsigned kAsksBeforeDense = 8;
+  static const TDenseDays* Build(const TDayRules& Rules);
+  // Counts a query before the days are built; builds them on the
+  // kAsksBeforeDense-th. Out of line: the queries inline IfWorth.
+  const TDenseDays* AskedAgain() const;
+
+  const TDayRules& Rules;
+  const bool InDayTable;  // the formula set is one of the day table's
+  mutable std::once_flag Once;
+  mutable std::atomic<const TDenseDays*> Pointer{nullptr};
+  mutable std::atomic<unsigned> Asks{0};
+};
+
+}  // namespace calendar

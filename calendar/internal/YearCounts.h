@@ -1,0 +1,66 @@
+// The business days of whole years, from the summaries of their holidays
+// (the day table's TYearSummary): what a count or search skips a year at a
+// time with. Internal to the library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "calendar/internal/DayRules.h"
+
+namespace calendar {
+
+class TYearCounts {
+ public:
+  explicit TYearCounts(const TDayRules& Rules);
+  TYearCounts(const TYearCounts&) = delete;
+  TYearCounts& operator=(const TYearCounts&) = delete;
+
+  // The year's summary where its holidays are known without the rules;
+  // kYearFails where they are not.
+  TYearSummary Summary(int Year) const {
+    if (Year < kCodeFirstYear) return kYearKnown;
+    if (!InTable(Formula)) return kYearFails;
+    return YearSummary(Formula, Year);
+  }
+
+  // Whether the days of Year go by the rules, day by day.
+  bool YearFails(int Year) const {
+    if (Year < kCodeFirstYear) return false;
+    if (!InTable(Formula)) return true;
+    return (YearDays(Formula, Year) & kYearFails) != 0;
+  }
+
+  // The business days of a whole year that no range touches, from the
+  // summary of its holidays.
+  std::int64_t WholeYear(const TYearSpan& Y, TYearSummary Summary) const;
+
+  // The business days of whole years from Y, while they end by To, no range
+  // touches them and their holidays are known without the rules; Y and Day
+  // move past them.
+  std::int64_t CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const;
+
+  // Business days in [From, To) before 1948, which has no holiday, where no
+  // range touches them.
+  std::int64_t CountBeforeHolidays(TDayNumber From, TDayNumber To) const;
+
+ private:
+  // The days outside the weekend among Length days from a day of weekday First.
+  std::int64_t PlainDays(unsigned First, std::int64_t Length) const;
+  // The institution's days closed in Year (of Length days from weekday
+  // First) that are no weekend day and no holiday, negated.
+  std::int64_t ClosureDays(int Year, unsigned First, unsigned Length, TYearSummary Summary) const;
+
+  // The rules' values a count reads, kept here, one address away.
+  const TEquinoxFormula Formula;
+  const std::uint8_t WeekendMask;
+  const std::span<const TYearClosure> Closures;
+  const bool SummaryOnly;  // see TInstitutionRules
+  // By the first weekday and the length (365, 366): the days outside the
+  // weekend in a year, and (with SummaryOnly) the institution's days among
+  // them, negated, when none is a holiday.
+  std::array<std::array<std::int32_t, 2>, 7> PlainYears{};
+  std::array<std::array<std::int32_t, 2>, 7> ClosureYears{};
+};
+
+}  // namespace calendar

@@ -1,0 +1,252 @@
+// The calendars of the institutions: each closed day with its reason and
+// source, the year edges of their history, and the counts and searches that
+// skip years (from the year summaries) against the days one by one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+
+namespace calendar {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::array kInstitutions{TInstitution::National, TInstitution::Banks,
+                                   TInstitution::Government, TInstitution::Exchange};
+
+TBusinessCalendar CalendarOf(TInstitution Institution, TEquinoxFormula Formula = efEphemeris) {
+  TBusinessCalendar calendar(Formula);
+  return calendar.SetInstitution(Institution);
+}
+
+// The keys of the reasons of Day, joined: "holiday+market_holiday".
+std::string KeysOf(const TBusinessCalendar& Calendar, year_month_day Day) {
+  std::string keys;
+  for (const TClosedReason& reason : Calendar.ClosedReasons(Day)) {
+    if (!keys.empty()) keys += '+';
+    keys += reason.Key;
+  }
+  return keys;
+}
+
+// Each row: a day, and its reasons under each calendar, in the order of
+// kInstitutions ("" for a business day).
+struct TRow {
+  year_month_day Day;
+  std::array<const char*, 4> Keys;
+};
+
+TEST(Institutions, EveryClosedDayWithItsReasons) {
+  const TRow kRows[] = {
+      // Banks: 12-31, 01-02, 01-03; the government also 12-29, 12-30 (the
+      // year's end 2019/2020, Monday to Friday); the exchange as banks.
+      {2019y / December / 27, {"", "", "", ""}},
+      {2019y / December / 30, {"", "", "government_holiday", ""}},
+      {2019y / December / 31, {"", "bank_holiday", "government_holiday", "market_holiday"}},
+      {2020y / January / 1,
+       {"holiday", "holiday", "holiday+government_holiday", "holiday+market_holiday"}},
+      {2020y / January / 2, {"", "bank_holiday", "government_holiday", "market_holiday"}},
+      {2020y / January / 3, {"", "bank_holiday", "government_holiday", "market_holiday"}},
+      {2020y / January / 6, {"", "", "", ""}},
+      // 01-02 as a substitute holiday, 2017; a weekend closure, 2022-01-02.
+      {2017y / January / 2,
+       {"holiday", "holiday+bank_holiday", "holiday+government_holiday", "holiday+market_holiday"}},
+      {2022y / January / 2,
+       {"weekend", "weekend+bank_holiday", "weekend+government_holiday",
+        "weekend+market_holiday"}},
+      // The exchange closed 12-29 and 12-30 until 1988, and opened them from 1989.
+      {1988y / December / 29, {"", "", "government_holiday", "market_holiday"}},
+      {1988y / December / 30, {"", "", "government_holiday", "market_holiday"}},
+      {1989y / December / 29, {"", "", "government_holiday", ""}},
+      {1947y / December / 29, {"", "", "government_holiday", "market_holiday"}},
+      // Before the law of 1948 no day is a holiday: 01-01 is closed by the
+      // government and the exchange only.
+      {1948y / January / 1, {"", "", "government_holiday", "market_holiday"}},
+      {1949y / January / 1,
+       {"weekend+holiday", "weekend+holiday", "holiday+weekend+government_holiday",
+        "holiday+weekend+market_holiday"}},
+      // The exchange's own days.
+      {1951y / February / 15, {"", "", "", "closed_not_recorded"}},
+      {1953y / February / 9, {"", "", "", "closed_not_recorded"}},
+      {1954y / October / 26, {"", "", "", "closed_not_recorded"}},
+      {2020y / October / 1, {"", "", "", "trading_halt"}},
+      {2020y / October / 2, {"", "", "", ""}},
+  };
+  for (std::size_t i = 0; i < kInstitutions.size(); ++i) {
+    const TBusinessCalendar calendar = CalendarOf(kInstitutions[i]);
+    for (const TRow& row : kRows) {
+      std::string expected = row.Keys[i];
+      // Holiday and weekend come first, in that order.
+      if (expected.starts_with("weekend+holiday"))
+        expected = "holiday+weekend" + expected.substr(15);
+      EXPECT_EQ(KeysOf(calendar, row.Day), expected)
+          << FormatIsoDate(row.Day) << " " << InstitutionName(kInstitutions[i]);
+      EXPECT_EQ(calendar.IsBusinessDay(row.Day), expected.empty())
+          << FormatIsoDate(row.Day) << " " << InstitutionName(kInstitutions[i]);
+    }
+  }
+}
+
+TEST(Institutions, ReasonsCarryTheirTextAndSource) {
+  const TReasonSource exchange{"tokyo_stock_exchange", "東京証券取引所", "Tokyo Stock Exchange"};
+  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(2020y / October / 1),
+            (std::vector<TClosedReason>{
+                {TClosedReasonKind::TradingHalt, "trading_halt", "売買停止", "trading halt", exchange}}));
+  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1953y / February / 9),
+            (std::vector<TClosedReason>{{TClosedReasonKind::NotRecorded, "closed_not_recorded",
+                                         "理由の記録のない休業", "closed, reason not recorded",
+                                         exchange}}));
+  EXPECT_EQ(CalendarOf(TInstitution::Banks).ClosedReasons(2019y / December / 31).at(0).Source,
+            (TReasonSource{"banking_act_order_article_5", "銀行法施行令 第5条",
+                           "Banking Act Enforcement Order, Article 5"}));
+  EXPECT_EQ(CalendarOf(TInstitution::Government).ClosedReasons(2019y / December / 30).at(0).Source,
+            (TReasonSource{"administrative_organs_holidays_act_article_1",
+                           "行政機関の休日に関する法律 第1条",
+                           "Act on Holidays of Administrative Organs, Article 1"}));
+  const std::vector<TClosedReason> newYear =
+      CalendarOf(TInstitution::National).ClosedReasons(2020y / January / 1);
+  ASSERT_EQ(newYear.size(), 1u);
+  EXPECT_EQ(newYear[0].Japanese, "元日");
+  EXPECT_EQ(newYear[0].English, "New Year's Day");
+  EXPECT_EQ(newYear[0].Source.Japanese, "国民の祝日に関する法律");
+
+  // A day closed by hand and then opened keeps its reasons, and is a business day.
+  TBusinessCalendar opened = CalendarOf(TInstitution::Exchange);
+  opened.AddClosed(2020y / October / 1).AddOpen(2020y / October / 1);
+  EXPECT_EQ(KeysOf(opened, 2020y / October / 1), "trading_halt+closed");
+  EXPECT_TRUE(opened.IsBusinessDay(2020y / October / 1));
+}
+
+TEST(Institutions, NamesAndTheBanksSwitch) {
+  for (const TInstitution institution : kInstitutions)
+    EXPECT_EQ(InstitutionNamed(InstitutionName(institution)), institution);
+  EXPECT_EQ(InstitutionNamed("Banks"), std::nullopt);
+  EXPECT_EQ(InstitutionNamed(""), std::nullopt);
+
+  TBusinessCalendar calendar;
+  EXPECT_EQ(calendar.SetBankHolidays(true).Institution(), TInstitution::Banks);
+  EXPECT_EQ(calendar.BusinessDaysBetween(2019y / January / 1, 2020y / January / 1), 241);
+  EXPECT_EQ(calendar.SetBankHolidays(false).Institution(), TInstitution::National);
+  EXPECT_EQ(calendar.BusinessDaysBetween(2019y / January / 1, 2020y / January / 1), 244);
+  EXPECT_THROW(calendar.SetInstitution(static_cast<TInstitution>(4)), std::invalid_argument);
+  EXPECT_EQ(calendar.Institution(), TInstitution::National);
+}
+
+// Deadlines move to the next day the offices are open (Article 2 of the act).
+TEST(Institutions, GovernmentDeadlineMovesPastTheYearsEnd) {
+  const TBusinessCalendar government = CalendarOf(TInstitution::Government);
+  EXPECT_EQ(government.Adjust(2026y / December / 29, TRoll::Following), 2027y / January / 4);
+  EXPECT_EQ(government.Adjust(2025y / December / 28, TRoll::Following), 2026y / January / 5);
+  EXPECT_EQ(government.Adjust(2026y / December / 28, TRoll::Following), 2026y / December / 28);
+  EXPECT_EQ(government.Advance(2026y / December / 28, 1), 2027y / January / 4);
+  EXPECT_EQ(government.BusinessDaysBetween(2026y / December / 28, 2027y / January / 5), 2);
+}
+
+// A calendar that has built its dense days, by asking about 1949..2150 often.
+TBusinessCalendar Warmed(TBusinessCalendar Calendar) {
+  for (int i = 0; i < 16; ++i) (void)Calendar.IsBusinessDay(2000y / January / (i + 1));
+  return Calendar;
+}
+
+// Whether the days one calendar closes beyond another's are the expected
+// ones, day by day, and the counts and searches over whole years (the year
+// summaries) and over spans that end inside years give what the days give.
+TEST(Institutions, CalendarsAgreeWhereTheyShould) {
+  const auto inYears = [](year_month_day Day, std::initializer_list<month_day> Days) {
+    return std::ranges::find(Days, month_day{Day.month(), Day.day()}) != Days.end();
+  };
+  const auto special = [](year_month_day Day) {
+    return Day == 1951y / February / 15 || Day == 1953y / February / 9 ||
+           Day == 1954y / October / 26 || Day == 2020y / October / 1;
+  };
+  const int kYears[] = {1, 1600, 1947, 1948, 1949, 1950, 1951, 1953, 1954, 1955,
+                        1987, 1988, 1989, 2016, 2017, 2019, 2020, 2022, 2149, 2150,
+                        2151, 2152, 2299, 2300, 5000, 9998};
+  for (const bool emptyWeekend : {false, true}) {
+    for (const TInstitution institution : kInstitutions) {
+      const auto make = [&](TInstitution Which) {
+        TBusinessCalendar calendar = CalendarOf(Which, efPrevious);
+        if (emptyWeekend) calendar.SetWeekend({});
+        return calendar;
+      };
+      const TBusinessCalendar national = make(TInstitution::National);
+      const TBusinessCalendar plain = make(institution);
+      const TBusinessCalendar warmed = Warmed(make(institution));
+      for (const int year : kYears) {
+        const year_month_day first = std::chrono::year{year} / January / 1;
+        const year_month_day next = std::chrono::year{year + 1} / January / 1;
+        std::int64_t open = 0;
+        std::vector<year_month_day> business;
+        for (sys_days d{first}; d < sys_days{next}; d += days{1}) {
+          const year_month_day day{d};
+          bool closes = false;
+          switch (institution) {
+            case TInstitution::National: break;
+            case TInstitution::Banks:
+              closes = inYears(day, {January / 2, January / 3, December / 31});
+              break;
+            case TInstitution::Government:
+              closes = inYears(day, {January / 1, January / 2, January / 3, December / 29,
+                                     December / 30, December / 31});
+              break;
+            case TInstitution::Exchange:
+              closes = inYears(day, {January / 1, January / 2, January / 3, December / 31}) ||
+                       (year <= 1988 && inYears(day, {December / 29, December / 30})) ||
+                       special(day);
+              break;
+          }
+          const bool expected = national.IsBusinessDay(day) && !closes;
+          ASSERT_EQ(plain.IsBusinessDay(day), expected)
+              << FormatIsoDate(day) << " " << InstitutionName(institution);
+          ASSERT_EQ(warmed.IsBusinessDay(day), expected) << FormatIsoDate(day);
+          ASSERT_EQ(KeysOf(plain, day).empty(), expected) << FormatIsoDate(day);
+          open += expected;
+          if (expected) business.push_back(day);
+        }
+        const std::string what = std::to_string(year) + " " + std::string(InstitutionName(institution)) +
+                                 (emptyWeekend ? " no weekend" : "");
+        // Fresh calendars answer from the year summaries, warmed ones from
+        // the dense days within 1949..2150.
+        EXPECT_EQ(make(institution).BusinessDaysBetween(first, next), open) << what;
+        EXPECT_EQ(warmed.BusinessDaysBetween(first, next), open) << what;
+        // Reversed: (first, next], negated.
+        EXPECT_EQ(make(institution).BusinessDaysBetween(next, first),
+                  -(open - plain.IsBusinessDay(first) + plain.IsBusinessDay(next)))
+            << what;
+        const year_month_day mid = std::chrono::year{year} / July / 1;
+        const auto firstHalf = std::ranges::count_if(
+            business, [&](year_month_day D) { return sys_days{D} < sys_days{mid}; });
+        EXPECT_EQ(make(institution).BusinessDaysBetween(mid, next), open - firstHalf) << what;
+        ASSERT_FALSE(business.empty());
+        const std::int64_t last = static_cast<std::int64_t>(business.size()) - 1;
+        // From the last business day of the year before, across the whole year.
+        if (year > 1) {
+          const year_month_day before = make(institution).Adjust(
+              year_month_day{sys_days{first} - days{1}}, TRoll::Preceding);
+          EXPECT_EQ(make(institution).Advance(before, open), business.back()) << what;
+          EXPECT_EQ(make(institution).Advance(business.back(), -open), before) << what;
+        }
+        EXPECT_EQ(make(institution).Advance(business.back(), -last), business.front()) << what;
+        EXPECT_EQ(warmed.Advance(business.front(), last), business.back()) << what;
+      }
+      // Across centuries: the count of the whole span is the sum of its years'.
+      const year_month_day from = 1900y / March / 3, to = 2260y / October / 1;
+      std::int64_t byYears = make(institution).BusinessDaysBetween(from, 1901y / January / 1);
+      for (int y = 1901; y < 2260; ++y)
+        byYears += make(institution).BusinessDaysBetween(std::chrono::year{y} / January / 1,
+                                                         std::chrono::year{y + 1} / January / 1);
+      byYears += make(institution).BusinessDaysBetween(2260y / January / 1, to);
+      EXPECT_EQ(make(institution).BusinessDaysBetween(from, to), byYears);
+      EXPECT_EQ(make(institution).Advance(from, byYears - 1, TRoll::Following),
+                make(institution).Adjust(year_month_day{sys_days{to} - days{1}}, TRoll::Preceding));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calendar
