@@ -133,8 +133,8 @@ std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day 
   for (const TClosedDay& closed : institution.Days) {
     if (closed.Day == day) reasons.push_back(DayReason(institution, closed.Kind));
   }
-  const bool added = std::ranges::any_of(
-      Closed, [day](const TRange& Range) { return Range.First <= day && day <= Range.Last; });
+  const bool added = std::any_of(
+      Closed.begin(), Closed.end(), [day](const TRange& Range) { return Range.First <= day && day <= Range.Last; });
   if (added) reasons.push_back({TClosedReasonKind::Closed, "closed", "休業日", "closed day", {}});
   return reasons;
 }

@@ -8,7 +8,7 @@ TYearCounts::TYearCounts(const TDayRules& Rules)
     : Formula(Rules.Formula),
       WeekendMask(Rules.WeekendMask),
       Closures(Rules.Closures),
-      SummaryOnly(std::ranges::all_of(Rules.Closures, [](const TYearClosure& C) {
+      SummaryOnly(std::all_of(Rules.Closures.begin(), Rules.Closures.end(), [](const TYearClosure& C) {
         return C.LastYear == 9999 && C.SummaryBit >= 0;
       })) {
   for (unsigned first = 0; first < 7; ++first) {
