@@ -28,7 +28,8 @@ import threading
 import numpy as np
 
 from . import _core
-from ._convert import NAT, as_dates, to_date, to_day, to_days, today_in_japan
+from ._convert import (NAT, as_dates, offset_array, to_date, to_day, to_days,
+                       today_in_japan)
 from ._core import BusinessDayError
 from ._files import read_day_files
 
@@ -269,6 +270,8 @@ def autumnal_equinox_day(year, formula="ephemeris"):
 def _year(year):
     if not isinstance(year, (int, np.integer)) or isinstance(year, (bool, np.bool_)):
         raise TypeError(f"year must be an int, got {type(year).__name__}")
+    if not 1 <= year <= 9999:
+        raise ValueError(f"year {year} is outside 1..9999")
     return int(year)
 
 
@@ -335,13 +338,10 @@ def _broadcast(first, second, second_kind):
         other, other_shape, other_scalar = to_days(second)
         other = other.reshape(other_shape)
     else:
-        other = np.asarray(second)
-        if other.dtype.kind not in "iu":
-            raise TypeError(f"offsets must be integers, got {other.dtype}")
+        other = offset_array(second)
         other_scalar = other.ndim == 0
-        other = other.astype(np.int64, copy=False)
     a, b = np.broadcast_arrays(days.reshape(shape), other)
-    return (np.ascontiguousarray(a.ravel()), np.ascontiguousarray(b.ravel()),
+    return (np.require(a.ravel(), np.int64, "CA"), np.require(b.ravel(), np.int64, "CA"),
             a.shape, scalar and other_scalar)
 
 
@@ -390,6 +390,9 @@ class BusinessCalendar:
 
     @classmethod
     def _of(cls, core):
+        if type(core) is not _core.BusinessCalendar:
+            raise TypeError(f"a BusinessCalendar is made of a shunshu._core.BusinessCalendar, "
+                            f"got {type(core).__name__}")
         calendar = cls.__new__(cls)
         object.__setattr__(calendar, "_core", core)
         return calendar

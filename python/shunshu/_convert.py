@@ -187,6 +187,35 @@ def day_array(value):
     raise TypeError(f"expected dates, got an array of {array.dtype}")
 
 
+_INT64_MAX = np.iinfo(np.int64).max
+
+
+def offset_array(value):
+    """Offsets as an int64 array (0-d for a scalar); OverflowError past int64.
+
+    Integers of every width and signedness are taken, as Python ints, numpy
+    integers or arrays of them; numpy would wrap 2**64 - 1 into -1.
+    """
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("offsets must be integers, got bool")
+    if isinstance(value, int):
+        if not -_INT64_MAX - 1 <= value <= _INT64_MAX:
+            raise OverflowError(f"offset {value} does not fit int64")
+        return np.array(value, dtype=np.int64)
+    array = np.asarray(value)
+    kind = array.dtype.kind
+    if kind == "O" and all(type(v) is int for v in array.flat):
+        for v in array.flat:
+            if not -_INT64_MAX - 1 <= v <= _INT64_MAX:
+                raise OverflowError(f"offset {v} does not fit int64")
+        return array.astype(np.int64)
+    if kind not in "iu":
+        raise TypeError(f"offsets must be integers, got {array.dtype}")
+    if kind == "u" and array.dtype.itemsize == 8 and array.size and array.max() > np.uint64(_INT64_MAX):
+        raise OverflowError(f"offset {int(array.max())} does not fit int64")
+    return array.astype(np.int64, copy=False)
+
+
 def to_days(value):
     """(days, shape, scalar): the day numbers of value, flat and contiguous.
 
@@ -196,7 +225,9 @@ def to_days(value):
     if day is not _NOT_SCALAR:
         return np.array([day], dtype=np.int64), (), True
     days = day_array(value)
-    return np.ascontiguousarray(days.ravel()), days.shape, False
+    # An array that is not contiguous, or not aligned (numpy.frombuffer at an
+    # odd offset), is copied: the extension reads whole int64s.
+    return np.require(days.ravel(), np.int64, "CA"), days.shape, False
 
 
 def to_day(value):

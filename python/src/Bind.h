@@ -58,8 +58,9 @@ inline std::int64_t DayNumberOf(std::chrono::year_month_day Date) {
 // std::invalid_argument for another.
 calendar::TEquinoxFormula FormulaOf(int Number);
 
-// Throws std::invalid_argument unless Out has Size elements; What names the
-// argument in the message.
+// Throws std::invalid_argument unless Out is one-dimensional with Size
+// elements, each at an address of its alignment; What names the argument in
+// the message.
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What);
 
 void BindHolidayList(py::module_& Module);

@@ -219,15 +219,72 @@ void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&&
   for (py::ssize_t i = 0; i < Size; ++i) Body(i, table);
 }
 
+// The value of one field of a calendar's state, or ValueError naming it.
+template <typename T>
+T StateField(const py::handle& Value, const char* What, const char* Expected) {
+  try {
+    return Value.cast<T>();
+  } catch (const py::cast_error&) {
+    throw py::value_error(std::string("bad BusinessCalendar state: ") + What + " must be " +
+                          Expected + ", got " + std::string(py::str(py::type::of(Value).attr("__name__"))));
+  }
+}
+
+// A calendar of a state as State gives it; ValueError names what is wrong.
+TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Banks,
+                              const py::handle& Weekend, const py::handle& Closed,
+                              const py::handle& Open) {
+  if (!py::isinstance<py::bool_>(Banks))
+    throw py::value_error("bad BusinessCalendar state: banks must be a bool");
+  const int formula = StateField<int>(Formula, "formula", "an int in 0..2");
+  if (formula < 0 || formula > 2)
+    throw py::value_error("bad BusinessCalendar state: formula " + std::to_string(formula) +
+                          " is outside 0..2");
+  const int weekend = StateField<int>(Weekend, "weekend", "an int in 0..127");
+  if (weekend < 0 || weekend > 0x7F)
+    throw py::value_error("bad BusinessCalendar state: weekend mask " + std::to_string(weekend) +
+                          " is outside 0..127");
+  TSpans spans[2] = {StateField<TSpans>(Closed, "closed", "a list of (first, last) day numbers"),
+                     StateField<TSpans>(Open, "open", "a list of (first, last) day numbers")};
+  for (int which = 0; which < 2; ++which) {
+    for (const auto& [first, last] : spans[which]) {
+      // A reversed span is the library's to name, in dates.
+      if (first < kFirstDayNumber || first > kLastDayNumber || last < kFirstDayNumber ||
+          last > kLastDayNumber)
+        throw py::value_error(std::string("bad BusinessCalendar state: the ") +
+                              (which == 0 ? "closed" : "open") + " span (" + std::to_string(first) +
+                              ", " + std::to_string(last) +
+                              ") reaches outside the day numbers of 0001-01-01..9999-12-31");
+    }
+  }
+  return TPyBusinessCalendar(formula, Banks.cast<bool>(), weekend, std::move(spans[0]),
+                             std::move(spans[1]));
+}
+
 }  // namespace
 
 void BindBusinessCalendar(py::module_& Module) {
-  py::class_<TPyBusinessCalendar>(Module, "BusinessCalendar",
-                                  "calendar::TBusinessCalendar on day numbers; immutable.")
-      .def(py::init<int, bool, int, TSpans, TSpans>(), py::arg("formula"), py::arg("banks"),
-           py::arg("weekend"), py::arg("closed"), py::arg("open"),
-           "Weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
-           "(first, last) day-number pairs, both included.")
+  // __new__ builds the whole object, so that no path from Python, a pickle
+  // included, leaves one whose C++ calendar was never made; __init__ has
+  // nothing left to do (tp_init below). A pickle holds the arguments of
+  // __new__.
+  py::class_<TPyBusinessCalendar> type(Module, "BusinessCalendar",
+                                       "calendar::TBusinessCalendar on day numbers; immutable.",
+                                       py::is_final());
+  type.def_static(
+          "__new__",
+          [](const py::handle&, const py::handle& Formula, const py::handle& Banks,
+             const py::handle& Weekend, const py::handle& Closed, const py::handle& Open) {
+            return FromState(Formula, Banks, Weekend, Closed, Open);
+          },
+          py::arg("cls"), py::arg("formula"), py::arg("banks"), py::arg("weekend"),
+          py::arg("closed"), py::arg("open"),
+          "Weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
+          "(first, last) day-number pairs, both included. A bad value raises ValueError.")
+      .def("__reduce__",
+           [](const TPyBusinessCalendar& Self) {
+             return py::make_tuple(py::type::of<TPyBusinessCalendar>(), Self.State());
+           })
       .def_property_readonly("formula", &TPyBusinessCalendar::Formula)
       .def_property_readonly("banks", &TPyBusinessCalendar::BankHolidays)
       .def_property_readonly("weekend", &TPyBusinessCalendar::WeekendMask)
@@ -236,6 +293,7 @@ void BindBusinessCalendar(py::module_& Module) {
       .def(
           "is_business_day",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table) {
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             bool* out = Out.mutable_data();
@@ -250,6 +308,7 @@ void BindBusinessCalendar(py::module_& Module) {
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, int Roll, TDayArray& Out,
              bool Table) {
             const TRollChoice roll = RollOf(Roll);
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             std::int64_t* out = Out.mutable_data();
@@ -264,7 +323,9 @@ void BindBusinessCalendar(py::module_& Module) {
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, const TDayArray& Counts,
              int Roll, TDayArray& Out, bool Table) {
             const TRollChoice roll = RollOf(Roll);
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Counts, Days.size(), "counts");
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             const std::int64_t* counts = Counts.data();
@@ -280,6 +341,7 @@ void BindBusinessCalendar(py::module_& Module) {
           "business_days_between",
           [](const TPyBusinessCalendar& Self, const TDayArray& Begin, const TDayArray& End,
              TDayArray& Out, bool Table) {
+            RequireSize(Begin, Begin.size(), "begin");
             RequireSize(End, Begin.size(), "end");
             RequireSize(Out, Begin.size(), "out");
             const std::int64_t* begin = Begin.data();
@@ -291,15 +353,18 @@ void BindBusinessCalendar(py::module_& Module) {
           },
           py::arg("begin"), py::arg("end"), py::arg("out"), py::arg("table") = true,
           "Writes into out the business days in [begin, end) of each pair; (end, begin], "
-          "negated, when end < begin.")
-      .def(py::pickle(
-          [](const TPyBusinessCalendar& Self) { return Self.State(); },
-          [](const py::tuple& State) {
-            if (State.size() != 5) throw std::invalid_argument("bad BusinessCalendar state");
-            return TPyBusinessCalendar(State[0].cast<int>(), State[1].cast<bool>(),
-                                       State[2].cast<int>(), State[3].cast<TSpans>(),
-                                       State[4].cast<TSpans>());
-          }));
+          "negated, when end < begin.");
+
+  // The base's __new__, pybind11_object.__new__(BusinessCalendar), would
+  // make an instance without its calendar. Python refuses it as "not safe"
+  // when the type's own tp_new is a function of its own, not the slot that
+  // calls __new__; this one calls the __new__ above all the same.
+  auto* object = reinterpret_cast<PyTypeObject*>(type.ptr());
+  static newfunc callNew = object->tp_new;
+  object->tp_new = [](PyTypeObject* Type, PyObject* Args, PyObject* Kwargs) {
+    return callNew(Type, Args, Kwargs);
+  };
+  object->tp_init = [](PyObject*, PyObject*, PyObject*) { return 0; };
 }
 
 }  // namespace shunshu_py

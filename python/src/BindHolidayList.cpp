@@ -92,6 +92,7 @@ void WithHoliday(const THolidayIndex* Index, calendar::TEquinoxFormula Formula, 
 template <typename TMake>
 void FillObjects(const TDayArray& Days, py::array& Out, int Formula, bool Table, TMake&& Make) {
   const calendar::TEquinoxFormula formula = FormulaOf(Formula);
+  RequireSize(Days, Days.size(), "days");
   RequireSize(Out, Days.size(), "out");
   if (Out.dtype().kind() != 'O' || !(Out.flags() & py::array::c_style) || !Out.writeable())
     throw py::type_error("out must be a writeable contiguous object array");
@@ -154,6 +155,7 @@ void BindHolidayList(py::module_& Module) {
       "is_holiday",
       [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table) {
         const calendar::TEquinoxFormula formula = FormulaOf(Formula);
+        RequireSize(Days, Days.size(), "days");
         RequireSize(Out, Days.size(), "out");
         const std::int64_t* days = Days.data();
         bool* out = Out.mutable_data();

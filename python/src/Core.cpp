@@ -34,6 +34,10 @@ void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
     throw std::invalid_argument(std::string(What) + " must be one-dimensional with " +
                                 std::to_string(Size) + " elements");
   }
+  // numpy makes arrays at any address (frombuffer with an offset); the loops
+  // read and write whole elements.
+  if (reinterpret_cast<std::uintptr_t>(Out.data()) % static_cast<std::uintptr_t>(Out.itemsize()) != 0)
+    throw std::invalid_argument(std::string(What) + " must be aligned");
 }
 
 namespace {

@@ -171,6 +171,23 @@ def test_bad_input_raises_with_the_message(call, error, message):
         call()
 
 
+def test_unaligned_and_strided_arrays_are_read_whole():
+    days = np.arange(np.datetime64("2026-05-01"), np.datetime64("2026-05-11"))
+    unaligned = np.frombuffer(b"\0" + days.tobytes(), "M8[D]", offset=1)
+    assert not unaligned.flags.aligned
+    offsets = np.frombuffer(b"\0" + np.ones(10, np.int64).tobytes(), np.int64, offset=1)
+    expected = BANKS.advance(days, 1)
+    np.testing.assert_array_equal(BANKS.advance(unaligned, offsets), expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(unaligned), shunshu.is_holiday(days))
+    np.testing.assert_array_equal(shunshu.holiday_name(unaligned[::3]),
+                                  shunshu.holiday_name(days[::3]))
+    np.testing.assert_array_equal(BANKS.business_days_between(unaligned, unaligned[::-1]),
+                                  BANKS.business_days_between(days, days[::-1]))
+    out = np.empty(10, bool)
+    with pytest.raises(ValueError, match="days must be aligned"):
+        _core.is_holiday(unaligned.view(np.int64), out, 2)
+
+
 def test_business_day_error_is_a_value_error():
     assert issubclass(shunshu.BusinessDayError, ValueError)
 

@@ -121,9 +121,12 @@ def test_without_a_date_the_search_starts_from_today_in_japan():
     (lambda: shunshu.next_holiday("2026-01-01", count=0), ValueError, "at least 1"),
     (lambda: shunshu.next_holiday("2026-01-01", count=1.0), TypeError, "count"),
     (lambda: shunshu.vernal_equinox_day("2026"), TypeError, "year"),
+    (lambda: shunshu.vernal_equinox_day(2**63), ValueError, "outside 1..9999"),
+    (lambda: shunshu.autumnal_equinox_day(np.int64(-1)), ValueError, "outside 1..9999"),
 ], ids=["ephemeris past 2300", "year past 2300", "business day past 2300",
         "formula fails", "unknown formula", "formula not a str", "unknown language",
-        "year 0", "bool year", "one date", "count 0", "float count", "str year"])
+        "year 0", "bool year", "one date", "count 0", "float count", "str year", "year past int64",
+        "negative numpy year"])
 def test_errors(call, error, message):
     with pytest.raises(error, match=message):
         call()
