@@ -87,6 +87,15 @@ class Holiday:
 
 _KINDS = tuple(HolidayKind)
 _DATE = datetime.date
+_DATETIME64 = np.datetime64
+# The scalar paths: one call each, NotImplemented for what is no scalar date.
+_scalar_day = _core.scalar_day
+_is_holiday_at = _core.is_holiday_at
+_holiday_name_at = _core.holiday_name_at
+_is_business_day_at = _core.is_business_day_at
+_adjust_at = _core.adjust_at
+_advance_at = _core.advance_at
+_business_days_between_at = _core.business_days_between_at
 _EPOCH_ORDINAL = _DATE(1970, 1, 1).toordinal()
 
 
@@ -106,10 +115,10 @@ def _holiday(values, date=None):
     return holiday
 
 
-# The holidays of 1949..2150 by date, one dict per formula set, built on the
-# first scalar look-up; a Holiday is immutable, so each is shared.
-_TABLE_FIRST = _DATE(1949, 1, 1)
-_TABLE_LAST = _DATE(2150, 12, 31)
+# The holidays of 1949..2150 by day number, one dict per formula set, built
+# on the first scalar look-up; a Holiday is immutable, so each is shared.
+_TABLE_FIRST = _DATE(1949, 1, 1).toordinal() - _EPOCH_ORDINAL
+_TABLE_LAST = _DATE(2150, 12, 31).toordinal() - _EPOCH_ORDINAL
 _HOLIDAY_TABLES = [None, None, None]
 _HOLIDAY_TABLES_LOCK = threading.Lock()
 
@@ -117,8 +126,8 @@ _HOLIDAY_TABLES_LOCK = threading.Lock()
 def _holiday_table(number):
     with _HOLIDAY_TABLES_LOCK:
         if _HOLIDAY_TABLES[number] is None:
-            found = _core.holidays_between(to_day(_TABLE_FIRST), to_day(_TABLE_LAST), number)
-            _HOLIDAY_TABLES[number] = {h.date: h for h in map(_holiday, found)}
+            found = _core.holidays_between(_TABLE_FIRST, _TABLE_LAST, number)
+            _HOLIDAY_TABLES[number] = {values[0]: _holiday(values) for values in found}
         return _HOLIDAY_TABLES[number]
 
 
@@ -134,18 +143,24 @@ def holiday_on(date, formula="ephemeris"):
 
     >>> shunshu.holiday_on("2026-01-01").english_name
     "New Year's Day"
+    >>> shunshu.holiday_on("2027/1/1").name
+    '元日'
 
     An array of dates gives an object array of Holiday or None.
     """
-    number = _FORMULAS.get(formula) if type(formula) is str else None
-    if number is None:
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
         number = _formula(formula)
-    if type(date) is _DATE:  # the common case: one dict look-up for 1949..2150
+    day = _scalar_day(date)
+    if day is not NotImplemented:  # one dict look-up for 1949..2150
+        if day == NAT:
+            return None
         table = _HOLIDAY_TABLES[number] or _holiday_table(number)
-        found = table.get(date)
-        if found is not None or _TABLE_FIRST <= date <= _TABLE_LAST:
+        found = table.get(day)
+        if found is not None or _TABLE_FIRST <= day <= _TABLE_LAST:
             return found
-        return _holiday(_core.holiday_on(date.toordinal() - _EPOCH_ORDINAL, number), date)
+        return _holiday(_core.holiday_on(day, number))
     days, shape, scalar = to_days(date)
     if scalar:
         return None if days[0] == NAT else _holiday(_core.holiday_on(int(days[0]), number))
@@ -232,7 +247,13 @@ def is_holiday(dates, formula="ephemeris"):
     >>> shunshu.is_holiday(numpy.array(["2026-05-06", "NaT"], "datetime64[D]"))
     array([ True, False])
     """
-    number = _formula(formula)
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
+        number = _formula(formula)
+    found = _is_holiday_at(dates, number)
+    if found is not NotImplemented:
+        return found
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
     _core.is_holiday(days, out, number)
@@ -244,9 +265,15 @@ def holiday_name(dates, lang="ja", formula="ephemeris"):
 
     lang is "ja" (振替休日) or "en" (Substitute Holiday).
     """
-    if lang not in ("ja", "en"):
+    if lang != "ja" and lang != "en":
         raise ValueError(f"unknown language {lang!r}: expected 'ja' or 'en'")
-    number = _formula(formula)
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
+        number = _formula(formula)
+    found = _holiday_name_at(dates, number, lang == "en")
+    if found is not NotImplemented:
+        return found
     days, shape, scalar = to_days(dates)
     out = _objects(days, shape,
                    lambda d, o: _core.holiday_names(d, o, number, lang == "en"))
@@ -454,6 +481,9 @@ class BusinessCalendar:
 
     def is_business_day(self, dates):
         """Whether each date is a business day: a bool, or a bool array (NaT: False)."""
+        found = _is_business_day_at(self._core, dates)
+        if found is not NotImplemented:
+            return found
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
@@ -466,7 +496,13 @@ class BusinessCalendar:
         "modified_preceding" (the modified rolls stay in the month), or one of
         numpy's spellings. Gives datetime64[D]; NaT stays NaT.
         """
-        number = _roll(roll)
+        try:
+            number = _ROLLS[roll]
+        except (KeyError, TypeError):
+            number = _roll(roll)
+        day = _adjust_at(self._core, dates, number)
+        if day is not NotImplemented:
+            return _DATETIME64(day, "D")
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=np.int64)
         self._core.adjust(days, number, out)
@@ -478,7 +514,13 @@ class BusinessCalendar:
         numpy.busday_offset's convention: advance(friday, 1) is the next
         Monday when both are business days. dates and offsets broadcast.
         """
-        number = _roll(roll)
+        try:
+            number = _ROLLS[roll]
+        except (KeyError, TypeError):
+            number = _roll(roll)
+        day = _advance_at(self._core, dates, offsets, number)
+        if day is not NotImplemented:
+            return _DATETIME64(day, "D")
         days, counts, shape, scalar = _broadcast(dates, offsets, "offsets")
         out = np.empty(days.size, dtype=np.int64)
         self._core.advance(days, counts, number, out)
@@ -490,6 +532,9 @@ class BusinessCalendar:
         numpy.busday_count's convention (numpy 1.25 and later for reversed
         spans); begin and end broadcast. NaT raises ValueError, as in numpy.
         """
+        count = _business_days_between_at(self._core, begin, end)
+        if count is not NotImplemented:
+            return count
         first, last, shape, scalar = _broadcast(begin, end, "dates")
         out = np.empty(first.size, dtype=np.int64)
         self._core.business_days_between(first, last, out)

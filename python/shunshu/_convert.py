@@ -10,6 +10,8 @@ import datetime
 
 import numpy as np
 
+from ._core import scalar_day as _core_scalar_day
+
 NAT = np.iinfo(np.int64).min
 _EPOCH_ORDINAL = datetime.date(1970, 1, 1).toordinal()
 _JAPAN = datetime.timezone(datetime.timedelta(hours=9), "JST")
@@ -134,15 +136,14 @@ def _is_pandas_nat(value):
 
 
 def _scalar_day(value):
-    """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR."""
-    if isinstance(value, str):
-        return parse_date(value)
-    if _is_pandas_nat(value):  # a datetime.datetime too
-        return NAT
-    if isinstance(value, datetime.datetime):
-        return value.date().toordinal() - _EPOCH_ORDINAL
-    if isinstance(value, datetime.date):
-        return value.toordinal() - _EPOCH_ORDINAL
+    """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR.
+
+    A str, date, datetime or Timestamp is read by the extension: a naive
+    datetime is its wall date, an aware one its instant's date in Japan.
+    """
+    day = _core_scalar_day(value)
+    if day is not NotImplemented:
+        return day
     if isinstance(value, np.datetime64):
         return int(value.astype("datetime64[D]").astype(np.int64))
     if isinstance(value, np.ndarray) and value.ndim == 0:

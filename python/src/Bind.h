@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "calendar/HolidayCalendar.h"
@@ -63,6 +64,38 @@ calendar::TEquinoxFormula FormulaOf(int Number);
 // the message.
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What);
 
+// The C++ message of an EConvertError, with the command line's spelling of a
+// formula set replaced by the keyword Python takes.
+std::string ForPython(std::string Message);
+
+// The day number of a scalar date: a datetime.date, a datetime.datetime or
+// pandas Timestamp (naive: its wall date; aware: its instant's date in Japan,
+// UTC+9), or a str in one of the command line's forms; kNaT for pandas' NaT.
+// Nothing for another object, which the Python layer reads. Throws
+// std::invalid_argument with the command line's message for a bad str.
+std::optional<std::int64_t> ScalarDay(PyObject* Value);
+
+// An offset given as a Python int (not a bool); nothing for another object.
+// Throws (OverflowError) when it does not fit int64.
+std::optional<std::int64_t> ScalarOffset(PyObject* Value);
+
+// A small Python int as an int.
+int IntArgument(PyObject* Value);
+
+// Sets the Python error of the exception being handled and returns nullptr;
+// call only in a catch block. The fast functions below take no pybind11
+// dispatch, so they translate their exceptions themselves.
+PyObject* SetPythonError() noexcept;
+
+// A METH_FASTCALL function as the PyCFunction that PyMethodDef holds.
+inline PyCFunction AsPyCFunction(PyObject* (*Function)(PyObject*, PyObject* const*, Py_ssize_t)) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
+}
+
+// Adds a METH_FASTCALL function, whose Definition lives as long as the module.
+void AddFastFunction(py::module_& Module, PyMethodDef& Definition);
+
+void BindScalar(py::module_& Module, PyObject* BusinessDayError);
 void BindHolidayList(py::module_& Module);
 void BindBusinessCalendar(py::module_& Module);
 void BindEquinox(py::module_& Module);

@@ -261,9 +261,87 @@ TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Banks
                              std::move(spans[1]));
 }
 
+const TPyBusinessCalendar& CalendarArgument(PyObject* Value) {
+  return py::handle(Value).cast<const TPyBusinessCalendar&>();
+}
+
+void RequireArguments(Py_ssize_t Count, Py_ssize_t Expected, const char* Form) {
+  if (Count != Expected) throw py::type_error(std::string("takes ") + Form);
+}
+
+// The scalar twins of the loops: (calendar, value, ...) with value one
+// scalar date; NotImplemented when a value is no scalar the extension reads.
+PyObject* IsBusinessDayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 2, "(calendar, value)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return PyBool_FromLong(self.IsBusinessDay(*day, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* AdjustAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 3, "(calendar, value, roll)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const TRollChoice roll = RollOf(IntArgument(Args[2]));
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return PyLong_FromLongLong(self.Adjust(*day, roll, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* AdvanceAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 4, "(calendar, value, offset, roll)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const TRollChoice roll = RollOf(IntArgument(Args[3]));
+    const auto offset = ScalarOffset(Args[2]);
+    if (!offset) Py_RETURN_NOTIMPLEMENTED;
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return PyLong_FromLongLong(self.Advance(*day, *offset, roll, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* BetweenAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 3, "(calendar, begin, end)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const auto begin = ScalarDay(Args[1]);
+    if (!begin) Py_RETURN_NOTIMPLEMENTED;
+    const auto end = ScalarDay(Args[2]);
+    if (!end) Py_RETURN_NOTIMPLEMENTED;
+    return PyLong_FromLongLong(self.Between(*begin, *end, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyMethodDef kIsBusinessDayAt{"is_business_day_at", AsPyCFunction(IsBusinessDayAt), METH_FASTCALL,
+                             "Whether one scalar date is a business day, or NotImplemented."};
+PyMethodDef kAdjustAt{"adjust_at", AsPyCFunction(AdjustAt), METH_FASTCALL,
+                      "The day number one scalar date rolls to, or NotImplemented."};
+PyMethodDef kAdvanceAt{"advance_at", AsPyCFunction(AdvanceAt), METH_FASTCALL,
+                       "The day number of one scalar date rolled and moved by an int offset, "
+                       "or NotImplemented."};
+PyMethodDef kBetweenAt{"business_days_between_at", AsPyCFunction(BetweenAt), METH_FASTCALL,
+                       "The business days between two scalar dates, or NotImplemented."};
+
 }  // namespace
 
 void BindBusinessCalendar(py::module_& Module) {
+  AddFastFunction(Module, kIsBusinessDayAt);
+  AddFastFunction(Module, kAdjustAt);
+  AddFastFunction(Module, kAdvanceAt);
+  AddFastFunction(Module, kBetweenAt);
   // __new__ builds the whole object, so that no path from Python, a pickle
   // included, leaves one whose C++ calendar was never made; __init__ has
   // nothing left to do (tp_init below). A pickle holds the arguments of

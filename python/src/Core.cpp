@@ -40,18 +40,12 @@ void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
     throw std::invalid_argument(std::string(What) + " must be aligned");
 }
 
-namespace {
-
-// The C++ message, with the command line's spelling of the formula set
-// replaced by the keyword Python takes.
 std::string ForPython(std::string Message) {
   static const std::string kCliSpelling = "(efNew, --formula new)";
   if (const auto at = Message.find(kCliSpelling); at != std::string::npos)
     Message.replace(at, kCliSpelling.size(), "(formula=\"new\")");
   return Message;
 }
-
-}  // namespace
 
 }  // namespace shunshu_py
 
@@ -60,9 +54,9 @@ PYBIND11_MODULE(_core, Module) {
   using namespace shunshu_py;
   Module.doc() = "Japan's holidays and business days on numpy day numbers (days since 1970-01-01).";
 
-  py::register_exception<calendar::EBusinessDayError>(Module, "BusinessDayError",
-                                                      PyExc_ValueError)
-      .attr("__doc__") =
+  auto& businessDayError = py::register_exception<calendar::EBusinessDayError>(
+      Module, "BusinessDayError", PyExc_ValueError);
+  businessDayError.attr("__doc__") =
       "No business day can be reached: a calendar whose every day is closed, or a roll or "
       "an offset that would leave 0001-01-01..9999-12-31.";
   py::register_exception_translator([](std::exception_ptr Error) {
@@ -76,6 +70,7 @@ PYBIND11_MODULE(_core, Module) {
   Module.attr("NAT") = kNaT;
   Module.attr("FIRST_DAY") = kFirstDayNumber;
   Module.attr("LAST_DAY") = kLastDayNumber;
+  BindScalar(Module, businessDayError.ptr());
   BindHolidayList(Module);
   BindBusinessCalendar(Module);
   BindEquinox(Module);

@@ -5,6 +5,7 @@ import datetime
 import io
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import shunshu
@@ -138,3 +139,50 @@ def test_holiday_is_a_frozen_dataclass():
         holiday.name = "x"
     assert holiday == shunshu.holidays(2026)[0]
     assert hash(holiday) == hash(shunshu.holidays(2026)[0])
+
+
+# The days where the formula sets disagree: each row the holiday name under
+# ephemeris, new and previous (ERR: the set cannot answer that year).
+DISAGREEING_DAYS = [
+    ("2055-03-20", None, None, "春分の日"),
+    ("2055-03-21", "春分の日", "春分の日", None),
+    ("2055-03-22", "振替休日", "振替休日", None),
+    ("2107-09-23", "秋分の日", None, "秋分の日"),
+    ("2107-09-24", None, "秋分の日", None),
+    ("2154-03-20", None, "春分の日", "春分の日"),
+    ("2154-03-21", "春分の日", None, None),
+    ("2301-03-19", "ERR", "春分の日", None),
+    ("2301-03-21", "ERR", None, "春分の日"),
+]
+SCALAR_KINDS = {
+    "date": datetime.date.fromisoformat,
+    "datetime": lambda t: datetime.datetime.fromisoformat(t + "T18:30"),
+    "datetime64": lambda t: np.datetime64(t + "T12:00"),
+    "Timestamp": lambda t: pd.Timestamp(t + " 23:59") if t < "2262" else None,  # ns: 1677..2262
+    "ISO str": str,
+    "slashed str": lambda t: "/".join(str(int(f)) for f in t.split("-")),
+}
+
+
+@pytest.mark.parametrize("kind", SCALAR_KINDS)
+@pytest.mark.parametrize("formula", FORMULAS)
+def test_each_formula_set_answers_its_own_days_for_every_scalar(formula, kind):
+    calendar = shunshu.BusinessCalendar(formula=formula, weekend=())
+    for row in DISAGREEING_DAYS:
+        day, expected = SCALAR_KINDS[kind](row[0]), row[1 + FORMULAS.index(formula)]
+        if day is None:
+            continue
+        calls = [lambda: shunshu.holiday_on(day, formula=formula),
+                 lambda: shunshu.holiday_name(day, formula=formula),
+                 lambda: shunshu.is_holiday(day, formula=formula),
+                 lambda: calendar.is_business_day(day)]
+        if expected == "ERR":
+            for call in calls:
+                with pytest.raises(ValueError, match="ephemeris"):
+                    call()
+            continue
+        found = shunshu.holiday_on(day, formula=formula)
+        assert (found and found.name) == expected, (row[0], kind)
+        assert shunshu.holiday_name(day, formula=formula) == expected, (row[0], kind)
+        assert shunshu.is_holiday(day, formula=formula) is (expected is not None), (row[0], kind)
+        assert calendar.is_business_day(day) is (expected is None), (row[0], kind)

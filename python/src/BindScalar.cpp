@@ -1,0 +1,180 @@
+// One date given as a Python object, read without building an array: the
+// scalar calls of the package take this path, the arrays go through numpy.
+//
+// A naive datetime (or pandas Timestamp) means its wall date; an aware one
+// its instant, whose date in Japan (UTC+9) it gives, as calendar::JapanDate
+// does. A str takes the command line's forms, through calendar::ParseDate.
+#include "Bind.h"
+
+#include <datetime.h>
+
+#include <climits>
+#include <string_view>
+
+#include "calendar/BusinessCalendar.h"
+#include "messages/Escape.h"
+
+namespace shunshu_py {
+
+namespace {
+
+namespace chr = std::chrono;
+
+PyObject* gBusinessDayError = nullptr;
+
+constexpr std::int64_t kMicrosecondsPerDay = 86'400'000'000;
+constexpr std::int64_t kJapanOffset = 9 * 3'600'000'000LL;  // UTC+9, in microseconds
+
+std::string QuoteForMessage(std::string_view Text) {
+  constexpr std::size_t kMessageChars = 64;  // as the command line cuts a quoted text
+  return "'" + messages::EscapeForMessage(Text, kMessageChars) + "'";
+}
+
+std::int64_t CivilDayNumber(int Year, int Month, int Day) {
+  return chr::sys_days{chr::year{Year} / chr::month{static_cast<unsigned>(Month)} /
+                       chr::day{static_cast<unsigned>(Day)}}
+      .time_since_epoch()
+      .count();
+}
+
+bool IsPandasNaT(PyObject* Value) {
+  const std::string_view name = Py_TYPE(Value)->tp_name;
+  constexpr std::string_view kNaTType = "NaTType";
+  return name.size() >= kNaTType.size() && name.substr(name.size() - kNaTType.size()) == kNaTType;
+}
+
+std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
+  const std::int64_t q = A / B;  // truncation toward zero
+  return q - ((A % B != 0) && ((A < 0) != (B < 0)));
+}
+
+// The day number of an aware datetime's instant in Japan.
+std::int64_t JapanDayOfAware(PyObject* Value, py::handle Offset) {
+  auto* delta = Offset.ptr();
+  const std::int64_t offset =
+      (static_cast<std::int64_t>(PyDateTime_DELTA_GET_DAYS(delta)) * 86'400 +
+       PyDateTime_DELTA_GET_SECONDS(delta)) * 1'000'000 +
+      PyDateTime_DELTA_GET_MICROSECONDS(delta);  // within a day either way
+  const std::int64_t wall =
+      CivilDayNumber(PyDateTime_GET_YEAR(Value), PyDateTime_GET_MONTH(Value),
+                     PyDateTime_GET_DAY(Value)) * kMicrosecondsPerDay +
+      ((PyDateTime_DATE_GET_HOUR(Value) * 60LL + PyDateTime_DATE_GET_MINUTE(Value)) * 60 +
+       PyDateTime_DATE_GET_SECOND(Value)) * 1'000'000 +
+      PyDateTime_DATE_GET_MICROSECOND(Value);  // |wall| below 3.2e17
+  return FloorDiv(wall - offset + kJapanOffset, kMicrosecondsPerDay);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ScalarDay(PyObject* Value) {
+  if (PyUnicode_Check(Value)) {
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(Value, &size);
+    py::object bytes;
+    if (text == nullptr) {  // lone surrogates: their bytes, which are no UTF-8
+      PyErr_Clear();
+      bytes = py::reinterpret_steal<py::object>(
+          PyUnicode_AsEncodedString(Value, "utf-8", "surrogatepass"));
+      if (!bytes) throw py::error_already_set();
+      text = PyBytes_AS_STRING(bytes.ptr());
+      size = PyBytes_GET_SIZE(bytes.ptr());
+    }
+    std::string error;
+    const auto date = calendar::ParseDate({text, static_cast<std::size_t>(size)}, error,
+                                          &QuoteForMessage);
+    if (!date) throw std::invalid_argument(error);
+    return DayNumberOf(*date);
+  }
+  if (IsPandasNaT(Value)) return kNaT;  // a datetime too
+  if (PyDateTime_Check(Value)) {
+    if (PyDateTime_DATE_GET_TZINFO(Value) != Py_None) {
+      const auto offset = py::reinterpret_borrow<py::object>(Value).attr("utcoffset")();
+      if (!offset.is_none() && PyDelta_Check(offset.ptr())) return JapanDayOfAware(Value, offset);
+    }
+    return CivilDayNumber(PyDateTime_GET_YEAR(Value), PyDateTime_GET_MONTH(Value),
+                          PyDateTime_GET_DAY(Value));
+  }
+  if (PyDate_Check(Value))
+    return CivilDayNumber(PyDateTime_GET_YEAR(Value), PyDateTime_GET_MONTH(Value),
+                          PyDateTime_GET_DAY(Value));
+  return std::nullopt;
+}
+
+PyObject* SetPythonError() noexcept {
+  try {
+    throw;
+  } catch (py::error_already_set& e) {
+    e.restore();
+  } catch (const calendar::EBusinessDayError& e) {
+    PyErr_SetString(gBusinessDayError, e.what());
+  } catch (const calendar::EConvertError& e) {
+    PyErr_SetString(PyExc_ValueError, ForPython(e.what()).c_str());
+  } catch (const std::invalid_argument& e) {
+    PyErr_SetString(PyExc_ValueError, e.what());
+  } catch (const py::builtin_exception& e) {
+    e.set_error();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "unknown C++ exception");
+  }
+  return nullptr;
+}
+
+std::optional<std::int64_t> ScalarOffset(PyObject* Value) {
+  if (!PyLong_Check(Value) || PyBool_Check(Value)) return std::nullopt;
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(Value, &overflow);
+  if (overflow != 0) {
+    const auto text = py::str(py::handle(Value)).cast<std::string>();
+    PyErr_SetString(PyExc_OverflowError, ("offset " + text + " does not fit int64").c_str());
+    throw py::error_already_set();
+  }
+  if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+  return value;
+}
+
+int IntArgument(PyObject* Value) {
+  const long value = PyLong_AsLong(Value);
+  if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+  if (value < INT_MIN || value > INT_MAX) throw std::invalid_argument("argument out of range");
+  return static_cast<int>(value);
+}
+
+void AddFastFunction(py::module_& Module, PyMethodDef& Definition) {
+  auto function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(&Definition, nullptr, nullptr));
+  if (!function) throw py::error_already_set();
+  Module.add_object(Definition.ml_name, function);
+}
+
+namespace {
+
+PyObject* ScalarDayFunction(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  if (Count != 1) {
+    PyErr_SetString(PyExc_TypeError, "scalar_day takes one argument");
+    return nullptr;
+  }
+  try {
+    const auto day = ScalarDay(Args[0]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return PyLong_FromLongLong(*day);
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyMethodDef kScalarDay{"scalar_day", AsPyCFunction(ScalarDayFunction),
+                       METH_FASTCALL,
+                       "The day number of a date, datetime or str (an aware datetime: its date "
+                       "in Japan; NaT: NAT), or NotImplemented for another object."};
+
+}  // namespace
+
+void BindScalar(py::module_& Module, PyObject* BusinessDayError) {
+  PyDateTime_IMPORT;
+  if (PyDateTimeAPI == nullptr) throw py::error_already_set();
+  gBusinessDayError = BusinessDayError;
+  AddFastFunction(Module, kScalarDay);
+}
+
+}  // namespace shunshu_py
