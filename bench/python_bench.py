@@ -103,6 +103,37 @@ def main():
             best(lambda: day in jp, args.repeat, calls),
             1, "date in jp, one kept JP()")
 
+    scalar_calls(jp, banks, args.repeat)
+
+
+def scalar_calls(jp, banks, repeat):
+    """Each scalar call against one kept JP()'s "d in jp", for a date and an ISO str.
+
+    The ratio here is ours over the peer's: at most 1.2 is the goal.
+    """
+    calls = 100_000
+    day = datetime.date(2026, 5, 6)
+    for value in (day, day.isoformat()):
+        kind = type(value).__name__
+        assert value in jp and shunshu.is_holiday(value) and shunshu.holiday_name(value) == "振替休日"
+        assert shunshu.holiday_on(value).date == day and not banks.is_business_day(value)
+        assert banks.adjust(value) == np.datetime64("2026-05-07")
+        assert banks.advance(value, 1) == np.datetime64("2026-05-08")
+        assert banks.business_days_between(value, "2026-05-11") == 2
+        peer = best(lambda: value in jp, repeat, calls)
+        print(f"\none {kind}: d in jp {peer * 1e9:.0f} ns")
+        for name, call in [
+                ("is_holiday", lambda: shunshu.is_holiday(value)),
+                ("holiday_name", lambda: shunshu.holiday_name(value)),
+                ("holiday_on", lambda: shunshu.holiday_on(value)),
+                ("is_business_day", lambda: banks.is_business_day(value)),
+                ("adjust", lambda: banks.adjust(value)),
+                ("advance", lambda: banks.advance(value, 1)),
+                ("business_days_between", lambda: banks.business_days_between(value, value))]:
+            ours = best(call, repeat, calls)
+            print(f"  {name + '(' + kind + ')':<34} {ours * 1e9:7.0f} ns "
+                  f"{ours / peer:6.2f}x of d in jp")
+
 
 if __name__ == "__main__":
     main()

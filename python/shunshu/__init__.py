@@ -10,10 +10,16 @@ array([ True, False])
 numpy.datetime64('2026-05-01')
 
 Every function takes a scalar date (datetime.date, datetime.datetime,
-numpy.datetime64 of any unit, pandas.Timestamp or a "YYYY-MM-DD" string) or
-an array-like of them (numpy datetime64 arrays of any unit and shape,
-lists, pandas Series or DatetimeIndex). A scalar gives a scalar, an array a
-numpy array of the same shape; NaT gives False, NaT or None.
+numpy.datetime64 of any unit, pandas.Timestamp or a str in the command
+line's forms: "2027-01-01", "2027/01/01", "2027/1/1") or an array-like of
+them (numpy datetime64 arrays of any unit and shape, lists, pandas Series or
+DatetimeIndex). A scalar gives a scalar, an array a numpy array of the same
+shape, a Series a Series with the same index; NaT gives False, NaT or None.
+
+The date rule: a naive datetime or Timestamp means its wall date; a
+tz-aware one (and a tz-aware DatetimeIndex or Series) means its instant, and
+the answer is for that instant's date in Japan (UTC+9). japan_date(x) gives
+the date any function reads for x.
 
 The equinox days come from the ephemeris (formula="ephemeris", 1800..2300)
 unless formula="new" or formula="previous" names one of the two sets of
@@ -36,7 +42,7 @@ from ._files import read_day_files
 __all__ = [
     "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
-    "is_holiday", "next_holiday", "previous_holiday", "vernal_equinox_day",
+    "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
 ]
 __version__ = "0.1.0"
 
@@ -169,6 +175,28 @@ def holiday_on(date, formula="ephemeris"):
         if values is not None:
             out.flat[i] = _holiday(values)
     return out
+
+
+def japan_date(instant):
+    """The date shunshu answers for: an instant's date in Japan (UTC+9).
+
+    A tz-aware datetime.datetime, pandas.Timestamp, DatetimeIndex or Series
+    is an instant, and its date is the date in Japan at that instant, as
+    calendar::JapanDate gives it in C++. A naive one, a numpy datetime64 and
+    a datetime.date are calendar dates already: their own (wall) date. A str
+    is read as the command line reads it. Gives a datetime.date (None for
+    NaT), or a datetime64[D] array for an array-like.
+
+    >>> utc = datetime.timezone.utc
+    >>> shunshu.japan_date(datetime.datetime(2026, 12, 31, 20, 0, tzinfo=utc))
+    datetime.date(2027, 1, 1)
+    >>> shunshu.japan_date(datetime.datetime(2026, 12, 31, 20, 0))
+    datetime.date(2026, 12, 31)
+    """
+    days, shape, scalar = to_days(instant)
+    if scalar:
+        return None if days[0] == NAT else to_date(int(days[0]))
+    return as_dates(days, shape, False)
 
 
 def holidays(start, end=None, formula="ephemeris"):

@@ -161,20 +161,26 @@ def _element_day(value):
     return day
 
 
-def _without_zone(value):
-    """A pandas Series or Index of dates with a time zone as wall times."""
+_JAPAN_OFFSET = np.timedelta64(9, "h")
+
+
+def _japan_wall_times(value):
+    """A pandas Series or Index of datetimes as numpy datetime64.
+
+    With a time zone, each instant becomes the wall time in Japan (UTC+9), so
+    that its date is the instant's date in Japan; without one, as it is.
+    """
     tz = getattr(getattr(value, "dtype", None), "tz", None)
     if tz is None:
-        return value
-    if hasattr(value, "dt"):
-        return value.dt.tz_localize(None)
-    return value.tz_localize(None)
+        return value.to_numpy()
+    utc = value.dt.tz_convert(None) if hasattr(value, "dt") else value.tz_convert(None)
+    return utc.to_numpy() + _JAPAN_OFFSET
 
 
 def day_array(value):
     """The day numbers of an array-like of dates, in its own shape."""
     if not isinstance(value, np.ndarray) and hasattr(value, "to_numpy"):
-        value = _without_zone(value).to_numpy()
+        value = _japan_wall_times(value)
     try:
         array = np.asarray(value)
     except ValueError:

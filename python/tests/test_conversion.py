@@ -29,7 +29,7 @@ BANKS = shunshu.BusinessCalendar(banks=True)
     pd.Timestamp("2026-05-06 18:00"),
     pd.Timestamp("2026-05-06 18:00", tz="Asia/Tokyo"),
     "2026-05-06",
-], ids=["date", "datetime", "aware datetime: its own date", "datetime64[D]",
+], ids=["date", "datetime", "aware datetime: 15:00 in Japan", "datetime64[D]",
         "datetime64[ns]", "datetime64 arithmetic", "0-d array", "Timestamp",
         "aware Timestamp", "str"])
 def test_every_kind_of_scalar_is_its_date(value):
@@ -38,6 +38,52 @@ def test_every_kind_of_scalar_is_its_date(value):
     assert shunshu.holiday_on(value).date == HOLIDAY
     assert BANKS.adjust(value) == np.datetime64("2026-05-07")
     assert BANKS.business_days_between(value, "2026-05-08") == 1
+
+
+UTC = datetime.timezone.utc
+NEW_YEARS_EVE_UTC = datetime.datetime(2026, 12, 31, 20, 0, tzinfo=UTC)  # 2027-01-01 05:00 in Japan
+
+
+@pytest.mark.parametrize("value, expected", [
+    (NEW_YEARS_EVE_UTC, datetime.date(2027, 1, 1)),
+    (NEW_YEARS_EVE_UTC.replace(tzinfo=None), datetime.date(2026, 12, 31)),
+    (datetime.datetime(2027, 1, 1, 8, 59, tzinfo=datetime.timezone(datetime.timedelta(hours=9))),
+     datetime.date(2027, 1, 1)),
+    (datetime.datetime(2027, 1, 1, 23, 30, tzinfo=datetime.timezone(datetime.timedelta(hours=10))),
+     datetime.date(2027, 1, 1)),
+    (datetime.datetime(2027, 1, 1, 0, 30, tzinfo=datetime.timezone(datetime.timedelta(hours=10))),
+     datetime.date(2026, 12, 31)),
+    (datetime.datetime(1, 1, 1, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=9))),
+     datetime.date(1, 1, 1)),
+    (pd.Timestamp("2026-12-31 15:00", tz="UTC"), datetime.date(2027, 1, 1)),
+    (pd.Timestamp("2026-12-31 14:59:59.999999999", tz="UTC"), datetime.date(2026, 12, 31)),
+    (pd.Timestamp("2027-01-01 00:30", tz="America/New_York"), datetime.date(2027, 1, 1)),
+    (pd.Timestamp("2026-12-31 20:00"), datetime.date(2026, 12, 31)),
+    (np.datetime64("2026-12-31T20:00"), datetime.date(2026, 12, 31)),
+    ("2027/1/1", datetime.date(2027, 1, 1)),
+    (pd.NaT, None),
+], ids=["aware UTC evening: next day", "naive: wall date", "08:59 in Japan", "UTC+10 late",
+        "UTC+10 just after midnight", "first day in Japan", "Timestamp at 15:00 UTC",
+        "Timestamp just before", "New York", "naive Timestamp", "datetime64 is naive", "str",
+        "NaT"])
+def test_an_aware_time_means_its_date_in_japan(value, expected):
+    assert shunshu.japan_date(value) == expected
+    if expected is not None:
+        assert shunshu.is_holiday(value) == (expected == datetime.date(2027, 1, 1))
+        assert shunshu.is_holiday([value])[0] == (expected == datetime.date(2027, 1, 1))
+
+
+def test_aware_arrays_mean_their_dates_in_japan():
+    index = pd.DatetimeIndex(["2026-12-31 14:59", "2026-12-31 15:00", "NaT"], tz="UTC")
+    expected = np.array(["2026-12-31", "2027-01-01", "NaT"], "datetime64[D]")
+    np.testing.assert_array_equal(shunshu.japan_date(index), expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(index), [False, True, False])
+    series = pd.Series(index.tz_convert("Europe/London"))
+    np.testing.assert_array_equal(shunshu.is_holiday(series), [False, True, False])
+    np.testing.assert_array_equal(BANKS.adjust(series),
+                                  np.array(["2027-01-04", "2027-01-04", "NaT"], "M8[D]"))
+    naive = pd.DatetimeIndex(["2026-12-31 23:00"])
+    assert not shunshu.is_holiday(naive)[0]
 
 
 def test_a_time_before_1970_counts_as_its_own_day():
@@ -79,7 +125,11 @@ def _naive_days(value):
 
     if isinstance(value, (pd.Series, pd.DatetimeIndex)):
         if getattr(value.dtype, "tz", None) is not None:
-            value = (value.dt if isinstance(value, pd.Series) else value).tz_localize(None)
+            # An aware time is its instant: its date in Japan.
+            if isinstance(value, pd.Series):
+                value = value.dt.tz_convert("Asia/Tokyo").dt.tz_localize(None)
+            else:
+                value = value.tz_convert("Asia/Tokyo").tz_localize(None)
         value = list(value)
         return np.array([one(v) for v in value], dtype=object)
     array = np.asarray(value, dtype=object) if not isinstance(value, np.ndarray) else value
