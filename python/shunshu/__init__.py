@@ -26,6 +26,7 @@ unless formula="new" or formula="previous" names one of the two sets of
 formulas. Importing shunshu never imports pandas.
 """
 
+import collections.abc
 import dataclasses
 import datetime
 import enum
@@ -40,7 +41,7 @@ from ._core import BusinessDayError
 from ._files import read_day_files
 
 __all__ = [
-    "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind",
+    "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind", "JapanHolidays",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
 ]
@@ -90,6 +91,10 @@ class Holiday:
     substitute_for: "datetime.date | None" = None
     provisional: bool = False
 
+    def __str__(self):
+        """The name, as python-holidays' mappings give it."""
+        return self.name
+
 
 _KINDS = tuple(HolidayKind)
 _DATE = datetime.date
@@ -137,6 +142,21 @@ def _holiday_table(number):
         return _HOLIDAY_TABLES[number]
 
 
+def _is_series(value):
+    cls = type(value)
+    return cls.__name__ == "Series" and cls.__module__.startswith("pandas")
+
+
+def _like(value, out, other=None):
+    """out as a pandas Series with the index of value (or other) when that is
+    a Series of out's shape; out itself otherwise (a DatetimeIndex gives an
+    array, as pandas' own predicates do)."""
+    for source in (value, other):
+        if _is_series(source) and out.shape == source.shape:
+            return type(source)(out, index=source.index, name=source.name, copy=False)
+    return out
+
+
 def _objects(days, shape, fill):
     """An object array of shape, filled by fill(days, out)."""
     out = np.empty(days.size, dtype=object)
@@ -174,7 +194,7 @@ def holiday_on(date, formula="ephemeris"):
     for i, values in enumerate(out.flat):
         if values is not None:
             out.flat[i] = _holiday(values)
-    return out
+    return _like(date, out)
 
 
 def japan_date(instant):
@@ -208,24 +228,31 @@ def holidays(start, end=None, formula="ephemeris"):
     5
     """
     number = _formula(formula)
+    forms = ("holidays() takes a year, holidays(2027), or a first and a last date, "
+             "holidays('2027-01-01', '2027-12-31')")
     if end is None:
         if not isinstance(start, (int, np.integer)) or isinstance(start, (bool, np.bool_)):
-            raise TypeError("holidays() takes a year, or a start and an end date")
+            raise TypeError(f"{forms}; got {type(start).__name__}")
         if not 1 <= start <= 9999:
             raise ValueError(f"year {start} is outside 1..9999")
         first = to_day(datetime.date(int(start), 1, 1))
         last = to_day(datetime.date(int(start), 12, 31))
     else:
-        first, last = to_day(start), to_day(end)
+        try:
+            first, last = to_day(start), to_day(end)
+        except TypeError:
+            raise TypeError(f"{forms}; got {type(start).__name__} and "
+                            f"{type(end).__name__}") from None
     return [_holiday(h) for h in _core.holidays_between(first, last, number)]
 
 
 def _neighbour(find, date, count, formula):
     number = _formula(formula)
-    if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
-        raise TypeError(f"count must be an int, got {type(count).__name__}")
-    if count < 1:
-        raise ValueError(f"count {count} is not at least 1")
+    if count is not None:
+        if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
+            raise TypeError(f"count must be an int, got {type(count).__name__}")
+        if count < 1:
+            raise ValueError(f"count {count} is not at least 1")
     if date is None:
         days, shape, scalar = np.array([today_in_japan()]), (), True
     else:
@@ -233,40 +260,123 @@ def _neighbour(find, date, count, formula):
 
     def following(day):
         found = []
-        while len(found) < count and day != NAT:
+        while len(found) < (1 if count is None else count) and day != NAT:
             values = find(day, number)
             if values is None:
                 break
             found.append(_holiday(values))
             day = values[0]
-        return (found[0] if found else None) if count == 1 else found
+        if count is None:
+            return found[0] if found else None
+        return sorted(found, key=lambda h: h.date)  # date order, as the command line
 
     if scalar:
         return following(int(days[0]))
     out = np.empty(days.size, dtype=object)
     for i, day in enumerate(days):
         out[i] = following(int(day))
-    return out.reshape(shape)
+    return _like(date, out.reshape(shape))
 
 
-def next_holiday(date=None, count=1, formula="ephemeris"):
-    """The first holiday strictly after date (None: today in Japan).
+def next_holiday(date=None, count=None, formula="ephemeris"):
+    """The first holiday strictly after date (None: today in Japan), or None.
 
-    With count above 1, a list of the next count holidays (fewer only at
-    9999-12-31). None when there is none.
+    With count, a list of the next count holidays in date order, even for
+    count=1 (fewer only at 9999-12-31).
 
     >>> shunshu.next_holiday("2026-05-06").name
     '海の日'
+    >>> [h.date.isoformat() for h in shunshu.next_holiday("2026-05-06", count=2)]
+    ['2026-07-20', '2026-08-11']
     """
     return _neighbour(_core.next_holiday, date, count, formula)
 
 
-def previous_holiday(date=None, count=1, formula="ephemeris"):
-    """The last holiday strictly before date (None: today in Japan).
+def previous_holiday(date=None, count=None, formula="ephemeris"):
+    """The last holiday strictly before date (None: today in Japan), or None.
 
-    With count above 1, a list of the count holidays before, latest first.
+    With count, a list of the count holidays before date, in date order as
+    the command line's "previous --count" lists them, even for count=1.
+
+    >>> [h.date.isoformat() for h in shunshu.previous_holiday("2026-05-06", count=2)]
+    ['2026-05-04', '2026-05-05']
     """
     return _neighbour(_core.previous_holiday, date, count, formula)
+
+
+class JapanHolidays(collections.abc.Mapping):
+    """Japan's holidays as a read-only Mapping[datetime.date, Holiday].
+
+    Every year the formula set answers is in it, built a year at a time on
+    first use. A key may be any scalar date shunshu takes (a date, datetime,
+    numpy datetime64, pandas Timestamp or str, by the date rule of
+    japan_date), so python-holidays code ports by changing one line:
+
+    >>> jp = shunshu.JapanHolidays()          # was: jp = holidays.JP()
+    >>> datetime.date(2027, 1, 1) in jp, "2027/1/1" in jp, "2027-01-04" in jp
+    (True, True, False)
+    >>> str(jp.get("2027-01-01"))             # the Holiday; str() is its name
+    '元日'
+    >>> jp["2027-01-04"]
+    Traceback (most recent call last):
+    KeyError: '2027-01-04'
+
+    Iterating, or len(), builds every year from 1948, the first year of the
+    holiday law, to the last the formula set reaches (2300 for the
+    ephemeris); a key outside those years is no holiday.
+    """
+
+    def __init__(self, formula="ephemeris"):
+        """A view of the holidays whose equinox days come from formula."""
+        # The official list's own days (official=) come in as a second argument.
+        self._formula = formula
+        self._number = _formula(formula)
+        self._all = None
+        self._lock = threading.Lock()
+
+    def __repr__(self):
+        """The call that makes the view."""
+        return f"shunshu.JapanHolidays(formula={self._formula!r})"
+
+    def __contains__(self, key):
+        """Whether key, a scalar date, is a holiday."""
+        found = _is_holiday_at(key, self._number)
+        if found is NotImplemented:
+            found = holiday_on(key, self._formula) is not None
+        return bool(found)
+
+    def __getitem__(self, key):
+        """The Holiday on key; KeyError when it is none."""
+        found = holiday_on(key, self._formula)
+        if found is None or isinstance(found, np.ndarray):
+            raise KeyError(key)
+        return found
+
+    def get(self, key, default=None):
+        """The Holiday on key, or default."""
+        found = holiday_on(key, self._formula)
+        return default if found is None or isinstance(found, np.ndarray) else found
+
+    def _every_holiday(self):
+        with self._lock:
+            if self._all is None:
+                found = {}
+                for year in range(1948, 10000):
+                    try:
+                        listed = holidays(year, formula=self._formula)
+                    except ValueError:  # the set reaches no further
+                        break
+                    found.update((h.date, h) for h in listed)
+                self._all = found
+            return self._all
+
+    def __iter__(self):
+        """The dates of the holidays, in date order."""
+        return iter(self._every_holiday())
+
+    def __len__(self):
+        """How many holidays there are in every year the formula set answers."""
+        return len(self._every_holiday())
 
 
 def is_holiday(dates, formula="ephemeris"):
@@ -285,7 +395,7 @@ def is_holiday(dates, formula="ephemeris"):
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
     _core.is_holiday(days, out, number)
-    return bool(out[0]) if scalar else out.reshape(shape)
+    return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
 
 
 def holiday_name(dates, lang="ja", formula="ephemeris"):
@@ -305,7 +415,7 @@ def holiday_name(dates, lang="ja", formula="ephemeris"):
     days, shape, scalar = to_days(dates)
     out = _objects(days, shape,
                    lambda d, o: _core.holiday_names(d, o, number, lang == "en"))
-    return out.flat[0] if scalar else out
+    return out.flat[0] if scalar else _like(dates, out)
 
 
 def vernal_equinox_day(year, formula="ephemeris"):
@@ -335,6 +445,7 @@ _ROLLS = {
     "forward": 0, "backward": 1, "modifiedfollowing": 2, "modifiedpreceding": 3,
     "raise": 4,
 }
+_REPR_SPANS = 8
 _DAY_NAMES = ("sun", "mon", "tue", "wed", "thu", "fri", "sat")
 _FULL_DAY_NAMES = ("sunday", "monday", "tuesday", "wednesday", "thursday",
                    "friday", "saturday")
@@ -475,9 +586,15 @@ class BusinessCalendar:
         return hash(self._state())
 
     def __repr__(self):
-        """The calendar as the call that makes it."""
+        """The call that makes the calendar; past 8 spans, how many there are."""
+        def spans(pairs):
+            if len(pairs) > _REPR_SPANS:
+                return f"<{len(pairs)} spans>"
+            return repr([a.isoformat() if a == b else (a.isoformat(), b.isoformat())
+                         for a, b in pairs])
+
         return (f"shunshu.BusinessCalendar(banks={self.banks}, weekend={self.weekend}, "
-                f"closed=<{len(self._core.closed)} spans>, open=<{len(self._core.open)} spans>, "
+                f"closed={spans(self.closed)}, open={spans(self.open)}, "
                 f"formula={self.formula!r})")
 
     @property
@@ -515,7 +632,7 @@ class BusinessCalendar:
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
-        return bool(out[0]) if scalar else out.reshape(shape)
+        return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
 
     def adjust(self, dates, roll="following"):
         """Each date, or the business day roll gives when it is none.
@@ -534,7 +651,7 @@ class BusinessCalendar:
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=np.int64)
         self._core.adjust(days, number, out)
-        return as_dates(out, shape, scalar)
+        return _like(dates, as_dates(out, shape, scalar))
 
     def advance(self, dates, offsets, roll="following"):
         """Each date rolled, then moved by its offset in business days.
@@ -552,7 +669,7 @@ class BusinessCalendar:
         days, counts, shape, scalar = _broadcast(dates, offsets, "offsets")
         out = np.empty(days.size, dtype=np.int64)
         self._core.advance(days, counts, number, out)
-        return as_dates(out, shape, scalar)
+        return _like(dates, as_dates(out, shape, scalar), offsets)
 
     def business_days_between(self, begin, end):
         """The business days in [begin, end); negative, (end, begin], when end < begin.
@@ -566,7 +683,7 @@ class BusinessCalendar:
         first, last, shape, scalar = _broadcast(begin, end, "dates")
         out = np.empty(first.size, dtype=np.int64)
         self._core.business_days_between(first, last, out)
-        return int(out[0]) if scalar else out.reshape(shape)
+        return int(out[0]) if scalar else _like(begin, out.reshape(shape), end)
 
     def business_days(self, start, end):
         """The business days in [start, end), a datetime64[D] array."""

@@ -181,6 +181,14 @@ def test_settings_read_back_and_the_calendar_is_immutable():
     assert "banks=True" in repr(calendar)
 
 
+@pytest.mark.parametrize("settings", CALENDARS.values(), ids=CALENDARS.keys())
+def test_repr_rebuilds_the_calendar(settings):
+    calendar = shunshu.BusinessCalendar(**settings)
+    assert eval(repr(calendar), {"shunshu": shunshu}) == calendar
+    many = shunshu.BusinessCalendar(closed=[f"2026-06-{d:02}" for d in range(1, 21)])
+    assert "closed=<20 spans>" in repr(many)
+
+
 def test_a_calendar_pickles_and_copies():
     calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
     days = random_days(np.random.default_rng(3), 5000)
@@ -326,6 +334,7 @@ def test_mutated_pickles_load_cleanly_or_not_at_all(mutations):
     np.int8(3), 3, [3, 2**63 - 2**63 + 3],
 ], ids=["uint8", "uint16", "uint32", "uint64", "uint64 array", "int8", "int", "list of ints"])
 def test_integer_offsets_of_every_width(offset):
+    # np.uint8 and other numpy integers take the array path; a Python int the scalar one.
     got = shunshu.BusinessCalendar().advance("2026-05-01", offset)
     assert np.all(got == np.datetime64("2026-05-11"))
 
@@ -337,3 +346,21 @@ def test_integer_offsets_of_every_width(offset):
 def test_an_offset_past_int64_overflows(offset):
     with pytest.raises(OverflowError, match="does not fit int64"):
         shunshu.BusinessCalendar().advance("2026-05-07", offset)
+
+
+def test_a_series_gives_a_series_with_its_index():
+    dates = pd.Series(pd.to_datetime(["2026-05-06", "2026-05-07"]), index=["a", "b"], name="d")
+    calendar = shunshu.BusinessCalendar()
+    for got, expected in [
+            (shunshu.is_holiday(dates), [True, False]),
+            (shunshu.holiday_name(dates), ["振替休日", None]),
+            (calendar.is_business_day(dates), [False, True]),
+            (calendar.adjust(dates), pd.to_datetime(["2026-05-07", "2026-05-07"])),
+            (calendar.advance(dates, 1), pd.to_datetime(["2026-05-08", "2026-05-08"])),
+            (calendar.business_days_between(dates, "2026-05-11"), [2, 2]),
+            (calendar.advance("2026-05-07", pd.Series([1, 2], index=dates.index)),
+             pd.to_datetime(["2026-05-08", "2026-05-11"]))]:
+        assert isinstance(got, pd.Series) and list(got.index) == ["a", "b"]
+        assert list(got) == list(expected)
+    assert [h.name for h in shunshu.holiday_on(dates).dropna()] == ["振替休日"]
+    assert isinstance(shunshu.is_holiday(pd.DatetimeIndex(dates)), np.ndarray)

@@ -141,10 +141,12 @@ def _naive_days(value):
 @pytest.mark.parametrize("value", ARRAYS.values(), ids=ARRAYS.keys())
 def test_arrays_keep_their_shape_and_nat_passes_through(value):
     expected = _naive_days(value)
-    flags = shunshu.is_holiday(value)
-    names = shunshu.holiday_name(value)
-    rolled = BANKS.adjust(value)
-    assert flags.dtype == bool and names.dtype == object and rolled.dtype == "datetime64[D]"
+    answers = shunshu.is_holiday(value), shunshu.holiday_name(value), BANKS.adjust(value)
+    # A Series gives Series, whose datetimes pandas keeps in ns.
+    assert all(isinstance(a, pd.Series) == isinstance(value, pd.Series) for a in answers)
+    flags, names, rolled = (np.asarray(a) for a in answers)
+    rolled = rolled.astype("datetime64[D]")
+    assert flags.dtype == bool and names.dtype == object
     assert flags.shape == names.shape == rolled.shape == expected.shape
     for i, day in np.ndenumerate(expected):
         if day is None:
