@@ -48,7 +48,8 @@ def main():
     offsets = rng.integers(-500, 500, N)
 
     banks = shunshu.BusinessCalendar(banks=True)
-    numpy_calendar = banks.to_numpy()  # the same weekmask and closed days, 1949..2150
+    # The same weekmask and closed days, 1949..2150.
+    numpy_calendar = banks.to_numpy("1949-01-01", "2151-01-01")
     holiday_days = np.array([h.date for h in shunshu.holidays("1949-01-01", "2150-12-31")],
                             dtype="datetime64[D]")
 

@@ -446,6 +446,11 @@ _ROLLS = {
     "raise": 4,
 }
 _REPR_SPANS = 8
+# The day after the last day each formula set answers (previous, new, ephemeris):
+# the end of 9999, of 4651 (the new formulas' vernal equinox of 4652 does not
+# exist) and of 2300 (the ephemeris table's last year).
+_LAST_DAY_AFTER = tuple(_DATE(year, 12, 31).toordinal() - _EPOCH_ORDINAL + 1
+                        for year in (9999, 4651, 2300))
 _DAY_NAMES = ("sun", "mon", "tue", "wed", "thu", "fri", "sat")
 _FULL_DAY_NAMES = ("sunday", "monday", "tuesday", "wednesday", "thursday",
                    "friday", "saturday")
@@ -697,13 +702,27 @@ class BusinessCalendar:
         mask = self._core.weekend
         return "".join("0" if mask >> ((d + 1) % 7) & 1 else "1" for d in range(7))
 
-    def to_numpy(self, start="1949-01-01", end="2151-01-01"):
+    def _span(self, start, end):
+        """[first, end) day numbers: by default every year the formula set answers."""
+        first = to_day(_DATE(1, 1, 1) if start is None else start)
+        last = _LAST_DAY_AFTER[self._core.formula] if end is None else to_day(end)
+        return first, max(first, last)
+
+    def to_numpy(self, start=None, end=None):
         """A numpy.busdaycalendar with the same weekmask and closed days in [start, end).
 
+        By default the span is every year the formula set answers: up to the
+        end of 2300 for the ephemeris, of 4651 for formula="new" and of 9999
+        for formula="previous", from 0001-01-01. numpy knows only the days
+        it is given: with a narrower span, every day outside it that is no
+        weekend day is a business day to numpy, whatever this calendar says.
         numpy cannot open a weekend day: an open day on one raises ValueError.
+
+        numpy's busday_offset and this calendar's advance agree: both roll
+        first, then move (roll="forward" is roll="following").
         """
-        first, last = to_day(start), to_day(end)
-        days = np.arange(first, max(first, last), dtype=np.int64)
+        first, last = self._span(start, end)
+        days = np.arange(first, last, dtype=np.int64)
         business = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, business)
         weekday = (days + 4) % 7  # 0 = Sunday; 1970-01-01 was a Thursday
@@ -714,8 +733,22 @@ class BusinessCalendar:
         holidays = days[~business & ~weekend].view("datetime64[D]")
         return np.busdaycalendar(weekmask=self._weekmask(), holidays=holidays)
 
-    def to_pandas(self, start="1949-01-01", end="2151-01-01"):
-        """A pandas.offsets.CustomBusinessDay with the same business days in [start, end)."""
+    def to_pandas(self, start=None, end=None):
+        """A pandas.offsets.CustomBusinessDay with the same business days in [start, end).
+
+        The span is to_numpy's, and as there, pandas counts every day outside
+        it that is no weekend day as a business day.
+
+        pandas counts a roll as a step: from a day that is no business day,
+        d + n * offset lands one business day before advance(d, n), which
+        rolls first and then moves n:
+
+        >>> banks = shunshu.BusinessCalendar(banks=True)
+        >>> pandas.Timestamp("2026-05-03") + banks.to_pandas()   # Sunday, a holiday
+        Timestamp('2026-05-07 00:00:00')
+        >>> banks.advance("2026-05-03", 1)
+        numpy.datetime64('2026-05-08')
+        """
         import pandas
 
         return pandas.offsets.CustomBusinessDay(calendar=self.to_numpy(start, end))

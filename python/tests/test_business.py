@@ -92,7 +92,7 @@ def test_offsets_and_counts_equal_numpys(settings):
                                   [d for d in np.arange(np.datetime64("2026-01-01"),
                                                         np.datetime64("2028-01-01"))
                                    if np.is_busday(d, busdaycal=theirs)])
-    converted = ours.to_numpy()
+    converted = ours.to_numpy("1949-01-01", "2151-01-01")
     assert list(converted.weekmask) == list(theirs.weekmask)
     np.testing.assert_array_equal(converted.holidays, theirs.holidays)
 
@@ -232,6 +232,27 @@ def test_to_numpy_and_to_pandas():
     assert pd.Timestamp("2026-05-01") + offset == pd.Timestamp("2026-05-08")
     with pytest.raises(ValueError, match="weekend day 2026-05-09"):
         shunshu.BusinessCalendar(open=["2026-05-09"]).to_numpy()
+
+
+@pytest.mark.parametrize("formula, last", [
+    ("ephemeris", "2300-12-31"), ("new", "4651-12-31"), ("previous", "9999-12-31")])
+def test_numpy_and_pandas_cover_every_year_the_formulas_answer(formula, last):
+    banks = shunshu.BusinessCalendar(banks=True, formula=formula)
+    converted = banks.to_numpy()
+    assert converted.holidays[0] == np.datetime64("0001-01-02")  # the banks close 01-02
+    assert converted.holidays[-1] == np.datetime64(last)
+    assert pd.Timestamp("2150-12-30") + banks.to_pandas() == pd.Timestamp("2151-01-04")
+    days = np.array(["2151-01-01", "2300-03-20", "2300-12-31"], "datetime64[D]")
+    np.testing.assert_array_equal(np.is_busday(days, busdaycal=converted),
+                                  banks.is_business_day(days))
+    narrow = banks.to_numpy("2026-01-01", "2027-01-01")  # kept: outside it, numpy's own
+    assert np.is_busday(np.datetime64("2028-01-03"), busdaycal=narrow)
+
+
+def test_pandas_counts_the_roll_as_a_step():
+    banks = shunshu.BusinessCalendar(banks=True)
+    assert pd.Timestamp("2026-05-03") + banks.to_pandas() == pd.Timestamp("2026-05-07")
+    assert banks.advance("2026-05-03", 1) == np.datetime64("2026-05-08")
 
 
 def test_no_core_calendar_is_left_unmade():
