@@ -35,6 +35,8 @@ def main():
     """Run the four comparisons and print the table."""
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--large", type=int, default=10**8,
+                        help="dates of the flat-memory run of is_holiday (0: none)")
     args = parser.parse_args()
 
     import holidays as holidays_package
@@ -105,6 +107,8 @@ def main():
             1, "date in jp, one kept JP()")
 
     scalar_calls(jp, banks, args.repeat)
+    if args.large:
+        large_arrays(args.large, args.repeat)
 
 
 def scalar_calls(jp, banks, repeat):
@@ -134,6 +138,34 @@ def scalar_calls(jp, banks, repeat):
             ours = best(call, repeat, calls)
             print(f"  {name + '(' + kind + ')':<34} {ours * 1e9:7.0f} ns "
                   f"{ours / peer:6.2f}x of d in jp")
+
+
+def large_arrays(size, repeat):
+    """is_holiday on size dates: the time a date, and the peak of what numpy
+    and Python allocate during the calls (tracemalloc) against the output."""
+    import tracemalloc
+
+    rng = np.random.default_rng(7)
+    first = np.datetime64("1990-01-01", "D").astype(np.int64)
+    last = np.datetime64("2060-12-31", "D").astype(np.int64)
+    print(f"\nis_holiday on {size} dates (input {size * 8 / 2**20:.0f} MiB, "
+          f"output {size / 2**20:.0f} MiB)")
+    for unit in ("D", "ns"):
+        dates = np.empty(size, f"datetime64[{unit}]")
+        for start in range(0, size, 10**6):  # filled a piece at a time: no full-size temporary
+            piece = rng.integers(first, last, min(10**6, size - start)).view("datetime64[D]")
+            dates[start:start + piece.size] = piece
+        sample = dates[:: max(1, size // 10**5)]
+        assert np.array_equal(shunshu.is_holiday(sample),
+                              shunshu.is_holiday(sample.astype("datetime64[D]")))
+        tracemalloc.start()
+        times = timeit.repeat(lambda: shunshu.is_holiday(dates), repeat=repeat, number=1)
+        peak = tracemalloc.get_traced_memory()[1]
+        tracemalloc.stop()
+        per = sorted(t / size * 1e9 for t in times)
+        print(f"  datetime64[{unit}]: {per[0]:.2f}..{per[-1]:.2f} ns a date over {repeat} runs; "
+              f"peak allocated {peak / 2**20:.1f} MiB beyond the input")
+        del dates
 
 
 if __name__ == "__main__":

@@ -98,7 +98,6 @@ class Holiday:
 
 _KINDS = tuple(HolidayKind)
 _DATE = datetime.date
-_DATETIME64 = np.datetime64
 # The scalar paths: one call each, NotImplemented for what is no scalar date.
 _scalar_day = _core.scalar_day
 _is_holiday_at = _core.is_holiday_at
@@ -155,6 +154,26 @@ def _like(value, out, other=None):
         if _is_series(source) and out.shape == source.shape:
             return type(source)(out, index=source.index, name=source.name, copy=False)
     return out
+
+
+_BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
+_DAYS = np.dtype("datetime64[D]")
+
+
+def _flags_by_block(dates, fill):
+    """A bool array for a large numpy datetime64 array of another unit than
+    days, converted a block at a time so that no full-size copy is made; None
+    for any other input, which to_days converts whole (datetime64[D] is
+    viewed as int64 without a copy)."""
+    if (type(dates) is not np.ndarray or dates.dtype.kind != "M" or dates.dtype == _DAYS
+            or dates.size <= _BLOCK):
+        return None
+    flat = dates.reshape(-1)  # a view when the array is contiguous
+    out = np.empty(flat.size, dtype=bool)
+    for start in range(0, flat.size, _BLOCK):
+        block = flat[start:start + _BLOCK].astype(_DAYS).view(np.int64)
+        fill(block, out[start:start + _BLOCK])
+    return out.reshape(dates.shape)
 
 
 def _objects(days, shape, fill):
@@ -392,6 +411,9 @@ def is_holiday(dates, formula="ephemeris"):
     found = _is_holiday_at(dates, number)
     if found is not NotImplemented:
         return found
+    out = _flags_by_block(dates, lambda d, o: _core.is_holiday(d, o, number))
+    if out is not None:
+        return out
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
     _core.is_holiday(days, out, number)
@@ -634,6 +656,9 @@ class BusinessCalendar:
         found = _is_business_day_at(self._core, dates)
         if found is not NotImplemented:
             return found
+        out = _flags_by_block(dates, self._core.is_business_day)
+        if out is not None:
+            return out
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
@@ -652,7 +677,7 @@ class BusinessCalendar:
             number = _roll(roll)
         day = _adjust_at(self._core, dates, number)
         if day is not NotImplemented:
-            return _DATETIME64(day, "D")
+            return day
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=np.int64)
         self._core.adjust(days, number, out)
@@ -670,7 +695,7 @@ class BusinessCalendar:
             number = _roll(roll)
         day = _advance_at(self._core, dates, offsets, number)
         if day is not NotImplemented:
-            return _DATETIME64(day, "D")
+            return day
         days, counts, shape, scalar = _broadcast(dates, offsets, "offsets")
         out = np.empty(days.size, dtype=np.int64)
         self._core.advance(days, counts, number, out)

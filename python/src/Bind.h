@@ -79,6 +79,9 @@ std::optional<std::int64_t> ScalarDay(PyObject* Value);
 // Throws (OverflowError) when it does not fit int64.
 std::optional<std::int64_t> ScalarOffset(PyObject* Value);
 
+// numpy.datetime64(Day, "D"), a new reference; nullptr with the Python error set.
+PyObject* DayScalar(std::int64_t Day);
+
 // A small Python int as an int.
 int IntArgument(PyObject* Value);
 

@@ -290,7 +290,7 @@ PyObject* AdjustAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const TRollChoice roll = RollOf(IntArgument(Args[2]));
     const auto day = ScalarDay(Args[1]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return PyLong_FromLongLong(self.Adjust(*day, roll, self.Table(true)));
+    return DayScalar(self.Adjust(*day, roll, self.Table(true)));
   } catch (...) {
     return SetPythonError();
   }
@@ -305,7 +305,7 @@ PyObject* AdvanceAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     if (!offset) Py_RETURN_NOTIMPLEMENTED;
     const auto day = ScalarDay(Args[1]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return PyLong_FromLongLong(self.Advance(*day, *offset, roll, self.Table(true)));
+    return DayScalar(self.Advance(*day, *offset, roll, self.Table(true)));
   } catch (...) {
     return SetPythonError();
   }
@@ -328,9 +328,9 @@ PyObject* BetweenAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
 PyMethodDef kIsBusinessDayAt{"is_business_day_at", AsPyCFunction(IsBusinessDayAt), METH_FASTCALL,
                              "Whether one scalar date is a business day, or NotImplemented."};
 PyMethodDef kAdjustAt{"adjust_at", AsPyCFunction(AdjustAt), METH_FASTCALL,
-                      "The day number one scalar date rolls to, or NotImplemented."};
+                      "The numpy.datetime64 one scalar date rolls to, or NotImplemented."};
 PyMethodDef kAdvanceAt{"advance_at", AsPyCFunction(AdvanceAt), METH_FASTCALL,
-                       "The day number of one scalar date rolled and moved by an int offset, "
+                       "The numpy.datetime64 of one scalar date rolled and moved by an int offset, "
                        "or NotImplemented."};
 PyMethodDef kBetweenAt{"business_days_between_at", AsPyCFunction(BetweenAt), METH_FASTCALL,
                        "The business days between two scalar dates, or NotImplemented."};

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <string_view>
+#include <vector>
 
 #include "calendar/BusinessCalendar.h"
 #include "messages/Escape.h"
@@ -141,6 +142,35 @@ int IntArgument(PyObject* Value) {
   return static_cast<int>(value);
 }
 
+namespace {
+
+PyObject* gDatetime64 = nullptr;  // numpy.datetime64
+
+// numpy.datetime64(Day, "D"), made on a call of its own.
+PyObject* NewDayScalar(std::int64_t Day) {
+  return PyObject_CallFunction(gDatetime64, "Ls", static_cast<long long>(Day), "D");
+}
+
+}  // namespace
+
+PyObject* DayScalar(std::int64_t Day) {
+  // numpy takes about as long to make a datetime64 as the rest of a scalar
+  // call; the days of 1800..2300 are kept once made (immutable, shared).
+  constexpr std::int64_t kFirst =
+      chr::sys_days{chr::year{1800} / chr::January / 1}.time_since_epoch().count();
+  constexpr std::int64_t kEnd =
+      chr::sys_days{chr::year{2301} / chr::January / 1}.time_since_epoch().count();
+  if (Day < kFirst || Day >= kEnd) return NewDayScalar(Day);
+  static std::vector<PyObject*> kept(static_cast<std::size_t>(kEnd - kFirst), nullptr);  // under the GIL
+  PyObject*& slot = kept[static_cast<std::size_t>(Day - kFirst)];
+  if (slot == nullptr) {
+    slot = NewDayScalar(Day);
+    if (slot == nullptr) return nullptr;
+  }
+  Py_INCREF(slot);
+  return slot;
+}
+
 void AddFastFunction(py::module_& Module, PyMethodDef& Definition) {
   auto function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(&Definition, nullptr, nullptr));
   if (!function) throw py::error_already_set();
@@ -174,6 +204,7 @@ void BindScalar(py::module_& Module, PyObject* BusinessDayError) {
   PyDateTime_IMPORT;
   if (PyDateTimeAPI == nullptr) throw py::error_already_set();
   gBusinessDayError = BusinessDayError;
+  gDatetime64 = py::object(py::module_::import("numpy").attr("datetime64")).release().ptr();
   AddFastFunction(Module, kScalarDay);
 }
 

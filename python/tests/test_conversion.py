@@ -223,6 +223,18 @@ def test_bad_input_raises_with_the_message(call, error, message):
         call()
 
 
+def test_a_large_array_of_another_unit_is_read_a_block_at_a_time():
+    rng = np.random.default_rng(5)
+    size = 3 * shunshu._BLOCK + 6
+    ns = (rng.integers(-10**18, 10**18, size).view("datetime64[ns]")).reshape(2, 3, -1)
+    ns.flat[::1001] = np.datetime64("NaT")
+    days = ns.astype("datetime64[D]")
+    np.testing.assert_array_equal(shunshu.is_holiday(ns), shunshu.is_holiday(days))
+    np.testing.assert_array_equal(BANKS.is_business_day(ns[:, ::2]),
+                                  BANKS.is_business_day(days[:, ::2]))
+    assert shunshu.is_holiday(days).sum() > 0
+
+
 def test_unaligned_and_strided_arrays_are_read_whole():
     days = np.arange(np.datetime64("2026-05-01"), np.datetime64("2026-05-11"))
     unaligned = np.frombuffer(b"\0" + days.tobytes(), "M8[D]", offset=1)
