@@ -7,6 +7,10 @@
 #include "Bind.h"
 
 #include <datetime.h>
+// numpy's scalar layout only: no function of numpy's C API is called.
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/ndarraytypes.h>
+#include <numpy/arrayscalars.h>
 
 #include <climits>
 #include <string_view>
@@ -65,9 +69,57 @@ std::int64_t JapanDayOfAware(PyObject* Value, py::handle Offset) {
   return FloorDiv(wall - offset + kJapanOffset, kMicrosecondsPerDay);
 }
 
+PyTypeObject* gDatetime64Type = nullptr;  // numpy.datetime64
+
+// Wide enough for a datetime64 count times its multiplier, and attoseconds a day.
+__extension__ typedef __int128 TWide;
+
+// A day number far outside 0001..9999, for a value past what <chrono> holds;
+// CivilOf names it in its error.
+constexpr std::int64_t kFarOutside = std::int64_t{1} << 40;
+
+std::int64_t DayOfYearMonth(TWide Months) {
+  if (Months < -12 * 30000 || Months > 12 * 30000) return Months < 0 ? -kFarOutside : kFarOutside;
+  const auto months = static_cast<std::int64_t>(Months);
+  const std::int64_t year = 1970 + FloorDiv(months, 12);
+  return CivilDayNumber(static_cast<int>(year), static_cast<int>(months - FloorDiv(months, 12) * 12) + 1, 1);
+}
+
+// The day of a numpy.datetime64, as astype("datetime64[D]") floors it.
+std::int64_t DatetimeScalarDay(PyObject* Value) {
+  const auto* scalar = reinterpret_cast<const PyDatetimeScalarObject*>(Value);
+  if (scalar->obval == NPY_DATETIME_NAT) return kNaT;
+  const TWide count = static_cast<TWide>(scalar->obval) * scalar->obmeta.num;
+  TWide perDay = 0;  // units a day, for the units shorter than a day
+  switch (scalar->obmeta.base) {
+    case NPY_FR_Y: return DayOfYearMonth(count * 12);
+    case NPY_FR_M: return DayOfYearMonth(count);
+    case NPY_FR_W: {
+      const TWide days = count * 7;
+      return days < -kFarOutside ? -kFarOutside : days > kFarOutside ? kFarOutside : static_cast<std::int64_t>(days);
+    }
+    case NPY_FR_D: perDay = 1; break;
+    case NPY_FR_h: perDay = 24; break;
+    case NPY_FR_m: perDay = 24 * 60; break;
+    case NPY_FR_s: perDay = 86'400; break;
+    case NPY_FR_ms: perDay = 86'400'000; break;
+    case NPY_FR_us: perDay = kMicrosecondsPerDay; break;
+    case NPY_FR_ns: perDay = static_cast<TWide>(kMicrosecondsPerDay) * 1'000; break;
+    case NPY_FR_ps: perDay = static_cast<TWide>(kMicrosecondsPerDay) * 1'000'000; break;
+    case NPY_FR_fs: perDay = static_cast<TWide>(kMicrosecondsPerDay) * 1'000'000'000; break;
+    case NPY_FR_as:
+      perDay = static_cast<TWide>(kMicrosecondsPerDay) * 1'000'000'000'000; break;
+    default: throw py::type_error("expected a date, got a datetime64 without a unit");
+  }
+  TWide days = count / perDay;  // floor: truncation, then one less for a negative remainder
+  if (count % perDay != 0 && count < 0) days -= 1;
+  return days < -kFarOutside ? -kFarOutside : days > kFarOutside ? kFarOutside : static_cast<std::int64_t>(days);
+}
+
 }  // namespace
 
 std::optional<std::int64_t> ScalarDay(PyObject* Value) {
+  if (Py_TYPE(Value) == gDatetime64Type) return DatetimeScalarDay(Value);
   if (PyUnicode_Check(Value)) {
     Py_ssize_t size = 0;
     const char* text = PyUnicode_AsUTF8AndSize(Value, &size);
@@ -205,6 +257,7 @@ void BindScalar(py::module_& Module, PyObject* BusinessDayError) {
   if (PyDateTimeAPI == nullptr) throw py::error_already_set();
   gBusinessDayError = BusinessDayError;
   gDatetime64 = py::object(py::module_::import("numpy").attr("datetime64")).release().ptr();
+  gDatetime64Type = reinterpret_cast<PyTypeObject*>(gDatetime64);
   AddFastFunction(Module, kScalarDay);
 }
 

@@ -16,6 +16,7 @@ from shunshu import _core
 HOLIDAY = datetime.date(2026, 5, 6)
 WORKDAY = datetime.date(2026, 5, 7)
 BANKS = shunshu.BusinessCalendar(banks=True)
+PREVIOUS = shunshu.BusinessCalendar(banks=True, formula="previous")
 
 
 @pytest.mark.parametrize("value", [
@@ -221,6 +222,28 @@ def test_broadcasting_follows_numpy():
 def test_bad_input_raises_with_the_message(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+@settings(max_examples=400, deadline=None)
+@given(st.integers(-2**63 + 1, 2**63 - 1),
+       st.sampled_from(["Y", "M", "W", "D", "h", "m", "s", "ms", "us", "ns", "3D", "5h", "25M"]))
+def test_a_datetime64_scalar_is_the_day_of_its_array(value, unit):
+    # The scalar is read by the extension, the array by numpy's astype; the
+    # previous formulas answer every year.
+    scalar = np.datetime64(value, unit)
+    try:
+        expected = np.array([scalar]).astype("datetime64[D]")[0]
+    except (OverflowError, ValueError):
+        return
+    if np.isnat(expected):
+        assert shunshu.japan_date(scalar) is None
+        return
+    if not np.datetime64("0001-01-01") <= expected <= np.datetime64("9999-12-31"):
+        with pytest.raises(ValueError, match="outside"):
+            PREVIOUS.is_business_day(scalar)
+        return
+    assert shunshu.japan_date(scalar) == expected.item()
+    assert PREVIOUS.adjust(scalar) == PREVIOUS.adjust(expected)
 
 
 def test_a_large_array_of_another_unit_is_read_a_block_at_a_time():
