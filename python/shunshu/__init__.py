@@ -186,6 +186,9 @@ def _objects(days, shape, fill):
 def holiday_on(date, formula="ephemeris"):
     """The Holiday on date, or None.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     >>> shunshu.holiday_on("2026-01-01").english_name
     "New Year's Day"
     >>> shunshu.holiday_on("2027/1/1").name
@@ -240,6 +243,9 @@ def japan_date(instant):
 
 def holidays(start, end=None, formula="ephemeris"):
     """The holidays of a year, or from start to end (both included).
+
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
 
     >>> [h.date.isoformat() for h in shunshu.holidays(2026)][:2]
     ['2026-01-01', '2026-01-12']
@@ -300,6 +306,9 @@ def _neighbour(find, date, count, formula):
 def next_holiday(date=None, count=None, formula="ephemeris"):
     """The first holiday strictly after date (None: today in Japan), or None.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     With count, a list of the next count holidays in date order, even for
     count=1 (fewer only at 9999-12-31).
 
@@ -313,6 +322,9 @@ def next_holiday(date=None, count=None, formula="ephemeris"):
 
 def previous_holiday(date=None, count=None, formula="ephemeris"):
     """The last holiday strictly before date (None: today in Japan), or None.
+
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
 
     With count, a list of the count holidays before date, in date order as
     the command line's "previous --count" lists them, even for count=1.
@@ -401,6 +413,9 @@ class JapanHolidays(collections.abc.Mapping):
 def is_holiday(dates, formula="ephemeris"):
     """Whether each date is a holiday: a bool, or a bool array of the same shape.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     >>> shunshu.is_holiday(numpy.array(["2026-05-06", "NaT"], "datetime64[D]"))
     array([ True, False])
     """
@@ -422,6 +437,9 @@ def is_holiday(dates, formula="ephemeris"):
 
 def holiday_name(dates, lang="ja", formula="ephemeris"):
     """The holiday name of each date, or None: a str, or an object array.
+
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
 
     lang is "ja" (振替休日) or "en" (Substitute Holiday).
     """
@@ -558,6 +576,10 @@ class BusinessCalendar:
     whatever else says. The calendar is immutable, pickles, and every call is
     thread-safe; the vectorised loops release the GIL. With every day of the
     week closed and no open day, adjust and advance raise BusinessDayError.
+
+    Every method takes dates as the module does: a naive datetime is its
+    wall date, a tz-aware one its date in Japan (UTC+9), as japan_date gives
+    it; a Series gives a Series with its index.
     """
 
     __slots__ = ("_core",)
