@@ -130,11 +130,6 @@ def today_in_japan():
 _NOT_SCALAR = object()
 
 
-def _is_pandas_nat(value):
-    cls = type(value)
-    return cls.__name__ == "NaTType" and cls.__module__.startswith("pandas")
-
-
 def _scalar_day(value):
     """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR.
 

@@ -9,11 +9,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "calendar/HolidayCalendar.h"
 
@@ -97,6 +101,34 @@ inline PyCFunction AsPyCFunction(PyObject* (*Function)(PyObject*, PyObject* cons
 
 // Adds a METH_FASTCALL function, whose Definition lives as long as the module.
 void AddFastFunction(py::module_& Module, PyMethodDef& Definition);
+
+// Runs Body(Begin, End) over [0, Size) in up to four pieces side by side
+// when Size is large, else in one; call without the GIL. The exception of
+// the first piece that throws is rethrown after every piece has ended.
+template <typename TBody>
+void ForPieces(py::ssize_t Size, TBody&& Body) {
+  constexpr py::ssize_t kLarge = py::ssize_t{1} << 22;  // below, a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const py::ssize_t pieces = Size < kLarge ? 1 : std::min<py::ssize_t>(4, cores);
+  if (pieces == 1) {
+    Body(py::ssize_t{0}, Size);
+    return;
+  }
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(pieces));
+  const auto run = [&](py::ssize_t Piece) {
+    try {
+      Body(Size * Piece / pieces, Size * (Piece + 1) / pieces);
+    } catch (...) {
+      errors[static_cast<std::size_t>(Piece)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (py::ssize_t piece = 1; piece < pieces; ++piece) threads.emplace_back(run, piece);
+  run(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
 
 void BindScalar(py::module_& Module, PyObject* BusinessDayError);
 void BindHolidayList(py::module_& Module);

@@ -211,12 +211,15 @@ class TPyBusinessCalendar {
   std::shared_ptr<TLazyTable> Lazy;
 };
 
-// Runs Body(i) for every i below Size without the GIL, after getting the table.
+// Runs Body(i) for every i below Size without the GIL, after getting the
+// table; a large array in pieces side by side (ForPieces).
 template <typename TBody>
 void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&& Body) {
   py::gil_scoped_release release;
   const TBusinessTable* table = Self.Table(Table);
-  for (py::ssize_t i = 0; i < Size; ++i) Body(i, table);
+  ForPieces(Size, [&](py::ssize_t Begin, py::ssize_t End) {
+    for (py::ssize_t i = Begin; i < End; ++i) Body(i, table);
+  });
 }
 
 // The value of one field of a calendar's state, or ValueError naming it.

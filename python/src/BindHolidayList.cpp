@@ -227,14 +227,16 @@ void BindHolidayList(py::module_& Module) {
         const py::ssize_t size = Days.size();
         py::gil_scoped_release release;
         const THolidayIndex* index = Table ? &IndexOf(formula) : nullptr;
-        for (py::ssize_t i = 0; i < size; ++i) {
-          const std::int64_t day = days[i];
-          if (index != nullptr && index->Covers(day)) {
-            out[i] = index->Has(day);
-          } else {
-            out[i] = day != kNaT && calendar::HolidayOn(CivilOf(day), formula).has_value();
+        ForPieces(size, [&](py::ssize_t Begin, py::ssize_t End) {
+          for (py::ssize_t i = Begin; i < End; ++i) {
+            const std::int64_t day = days[i];
+            if (index != nullptr && index->Covers(day)) {
+              out[i] = index->Has(day);
+            } else {
+              out[i] = day != kNaT && calendar::HolidayOn(CivilOf(day), formula).has_value();
+            }
           }
-        }
+        });
       },
       py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true,
       "Writes into out whether each day number is a holiday (NaT: False). table=False asks the "

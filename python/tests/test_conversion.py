@@ -258,6 +258,21 @@ def test_a_large_array_of_another_unit_is_read_a_block_at_a_time():
     assert shunshu.is_holiday(days).sum() > 0
 
 
+def test_a_large_array_answers_in_pieces_as_in_one():
+    # Past 2**22 days the loops run in pieces on several threads.
+    rng = np.random.default_rng(6)
+    days = rng.integers(-60_000, 120_000, 5_000_000).view("datetime64[D]")
+    expected = BANKS.advance(days[::7], 3)
+    np.testing.assert_array_equal(BANKS.advance(days, 3)[::7], expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(days)[::7], shunshu.is_holiday(days[::7]))
+    bad = days.copy()
+    bad[4_900_000] = np.datetime64("20000-01-01")
+    bad[3_000_000] = np.datetime64("10000-01-01")  # the first bad day is the one named
+    for call in (shunshu.is_holiday, BANKS.is_business_day):
+        with pytest.raises(ValueError, match="10000-01-01"):
+            call(bad)
+
+
 def test_unaligned_and_strided_arrays_are_read_whole():
     days = np.arange(np.datetime64("2026-05-01"), np.datetime64("2026-05-11"))
     unaligned = np.frombuffer(b"\0" + days.tobytes(), "M8[D]", offset=1)
