@@ -158,21 +158,31 @@ def _like(value, out, other=None):
 
 _BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
 _DAYS = np.dtype("datetime64[D]")
+# Units of datetime64 a day, for the units the extension divides itself.
+_PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000, "us": 86_400 * 10**6,
+            "ns": 86_400 * 10**9}
 
 
 def _flags_by_block(dates, fill):
     """A bool array for a large numpy datetime64 array of another unit than
-    days, converted a block at a time so that no full-size copy is made; None
-    for any other input, which to_days converts whole (datetime64[D] is
-    viewed as int64 without a copy)."""
+    days, without a full-size copy; None for any other input, which to_days
+    converts whole (datetime64[D] is viewed as int64 without a copy).
+
+    fill(days, out, per_day=...) gets the array's own counts where a day is a
+    whole number of its units, and days a block at a time otherwise."""
     if (type(dates) is not np.ndarray or dates.dtype.kind != "M" or dates.dtype == _DAYS
             or dates.size <= _BLOCK):
         return None
     flat = dates.reshape(-1)  # a view when the array is contiguous
     out = np.empty(flat.size, dtype=bool)
-    for start in range(0, flat.size, _BLOCK):
-        block = flat[start:start + _BLOCK].astype(_DAYS).view(np.int64)
-        fill(block, out[start:start + _BLOCK])
+    unit, count = np.datetime_data(dates.dtype)
+    per_day = _PER_DAY.get(unit, 0)
+    if per_day and per_day % count == 0:
+        fill(np.require(flat.view(np.int64), np.int64, "CA"), out, per_day=per_day // count)
+    else:
+        for start in range(0, flat.size, _BLOCK):
+            block = flat[start:start + _BLOCK].astype(_DAYS).view(np.int64)
+            fill(block, out[start:start + _BLOCK])
     return out.reshape(dates.shape)
 
 
@@ -426,7 +436,7 @@ def is_holiday(dates, formula="ephemeris"):
     found = _is_holiday_at(dates, number)
     if found is not NotImplemented:
         return found
-    out = _flags_by_block(dates, lambda d, o: _core.is_holiday(d, o, number))
+    out = _flags_by_block(dates, lambda d, o, **unit: _core.is_holiday(d, o, number, **unit))
     if out is not None:
         return out
     days, shape, scalar = to_days(dates)

@@ -59,6 +59,17 @@ inline std::int64_t DayNumberOf(std::chrono::year_month_day Date) {
   return std::chrono::sys_days{Date}.time_since_epoch().count();
 }
 
+// The day of a count of units, PerDay of them a day (1: the count is the
+// day), floored as numpy's astype("datetime64[D]") does; NaT stays NaT.
+inline std::int64_t DayOfUnits(std::int64_t Count, std::int64_t PerDay) {
+  if (PerDay == 1 || Count == kNaT) return Count;
+  const std::int64_t q = Count / PerDay;  // truncation toward zero
+  return q - (Count % PerDay < 0);
+}
+
+// Throws std::invalid_argument unless PerDay is at least 1.
+void RequirePerDay(std::int64_t PerDay);
+
 // The formula set of its number (efPrevious, efNew, efEphemeris); throws
 // std::invalid_argument for another.
 calendar::TEquinoxFormula FormulaOf(int Number);

@@ -373,17 +373,20 @@ void BindBusinessCalendar(py::module_& Module) {
       .def_property_readonly("open", &TPyBusinessCalendar::Open)
       .def(
           "is_business_day",
-          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table) {
+          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table,
+             std::int64_t PerDay) {
             RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
+            RequirePerDay(PerDay);
             const std::int64_t* days = Days.data();
             bool* out = Out.mutable_data();
             Loop(Self, Table, Days.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.IsBusinessDay(days[I], T);
+              out[I] = Self.IsBusinessDay(DayOfUnits(days[I], PerDay), T);
             });
           },
-          py::arg("days"), py::arg("out"), py::arg("table") = true,
-          "Writes into out whether each day number is a business day (NaT: False).")
+          py::arg("days"), py::arg("out"), py::arg("table") = true, py::arg("per_day") = 1,
+          "Writes into out whether each day number is a business day (NaT: False). With "
+          "per_day, days counts units of a datetime64 array, per_day of them a day.")
       .def(
           "adjust",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, int Roll, TDayArray& Out,

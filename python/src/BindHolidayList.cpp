@@ -218,10 +218,11 @@ void BindHolidayList(py::module_& Module) {
 
   Module.def(
       "is_holiday",
-      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table) {
+      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table, std::int64_t PerDay) {
         const calendar::TEquinoxFormula formula = FormulaOf(Formula);
         RequireSize(Days, Days.size(), "days");
         RequireSize(Out, Days.size(), "out");
+        RequirePerDay(PerDay);
         const std::int64_t* days = Days.data();
         bool* out = Out.mutable_data();
         const py::ssize_t size = Days.size();
@@ -229,7 +230,7 @@ void BindHolidayList(py::module_& Module) {
         const THolidayIndex* index = Table ? &IndexOf(formula) : nullptr;
         ForPieces(size, [&](py::ssize_t Begin, py::ssize_t End) {
           for (py::ssize_t i = Begin; i < End; ++i) {
-            const std::int64_t day = days[i];
+            const std::int64_t day = DayOfUnits(days[i], PerDay);
             if (index != nullptr && index->Covers(day)) {
               out[i] = index->Has(day);
             } else {
@@ -239,8 +240,10 @@ void BindHolidayList(py::module_& Module) {
         });
       },
       py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true,
+      py::arg("per_day") = 1,
       "Writes into out whether each day number is a holiday (NaT: False). table=False asks the "
-      "library for every day.");
+      "library for every day. With per_day, days counts units of a datetime64 array, per_day "
+      "of them a day.");
   Module.def(
       "holiday_names",
       [](const TDayArray& Days, py::array& Out, int Formula, bool English, bool Table) {

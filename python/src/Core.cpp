@@ -29,6 +29,10 @@ calendar::TEquinoxFormula FormulaOf(int Number) {
   throw std::invalid_argument("unknown equinox formula set " + std::to_string(Number));
 }
 
+void RequirePerDay(std::int64_t PerDay) {
+  if (PerDay < 1) throw std::invalid_argument("per_day " + std::to_string(PerDay) + " is below 1");
+}
+
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
   if (Out.ndim() != 1 || Out.size() != Size) {
     throw std::invalid_argument(std::string(What) + " must be one-dimensional with " +

@@ -225,7 +225,7 @@ def test_bad_input_raises_with_the_message(call, error, message):
 
 
 @settings(max_examples=400, deadline=None)
-@given(st.integers(-2**63 + 1, 2**63 - 1),
+@given(st.integers(-2**62, 2**62),  # numpy's own astype wraps within a day of the int64 ends
        st.sampled_from(["Y", "M", "W", "D", "h", "m", "s", "ms", "us", "ns", "3D", "5h", "25M"]))
 def test_a_datetime64_scalar_is_the_day_of_its_array(value, unit):
     # The scalar is read by the extension, the array by numpy's astype; the
@@ -246,16 +246,19 @@ def test_a_datetime64_scalar_is_the_day_of_its_array(value, unit):
     assert PREVIOUS.adjust(scalar) == PREVIOUS.adjust(expected)
 
 
-def test_a_large_array_of_another_unit_is_read_a_block_at_a_time():
+@pytest.mark.parametrize("unit", ["ns", "5m", "7s", "W", "M", "100us"])
+def test_a_large_array_of_another_unit_is_read_without_a_full_copy(unit):
+    # Units that divide a day go to the extension as they are; others a block at a time.
     rng = np.random.default_rng(5)
     size = 3 * shunshu._BLOCK + 6
-    ns = (rng.integers(-10**18, 10**18, size).view("datetime64[ns]")).reshape(2, 3, -1)
-    ns.flat[::1001] = np.datetime64("NaT")
-    days = ns.astype("datetime64[D]")
-    np.testing.assert_array_equal(shunshu.is_holiday(ns), shunshu.is_holiday(days))
-    np.testing.assert_array_equal(BANKS.is_business_day(ns[:, ::2]),
-                                  BANKS.is_business_day(days[:, ::2]))
-    assert shunshu.is_holiday(days).sum() > 0
+    days = rng.integers(-100_000, 100_000, size).view("datetime64[D]")
+    values = (days.astype(f"datetime64[{unit}]") + rng.integers(0, 3, size)).reshape(2, 3, -1)
+    values.flat[::1001] = np.datetime64("NaT")
+    days = values.astype("datetime64[D]")
+    np.testing.assert_array_equal(shunshu.is_holiday(values), shunshu.is_holiday(days))
+    np.testing.assert_array_equal(PREVIOUS.is_business_day(values[:, ::2]),
+                                  PREVIOUS.is_business_day(days[:, ::2]))
+    assert shunshu.is_holiday(values, formula="previous").sum() > 0
 
 
 def test_a_large_array_answers_in_pieces_as_in_one():
