@@ -228,8 +228,9 @@ T StateField(const py::handle& Value, const char* What, const char* Expected) {
   try {
     return Value.cast<T>();
   } catch (const py::cast_error&) {
+    const std::string type = py::str(py::type::of(Value).attr("__name__"));
     throw py::value_error(std::string("bad BusinessCalendar state: ") + What + " must be " +
-                          Expected + ", got " + std::string(py::str(py::type::of(Value).attr("__name__"))));
+                          Expected + ", got " + type);
   }
 }
 

@@ -78,11 +78,20 @@ __extension__ typedef __int128 TWide;
 // CivilOf names it in its error.
 constexpr std::int64_t kFarOutside = std::int64_t{1} << 40;
 
+// Days, clamped to +-kFarOutside.
+std::int64_t ClampedDays(TWide Days) {
+  if (Days < -kFarOutside) return -kFarOutside;
+  if (Days > kFarOutside) return kFarOutside;
+  return static_cast<std::int64_t>(Days);
+}
+
+// The first day of the month Months after 1970-01.
 std::int64_t DayOfYearMonth(TWide Months) {
   if (Months < -12 * 30000 || Months > 12 * 30000) return Months < 0 ? -kFarOutside : kFarOutside;
-  const auto months = static_cast<std::int64_t>(Months);
-  const std::int64_t year = 1970 + FloorDiv(months, 12);
-  return CivilDayNumber(static_cast<int>(year), static_cast<int>(months - FloorDiv(months, 12) * 12) + 1, 1);
+  const auto months = static_cast<std::int64_t>(Months);  // [-360000, 360000]
+  const std::int64_t years = FloorDiv(months, 12);
+  return CivilDayNumber(static_cast<int>(1970 + years), static_cast<int>(months - years * 12) + 1,
+                        1);
 }
 
 // The day of a numpy.datetime64, as astype("datetime64[D]") floors it.
@@ -94,10 +103,7 @@ std::int64_t DatetimeScalarDay(PyObject* Value) {
   switch (scalar->obmeta.base) {
     case NPY_FR_Y: return DayOfYearMonth(count * 12);
     case NPY_FR_M: return DayOfYearMonth(count);
-    case NPY_FR_W: {
-      const TWide days = count * 7;
-      return days < -kFarOutside ? -kFarOutside : days > kFarOutside ? kFarOutside : static_cast<std::int64_t>(days);
-    }
+    case NPY_FR_W: return ClampedDays(count * 7);
     case NPY_FR_D: perDay = 1; break;
     case NPY_FR_h: perDay = 24; break;
     case NPY_FR_m: perDay = 24 * 60; break;
@@ -113,7 +119,7 @@ std::int64_t DatetimeScalarDay(PyObject* Value) {
   }
   TWide days = count / perDay;  // floor: truncation, then one less for a negative remainder
   if (count % perDay != 0 && count < 0) days -= 1;
-  return days < -kFarOutside ? -kFarOutside : days > kFarOutside ? kFarOutside : static_cast<std::int64_t>(days);
+  return ClampedDays(days);
 }
 
 }  // namespace
@@ -213,7 +219,8 @@ PyObject* DayScalar(std::int64_t Day) {
   constexpr std::int64_t kEnd =
       chr::sys_days{chr::year{2301} / chr::January / 1}.time_since_epoch().count();
   if (Day < kFirst || Day >= kEnd) return NewDayScalar(Day);
-  static std::vector<PyObject*> kept(static_cast<std::size_t>(kEnd - kFirst), nullptr);  // under the GIL
+  // Touched under the GIL only.
+  static std::vector<PyObject*> kept(static_cast<std::size_t>(kEnd - kFirst), nullptr);
   PyObject*& slot = kept[static_cast<std::size_t>(Day - kFirst)];
   if (slot == nullptr) {
     slot = NewDayScalar(Day);
@@ -224,7 +231,8 @@ PyObject* DayScalar(std::int64_t Day) {
 }
 
 void AddFastFunction(py::module_& Module, PyMethodDef& Definition) {
-  auto function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(&Definition, nullptr, nullptr));
+  auto function =
+      py::reinterpret_steal<py::object>(PyCFunction_NewEx(&Definition, nullptr, nullptr));
   if (!function) throw py::error_already_set();
   Module.add_object(Definition.ml_name, function);
 }

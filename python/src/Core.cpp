@@ -40,7 +40,8 @@ void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
   }
   // numpy makes arrays at any address (frombuffer with an offset); the loops
   // read and write whole elements.
-  if (reinterpret_cast<std::uintptr_t>(Out.data()) % static_cast<std::uintptr_t>(Out.itemsize()) != 0)
+  const auto address = reinterpret_cast<std::uintptr_t>(Out.data());
+  if (address % static_cast<std::uintptr_t>(Out.itemsize()) != 0)
     throw std::invalid_argument(std::string(What) + " must be aligned");
 }
 
