@@ -383,18 +383,18 @@ class JapanHolidays(collections.abc.Mapping):
         """Whether key, a scalar date, is a holiday."""
         found = _is_holiday_at(key, self._number)
         if found is NotImplemented:
-            found = holiday_on(key, self._formula) is not None
+            found = self.get(key) is not None
         return bool(found)
 
     def __getitem__(self, key):
         """The Holiday on key; KeyError when it is none."""
-        found = holiday_on(key, self._formula)
-        if found is None or isinstance(found, np.ndarray):
+        found = self.get(key)
+        if found is None:
             raise KeyError(key)
         return found
 
     def get(self, key, default=None):
-        """The Holiday on key, or default."""
+        """The Holiday on key, or default; a key that is no scalar date has none."""
         found = holiday_on(key, self._formula)
         return default if found is None or isinstance(found, np.ndarray) else found
 

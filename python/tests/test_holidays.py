@@ -216,6 +216,7 @@ def test_japan_holidays_is_a_mapping_of_every_year(formula):
     assert len(jp) == len(every) and jp[every[-1]].date == every[-1]
     assert every[-1].year == (2300 if formula == "ephemeris" else every[-1].year)
     assert "1947-01-01" not in jp and jp.get("1947-01-01", "none") == "none"
+    assert np.array(["2027-01-01"], "datetime64[D]") not in jp  # an array is no key
     with pytest.raises(ValueError, match="malformed"):
         "2027-1-1" in jp  # noqa: B015
     with pytest.raises(TypeError):
