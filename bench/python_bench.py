@@ -35,6 +35,8 @@ def main():
     """Run the four comparisons and print the table."""
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--large", type=int, default=10**8,
+                        help="dates of the flat-memory run of is_holiday (0: none)")
     args = parser.parse_args()
 
     import holidays as holidays_package
@@ -48,7 +50,8 @@ def main():
     offsets = rng.integers(-500, 500, N)
 
     banks = shunshu.BusinessCalendar(banks=True)
-    numpy_calendar = banks.to_numpy()  # the same weekmask and closed days, 1949..2150
+    # The same weekmask and closed days, 1949..2150.
+    numpy_calendar = banks.to_numpy("1949-01-01", "2151-01-01")
     holiday_days = np.array([h.date for h in shunshu.holidays("1949-01-01", "2150-12-31")],
                             dtype="datetime64[D]")
 
@@ -102,6 +105,67 @@ def main():
         row(f"holiday_on(date), {what}", ours,
             best(lambda: day in jp, args.repeat, calls),
             1, "date in jp, one kept JP()")
+
+    scalar_calls(jp, banks, args.repeat)
+    if args.large:
+        large_arrays(args.large, args.repeat)
+
+
+def scalar_calls(jp, banks, repeat):
+    """Each scalar call against one kept JP()'s "d in jp", for a date and an ISO str.
+
+    The ratio here is ours over the peer's: at most 1.2 is the goal.
+    """
+    calls = 100_000
+    day = datetime.date(2026, 5, 6)
+    for value in (day, day.isoformat()):
+        kind = type(value).__name__
+        assert value in jp and shunshu.is_holiday(value) and shunshu.holiday_name(value) == "振替休日"
+        assert shunshu.holiday_on(value).date == day and not banks.is_business_day(value)
+        assert banks.adjust(value) == np.datetime64("2026-05-07")
+        assert banks.advance(value, 1) == np.datetime64("2026-05-08")
+        assert banks.business_days_between(value, "2026-05-11") == 2
+        peer = best(lambda: value in jp, repeat, calls)
+        print(f"\none {kind}: d in jp {peer * 1e9:.0f} ns")
+        for name, call in [
+                ("is_holiday", lambda: shunshu.is_holiday(value)),
+                ("holiday_name", lambda: shunshu.holiday_name(value)),
+                ("holiday_on", lambda: shunshu.holiday_on(value)),
+                ("is_business_day", lambda: banks.is_business_day(value)),
+                ("adjust", lambda: banks.adjust(value)),
+                ("advance", lambda: banks.advance(value, 1)),
+                ("business_days_between", lambda: banks.business_days_between(value, value))]:
+            ours = best(call, repeat, calls)
+            print(f"  {name + '(' + kind + ')':<34} {ours * 1e9:7.0f} ns "
+                  f"{ours / peer:6.2f}x of d in jp")
+
+
+def large_arrays(size, repeat):
+    """is_holiday on size dates: the time a date, and the peak of what numpy
+    and Python allocate during the calls (tracemalloc) against the output."""
+    import tracemalloc
+
+    rng = np.random.default_rng(7)
+    first = np.datetime64("1990-01-01", "D").astype(np.int64)
+    last = np.datetime64("2060-12-31", "D").astype(np.int64)
+    print(f"\nis_holiday on {size} dates (input {size * 8 / 2**20:.0f} MiB, "
+          f"output {size / 2**20:.0f} MiB)")
+    for unit in ("D", "ns"):
+        dates = np.empty(size, f"datetime64[{unit}]")
+        for start in range(0, size, 10**6):  # filled a piece at a time: no full-size temporary
+            piece = rng.integers(first, last, min(10**6, size - start)).view("datetime64[D]")
+            dates[start:start + piece.size] = piece
+        sample = dates[:: max(1, size // 10**5)]
+        assert np.array_equal(shunshu.is_holiday(sample),
+                              shunshu.is_holiday(sample.astype("datetime64[D]")))
+        tracemalloc.start()
+        times = timeit.repeat(lambda: shunshu.is_holiday(dates), repeat=repeat, number=1)
+        peak = tracemalloc.get_traced_memory()[1]
+        tracemalloc.stop()
+        per = sorted(t / size * 1e9 for t in times)
+        print(f"  datetime64[{unit}]: {per[0]:.2f}..{per[-1]:.2f} ns a date over {repeat} runs; "
+              f"peak allocated {peak / 2**20:.1f} MiB beyond the input")
+        del dates
 
 
 if __name__ == "__main__":

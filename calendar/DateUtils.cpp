@@ -1,5 +1,6 @@
 #include "calendar/DateUtils.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +92,96 @@ std::string FormatIsoDate(int Year, unsigned Month, unsigned Day) {
 std::string FormatIsoDate(chr::year_month_day Date) {
   return FormatIsoDate(static_cast<int>(Date.year()), static_cast<unsigned>(Date.month()),
                        static_cast<unsigned>(Date.day()));
+}
+
+namespace {
+
+bool AllDigits(std::string_view Text) {
+  if (Text.empty()) return false;
+  for (const char c : Text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The value of a run of decimal digits, capped at Cap + 1 so it cannot overflow.
+unsigned DigitsValue(std::string_view Digits, unsigned Cap) {
+  unsigned value = 0;
+  for (const char c : Digits) {
+    value = value * 10 + static_cast<unsigned>(c - '0');  // [0, 10 * Cap + 19]
+    if (value > Cap) return Cap + 1;
+  }
+  return value;
+}
+
+// Whether Field is the month or day of a date written with Separator: two
+// digits after "-", one or two after "/".
+bool MonthOrDayField(std::string_view Field, char Separator) {
+  return AllDigits(Field) && Field.size() <= 2 && (Separator == '/' || Field.size() == 2);
+}
+
+std::string PlainQuote(std::string_view Text) {
+  std::string quoted;
+  quoted.reserve(Text.size() + 2);
+  quoted += '\'';
+  quoted += Text;
+  quoted += '\'';
+  return quoted;
+}
+
+constexpr std::array<std::string_view, 12> kMonthNames{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+}  // namespace
+
+std::optional<chr::year_month_day> ParseDate(std::string_view Text, std::string& Error,
+                                             TQuoteText Quote) {
+  if (Text.empty()) {
+    Error = "empty date: expected YYYY-MM-DD";
+    return std::nullopt;
+  }
+  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
+  const std::string_view form = separator == '/' ? "YYYY/MM/DD" : "YYYY-MM-DD";
+  std::array<std::string_view, 3> fields;
+  std::string_view rest = Text;
+  bool threeFields = true;
+  for (std::size_t i = 0; i < 2 && threeFields; ++i) {
+    const std::size_t at = rest.find(separator);
+    threeFields = at != std::string_view::npos;
+    if (threeFields) {
+      fields[i] = rest.substr(0, at);
+      rest.remove_prefix(at + 1);
+    }
+  }
+  fields[2] = rest;
+  const auto fail = [&](std::string_view Adjective, std::string_view Problem) {
+    Error = std::string(Adjective) + " date " + (Quote != nullptr ? Quote : PlainQuote)(Text) +
+            ": " + std::string(Problem);
+    return std::nullopt;
+  };
+  if (!threeFields || rest.find(separator) != std::string_view::npos || !AllDigits(fields[0]) ||
+      fields[0].size() < 4 || !MonthOrDayField(fields[1], separator) ||
+      !MonthOrDayField(fields[2], separator))
+    return fail("malformed", "expected " + std::string(form));
+  const unsigned yearValue = DigitsValue(fields[0], 9999);
+  if (fields[0].size() > 4 && yearValue <= 9999)  // leading zeros past four digits
+    return fail("malformed", "expected " + std::string(form));
+  if (yearValue < 1 || yearValue > 9999) return fail("invalid", "the year is outside 1..9999");
+  const unsigned monthValue = DigitsValue(fields[1], 99);
+  const unsigned dayValue = DigitsValue(fields[2], 99);
+  if (monthValue < 1 || monthValue > 12)
+    return fail("invalid", "there is no month " + std::to_string(monthValue));
+  if (dayValue < 1) return fail("invalid", "there is no day 0");
+  const chr::year_month_day date{chr::year{static_cast<int>(yearValue)}, chr::month{monthValue},
+                                 chr::day{dayValue}};
+  if (!date.ok()) {
+    const unsigned length = static_cast<unsigned>(
+        chr::year_month_day_last{date.year(), chr::month_day_last{date.month()}}.day());
+    return fail("invalid", std::string(kMonthNames[monthValue - 1]) + " " +
+                               std::to_string(yearValue) + " has " + std::to_string(length) +
+                               " days");
+  }
+  return date;
 }
 
 std::u16string IntToStr(std::int64_t Value) {

@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "calendar/Export.h"
 
@@ -77,6 +79,19 @@ inline std::int64_t Trunc(double X);
 // "4652-03-00". A negative year gets a minus sign: "-0001-01-01".
 SHUNSHU_CALENDAR_EXPORT std::string FormatIsoDate(int Year, unsigned Month, unsigned Day);
 SHUNSHU_CALENDAR_EXPORT std::string FormatIsoDate(std::chrono::year_month_day Date);
+
+// How a message quotes the text it is about, e.g. "'2019-02-30'".
+using TQuoteText = std::string (*)(std::string_view Text);
+
+// Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
+// one or two digits for the month and the day, as the government's own
+// lists write it: "2019/05/06", "2019/5/6". Returns nothing, with Error
+// naming the problem, for other text, a year outside 1..9999 or a day the
+// month does not have: "invalid date '2019-02-30': February 2019 has 28
+// days". Quote writes the text in Error; without it the text goes in single
+// quotes as it is.
+SHUNSHU_CALENDAR_EXPORT std::optional<std::chrono::year_month_day> ParseDate(
+    std::string_view Text, std::string& Error, TQuoteText Quote = nullptr);
 
 // The calendar day in Japan at the instant Now: Japan Standard Time is UTC+9
 // all year, with no daylight saving time, so the day changes at 15:00 UTC.

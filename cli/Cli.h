@@ -146,11 +146,9 @@ struct TParseResult {
 TParseResult ParseArgs(std::span<const std::string> Args,
                        std::chrono::system_clock::time_point Now);
 
-// Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
-// one or two digits for the month and the day, as the government's own
-// lists write it: "2019/05/06", "2019/5/6". Returns nothing, with Error
-// naming the problem, for other text, a year outside 1..9999 or a day the
-// month does not have ("2019-02-30").
+// Parses a date as calendar::ParseDate does, e.g. "2019-05-06",
+// "2019/05/06" or "2019/5/6", with the text in Error escaped as every
+// message of the command line escapes it.
 std::optional<std::chrono::year_month_day> ParseDate(std::string_view Text, std::string& Error);
 
 // Parses a month written YYYY-MM, e.g. "2027-05", or YYYY/M ("2027/5").

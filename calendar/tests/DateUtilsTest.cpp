@@ -229,5 +229,17 @@ TEST(JapanDate, TodayIsTheDateNowOrTheDayAfter) {
               today == std::chrono::year_month_day{std::chrono::sys_days{before} + std::chrono::days{1}});
 }
 
+// The forms and every message are tested through the command line's
+// wrapper (cli/tests); here, who writes the quoted text.
+TEST(ParseDate, QuotesTheTextPlainlyOrAsTheCallerAsks) {
+  std::string error;
+  EXPECT_EQ(ParseDate("2027/1/1", error), 2027y / 1 / 1);
+  EXPECT_EQ(ParseDate("2019-02-30", error), std::nullopt);
+  EXPECT_EQ(error, "invalid date '2019-02-30': February 2019 has 28 days");
+  const TQuoteText brackets = [](std::string_view Text) { return "<" + std::string(Text) + ">"; };
+  EXPECT_EQ(ParseDate("2019-13-01", error, brackets), std::nullopt);
+  EXPECT_EQ(error, "invalid date <2019-13-01>: there is no month 13");
+}
+
 }  // namespace
 }  // namespace calendar

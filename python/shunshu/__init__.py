@@ -10,16 +10,23 @@ array([ True, False])
 numpy.datetime64('2026-05-01')
 
 Every function takes a scalar date (datetime.date, datetime.datetime,
-numpy.datetime64 of any unit, pandas.Timestamp or a "YYYY-MM-DD" string) or
-an array-like of them (numpy datetime64 arrays of any unit and shape,
-lists, pandas Series or DatetimeIndex). A scalar gives a scalar, an array a
-numpy array of the same shape; NaT gives False, NaT or None.
+numpy.datetime64 of any unit, pandas.Timestamp or a str in the command
+line's forms: "2027-01-01", "2027/01/01", "2027/1/1") or an array-like of
+them (numpy datetime64 arrays of any unit and shape, lists, pandas Series or
+DatetimeIndex). A scalar gives a scalar, an array a numpy array of the same
+shape, a Series a Series with the same index; NaT gives False, NaT or None.
+
+The date rule: a naive datetime or Timestamp means its wall date; a
+tz-aware one (and a tz-aware DatetimeIndex or Series) means its instant, and
+the answer is for that instant's date in Japan (UTC+9). japan_date(x) gives
+the date any function reads for x.
 
 The equinox days come from the ephemeris (formula="ephemeris", 1800..2300)
 unless formula="new" or formula="previous" names one of the two sets of
 formulas. Importing shunshu never imports pandas.
 """
 
+import collections.abc
 import dataclasses
 import datetime
 import enum
@@ -28,14 +35,15 @@ import threading
 import numpy as np
 
 from . import _core
-from ._convert import NAT, as_dates, to_date, to_day, to_days, today_in_japan
+from ._convert import (NAT, as_dates, offset_array, to_date, to_day, to_days,
+                       today_in_japan)
 from ._core import BusinessDayError
 from ._files import read_day_files
 
 __all__ = [
-    "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind",
+    "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind", "JapanHolidays",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
-    "is_holiday", "next_holiday", "previous_holiday", "vernal_equinox_day",
+    "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
 ]
 from ._version import __version__  # noqa: E402
 
@@ -83,9 +91,21 @@ class Holiday:
     substitute_for: "datetime.date | None" = None
     provisional: bool = False
 
+    def __str__(self):
+        """The name, as python-holidays' mappings give it."""
+        return self.name
+
 
 _KINDS = tuple(HolidayKind)
 _DATE = datetime.date
+# The scalar paths: one call each, NotImplemented for what is no scalar date.
+_scalar_day = _core.scalar_day
+_is_holiday_at = _core.is_holiday_at
+_holiday_name_at = _core.holiday_name_at
+_is_business_day_at = _core.is_business_day_at
+_adjust_at = _core.adjust_at
+_advance_at = _core.advance_at
+_business_days_between_at = _core.business_days_between_at
 _EPOCH_ORDINAL = _DATE(1970, 1, 1).toordinal()
 
 
@@ -105,10 +125,10 @@ def _holiday(values, date=None):
     return holiday
 
 
-# The holidays of 1949..2150 by date, one dict per formula set, built on the
-# first scalar look-up; a Holiday is immutable, so each is shared.
-_TABLE_FIRST = _DATE(1949, 1, 1)
-_TABLE_LAST = _DATE(2150, 12, 31)
+# The holidays of 1949..2150 by day number, one dict per formula set, built
+# on the first scalar look-up; a Holiday is immutable, so each is shared.
+_TABLE_FIRST = _DATE(1949, 1, 1).toordinal() - _EPOCH_ORDINAL
+_TABLE_LAST = _DATE(2150, 12, 31).toordinal() - _EPOCH_ORDINAL
 _HOLIDAY_TABLES = [None, None, None]
 _HOLIDAY_TABLES_LOCK = threading.Lock()
 
@@ -116,9 +136,54 @@ _HOLIDAY_TABLES_LOCK = threading.Lock()
 def _holiday_table(number):
     with _HOLIDAY_TABLES_LOCK:
         if _HOLIDAY_TABLES[number] is None:
-            found = _core.holidays_between(to_day(_TABLE_FIRST), to_day(_TABLE_LAST), number)
-            _HOLIDAY_TABLES[number] = {h.date: h for h in map(_holiday, found)}
+            found = _core.holidays_between(_TABLE_FIRST, _TABLE_LAST, number)
+            _HOLIDAY_TABLES[number] = {values[0]: _holiday(values) for values in found}
         return _HOLIDAY_TABLES[number]
+
+
+def _is_series(value):
+    cls = type(value)
+    return cls.__name__ == "Series" and cls.__module__.startswith("pandas")
+
+
+def _like(value, out, other=None):
+    """out as a pandas Series with the index of value (or other) when that is
+    a Series of out's shape; out itself otherwise (a DatetimeIndex gives an
+    array, as pandas' own predicates do)."""
+    for source in (value, other):
+        if _is_series(source) and out.shape == source.shape:
+            return type(source)(out, index=source.index, name=source.name, copy=False)
+    return out
+
+
+_BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
+_DAYS = np.dtype("datetime64[D]")
+# Units of datetime64 a day, for the units the extension divides itself.
+_PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000, "us": 86_400 * 10**6,
+            "ns": 86_400 * 10**9}
+
+
+def _flags_by_block(dates, fill):
+    """A bool array for a large numpy datetime64 array of another unit than
+    days, without a full-size copy; None for any other input, which to_days
+    converts whole (datetime64[D] is viewed as int64 without a copy).
+
+    fill(days, out, per_day=...) gets the array's own counts where a day is a
+    whole number of its units, and days a block at a time otherwise."""
+    if (type(dates) is not np.ndarray or dates.dtype.kind != "M" or dates.dtype == _DAYS
+            or dates.size <= _BLOCK):
+        return None
+    flat = dates.reshape(-1)  # a view when the array is contiguous
+    out = np.empty(flat.size, dtype=bool)
+    unit, count = np.datetime_data(dates.dtype)
+    per_day = _PER_DAY.get(unit, 0)
+    if per_day and per_day % count == 0:
+        fill(np.require(flat.view(np.int64), np.int64, "CA"), out, per_day=per_day // count)
+    else:
+        for start in range(0, flat.size, _BLOCK):
+            block = flat[start:start + _BLOCK].astype(_DAYS).view(np.int64)
+            fill(block, out[start:start + _BLOCK])
+    return out.reshape(dates.shape)
 
 
 def _objects(days, shape, fill):
@@ -131,20 +196,29 @@ def _objects(days, shape, fill):
 def holiday_on(date, formula="ephemeris"):
     """The Holiday on date, or None.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     >>> shunshu.holiday_on("2026-01-01").english_name
     "New Year's Day"
+    >>> shunshu.holiday_on("2027/1/1").name
+    '元日'
 
     An array of dates gives an object array of Holiday or None.
     """
-    number = _FORMULAS.get(formula) if type(formula) is str else None
-    if number is None:
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
         number = _formula(formula)
-    if type(date) is _DATE:  # the common case: one dict look-up for 1949..2150
+    day = _scalar_day(date)
+    if day is not NotImplemented:  # one dict look-up for 1949..2150
+        if day == NAT:
+            return None
         table = _HOLIDAY_TABLES[number] or _holiday_table(number)
-        found = table.get(date)
-        if found is not None or _TABLE_FIRST <= date <= _TABLE_LAST:
+        found = table.get(day)
+        if found is not None or _TABLE_FIRST <= day <= _TABLE_LAST:
             return found
-        return _holiday(_core.holiday_on(date.toordinal() - _EPOCH_ORDINAL, number), date)
+        return _holiday(_core.holiday_on(day, number))
     days, shape, scalar = to_days(date)
     if scalar:
         return None if days[0] == NAT else _holiday(_core.holiday_on(int(days[0]), number))
@@ -152,11 +226,36 @@ def holiday_on(date, formula="ephemeris"):
     for i, values in enumerate(out.flat):
         if values is not None:
             out.flat[i] = _holiday(values)
-    return out
+    return _like(date, out)
+
+
+def japan_date(instant):
+    """The date shunshu answers for: an instant's date in Japan (UTC+9).
+
+    A tz-aware datetime.datetime, pandas.Timestamp, DatetimeIndex or Series
+    is an instant, and its date is the date in Japan at that instant, as
+    calendar::JapanDate gives it in C++. A naive one, a numpy datetime64 and
+    a datetime.date are calendar dates already: their own (wall) date. A str
+    is read as the command line reads it. Gives a datetime.date (None for
+    NaT), or a datetime64[D] array for an array-like.
+
+    >>> utc = datetime.timezone.utc
+    >>> shunshu.japan_date(datetime.datetime(2026, 12, 31, 20, 0, tzinfo=utc))
+    datetime.date(2027, 1, 1)
+    >>> shunshu.japan_date(datetime.datetime(2026, 12, 31, 20, 0))
+    datetime.date(2026, 12, 31)
+    """
+    days, shape, scalar = to_days(instant)
+    if scalar:
+        return None if days[0] == NAT else to_date(int(days[0]))
+    return as_dates(days, shape, False)
 
 
 def holidays(start, end=None, formula="ephemeris"):
     """The holidays of a year, or from start to end (both included).
+
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
 
     >>> [h.date.isoformat() for h in shunshu.holidays(2026)][:2]
     ['2026-01-01', '2026-01-12']
@@ -164,24 +263,31 @@ def holidays(start, end=None, formula="ephemeris"):
     5
     """
     number = _formula(formula)
+    forms = ("holidays() takes a year, holidays(2027), or a first and a last date, "
+             "holidays('2027-01-01', '2027-12-31')")
     if end is None:
         if not isinstance(start, (int, np.integer)) or isinstance(start, (bool, np.bool_)):
-            raise TypeError("holidays() takes a year, or a start and an end date")
+            raise TypeError(f"{forms}; got {type(start).__name__}")
         if not 1 <= start <= 9999:
             raise ValueError(f"year {start} is outside 1..9999")
         first = to_day(datetime.date(int(start), 1, 1))
         last = to_day(datetime.date(int(start), 12, 31))
     else:
-        first, last = to_day(start), to_day(end)
+        try:
+            first, last = to_day(start), to_day(end)
+        except TypeError:
+            raise TypeError(f"{forms}; got {type(start).__name__} and "
+                            f"{type(end).__name__}") from None
     return [_holiday(h) for h in _core.holidays_between(first, last, number)]
 
 
 def _neighbour(find, date, count, formula):
     number = _formula(formula)
-    if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
-        raise TypeError(f"count must be an int, got {type(count).__name__}")
-    if count < 1:
-        raise ValueError(f"count {count} is not at least 1")
+    if count is not None:
+        if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
+            raise TypeError(f"count must be an int, got {type(count).__name__}")
+        if count < 1:
+            raise ValueError(f"count {count} is not at least 1")
     if date is None:
         days, shape, scalar = np.array([today_in_japan()]), (), True
     else:
@@ -189,67 +295,177 @@ def _neighbour(find, date, count, formula):
 
     def following(day):
         found = []
-        while len(found) < count and day != NAT:
+        while len(found) < (1 if count is None else count) and day != NAT:
             values = find(day, number)
             if values is None:
                 break
             found.append(_holiday(values))
             day = values[0]
-        return (found[0] if found else None) if count == 1 else found
+        if count is None:
+            return found[0] if found else None
+        return sorted(found, key=lambda h: h.date)  # date order, as the command line
 
     if scalar:
         return following(int(days[0]))
     out = np.empty(days.size, dtype=object)
     for i, day in enumerate(days):
         out[i] = following(int(day))
-    return out.reshape(shape)
+    return _like(date, out.reshape(shape))
 
 
-def next_holiday(date=None, count=1, formula="ephemeris"):
-    """The first holiday strictly after date (None: today in Japan).
+def next_holiday(date=None, count=None, formula="ephemeris"):
+    """The first holiday strictly after date (None: today in Japan), or None.
 
-    With count above 1, a list of the next count holidays (fewer only at
-    9999-12-31). None when there is none.
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
+    With count, a list of the next count holidays in date order, even for
+    count=1 (fewer only at 9999-12-31).
 
     >>> shunshu.next_holiday("2026-05-06").name
     '海の日'
+    >>> [h.date.isoformat() for h in shunshu.next_holiday("2026-05-06", count=2)]
+    ['2026-07-20', '2026-08-11']
     """
     return _neighbour(_core.next_holiday, date, count, formula)
 
 
-def previous_holiday(date=None, count=1, formula="ephemeris"):
-    """The last holiday strictly before date (None: today in Japan).
+def previous_holiday(date=None, count=None, formula="ephemeris"):
+    """The last holiday strictly before date (None: today in Japan), or None.
 
-    With count above 1, a list of the count holidays before, latest first.
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
+    With count, a list of the count holidays before date, in date order as
+    the command line's "previous --count" lists them, even for count=1.
+
+    >>> [h.date.isoformat() for h in shunshu.previous_holiday("2026-05-06", count=2)]
+    ['2026-05-04', '2026-05-05']
     """
     return _neighbour(_core.previous_holiday, date, count, formula)
+
+
+class JapanHolidays(collections.abc.Mapping):
+    """Japan's holidays as a read-only Mapping[datetime.date, Holiday].
+
+    Every year the formula set answers is in it, built a year at a time on
+    first use. A key may be any scalar date shunshu takes (a date, datetime,
+    numpy datetime64, pandas Timestamp or str, by the date rule of
+    japan_date), so python-holidays code ports by changing one line:
+
+    >>> jp = shunshu.JapanHolidays()          # was: jp = holidays.JP()
+    >>> datetime.date(2027, 1, 1) in jp, "2027/1/1" in jp, "2027-01-04" in jp
+    (True, True, False)
+    >>> str(jp.get("2027-01-01"))             # the Holiday; str() is its name
+    '元日'
+    >>> jp["2027-01-04"]
+    Traceback (most recent call last):
+    KeyError: '2027-01-04'
+
+    Iterating, or len(), builds every year from 1948, the first year of the
+    holiday law, to the last the formula set reaches (2300 for the
+    ephemeris); a key outside those years is no holiday.
+    """
+
+    def __init__(self, formula="ephemeris"):
+        """A view of the holidays whose equinox days come from formula."""
+        # The official list's own days (official=) come in as a second argument.
+        self._formula = formula
+        self._number = _formula(formula)
+        self._all = None
+        self._lock = threading.Lock()
+
+    def __repr__(self):
+        """The call that makes the view."""
+        return f"shunshu.JapanHolidays(formula={self._formula!r})"
+
+    def __contains__(self, key):
+        """Whether key, a scalar date, is a holiday."""
+        found = _is_holiday_at(key, self._number)
+        if found is NotImplemented:
+            found = self.get(key) is not None
+        return bool(found)
+
+    def __getitem__(self, key):
+        """The Holiday on key; KeyError when it is none."""
+        found = self.get(key)
+        if found is None:
+            raise KeyError(key)
+        return found
+
+    def get(self, key, default=None):
+        """The Holiday on key, or default; a key that is no scalar date has none."""
+        found = holiday_on(key, self._formula)
+        return default if found is None or isinstance(found, np.ndarray) else found
+
+    def _every_holiday(self):
+        with self._lock:
+            if self._all is None:
+                found = {}
+                for year in range(1948, 10000):
+                    try:
+                        listed = holidays(year, formula=self._formula)
+                    except ValueError:  # the set reaches no further
+                        break
+                    found.update((h.date, h) for h in listed)
+                self._all = found
+            return self._all
+
+    def __iter__(self):
+        """The dates of the holidays, in date order."""
+        return iter(self._every_holiday())
+
+    def __len__(self):
+        """How many holidays there are in every year the formula set answers."""
+        return len(self._every_holiday())
 
 
 def is_holiday(dates, formula="ephemeris"):
     """Whether each date is a holiday: a bool, or a bool array of the same shape.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     >>> shunshu.is_holiday(numpy.array(["2026-05-06", "NaT"], "datetime64[D]"))
     array([ True, False])
     """
-    number = _formula(formula)
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
+        number = _formula(formula)
+    found = _is_holiday_at(dates, number)
+    if found is not NotImplemented:
+        return found
+    out = _flags_by_block(dates, lambda d, o, **unit: _core.is_holiday(d, o, number, **unit))
+    if out is not None:
+        return out
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
     _core.is_holiday(days, out, number)
-    return bool(out[0]) if scalar else out.reshape(shape)
+    return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
 
 
 def holiday_name(dates, lang="ja", formula="ephemeris"):
     """The holiday name of each date, or None: a str, or an object array.
 
+    A naive datetime is its wall date, a tz-aware one its date in Japan
+    (UTC+9), as japan_date gives it.
+
     lang is "ja" (振替休日) or "en" (Substitute Holiday).
     """
-    if lang not in ("ja", "en"):
+    if lang != "ja" and lang != "en":
         raise ValueError(f"unknown language {lang!r}: expected 'ja' or 'en'")
-    number = _formula(formula)
+    try:
+        number = _FORMULAS[formula]
+    except (KeyError, TypeError):
+        number = _formula(formula)
+    found = _holiday_name_at(dates, number, lang == "en")
+    if found is not NotImplemented:
+        return found
     days, shape, scalar = to_days(dates)
     out = _objects(days, shape,
                    lambda d, o: _core.holiday_names(d, o, number, lang == "en"))
-    return out.flat[0] if scalar else out
+    return out.flat[0] if scalar else _like(dates, out)
 
 
 def vernal_equinox_day(year, formula="ephemeris"):
@@ -269,6 +485,8 @@ def autumnal_equinox_day(year, formula="ephemeris"):
 def _year(year):
     if not isinstance(year, (int, np.integer)) or isinstance(year, (bool, np.bool_)):
         raise TypeError(f"year must be an int, got {type(year).__name__}")
+    if not 1 <= year <= 9999:
+        raise ValueError(f"year {year} is outside 1..9999")
     return int(year)
 
 
@@ -277,6 +495,12 @@ _ROLLS = {
     "forward": 0, "backward": 1, "modifiedfollowing": 2, "modifiedpreceding": 3,
     "raise": 4,
 }
+_REPR_SPANS = 8
+# The day after the last day each formula set answers (previous, new, ephemeris):
+# the end of 9999, of 4651 (the new formulas' vernal equinox of 4652 does not
+# exist) and of 2300 (the ephemeris table's last year).
+_LAST_DAY_AFTER = tuple(_DATE(year, 12, 31).toordinal() - _EPOCH_ORDINAL + 1
+                        for year in (9999, 4651, 2300))
 _DAY_NAMES = ("sun", "mon", "tue", "wed", "thu", "fri", "sat")
 _FULL_DAY_NAMES = ("sunday", "monday", "tuesday", "wednesday", "thursday",
                    "friday", "saturday")
@@ -335,13 +559,10 @@ def _broadcast(first, second, second_kind):
         other, other_shape, other_scalar = to_days(second)
         other = other.reshape(other_shape)
     else:
-        other = np.asarray(second)
-        if other.dtype.kind not in "iu":
-            raise TypeError(f"offsets must be integers, got {other.dtype}")
+        other = offset_array(second)
         other_scalar = other.ndim == 0
-        other = other.astype(np.int64, copy=False)
     a, b = np.broadcast_arrays(days.reshape(shape), other)
-    return (np.ascontiguousarray(a.ravel()), np.ascontiguousarray(b.ravel()),
+    return (np.require(a.ravel(), np.int64, "CA"), np.require(b.ravel(), np.int64, "CA"),
             a.shape, scalar and other_scalar)
 
 
@@ -387,6 +608,10 @@ class BusinessCalendar:
     whatever else says. The calendar is immutable, pickles, and every call is
     thread-safe; the vectorised loops release the GIL. With every day of the
     week closed and no open day, adjust and advance raise BusinessDayError.
+
+    Every method takes dates as the module does: a naive datetime is its
+    wall date, a tz-aware one its date in Japan (UTC+9), as japan_date gives
+    it; a Series gives a Series with its index.
     """
 
     __slots__ = ("_core",)
@@ -412,6 +637,9 @@ class BusinessCalendar:
 
     @classmethod
     def _of(cls, core):
+        if type(core) is not _core.BusinessCalendar:
+            raise TypeError(f"a BusinessCalendar is made of a shunshu._core.BusinessCalendar, "
+                            f"got {type(core).__name__}")
         calendar = cls.__new__(cls)
         object.__setattr__(calendar, "_core", core)
         return calendar
@@ -439,10 +667,16 @@ class BusinessCalendar:
         return hash(self._state())
 
     def __repr__(self):
-        """The calendar as the call that makes it."""
+        """The call that makes the calendar; past 8 spans, how many there are."""
+        def spans(pairs):
+            if len(pairs) > _REPR_SPANS:
+                return f"<{len(pairs)} spans>"
+            return repr([a.isoformat() if a == b else (a.isoformat(), b.isoformat())
+                         for a, b in pairs])
+
         return (f"shunshu.BusinessCalendar(banks={self.banks}, calendar={self.calendar!r}, "
                 f"weekend={self.weekend}, "
-                f"closed=<{len(self._core.closed)} spans>, open=<{len(self._core.open)} spans>, "
+                f"closed={spans(self.closed)}, open={spans(self.open)}, "
                 f"formula={self.formula!r})")
 
     @property
@@ -479,10 +713,16 @@ class BusinessCalendar:
 
     def is_business_day(self, dates):
         """Whether each date is a business day: a bool, or a bool array (NaT: False)."""
+        found = _is_business_day_at(self._core, dates)
+        if found is not NotImplemented:
+            return found
+        out = _flags_by_block(dates, self._core.is_business_day)
+        if out is not None:
+            return out
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
-        return bool(out[0]) if scalar else out.reshape(shape)
+        return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
 
     def adjust(self, dates, roll="following"):
         """Each date, or the business day roll gives when it is none.
@@ -491,11 +731,17 @@ class BusinessCalendar:
         "modified_preceding" (the modified rolls stay in the month), or one of
         numpy's spellings. Gives datetime64[D]; NaT stays NaT.
         """
-        number = _roll(roll)
+        try:
+            number = _ROLLS[roll]
+        except (KeyError, TypeError):
+            number = _roll(roll)
+        day = _adjust_at(self._core, dates, number)
+        if day is not NotImplemented:
+            return day
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=np.int64)
         self._core.adjust(days, number, out)
-        return as_dates(out, shape, scalar)
+        return _like(dates, as_dates(out, shape, scalar))
 
     def advance(self, dates, offsets, roll="following"):
         """Each date rolled, then moved by its offset in business days.
@@ -503,11 +749,17 @@ class BusinessCalendar:
         numpy.busday_offset's convention: advance(friday, 1) is the next
         Monday when both are business days. dates and offsets broadcast.
         """
-        number = _roll(roll)
+        try:
+            number = _ROLLS[roll]
+        except (KeyError, TypeError):
+            number = _roll(roll)
+        day = _advance_at(self._core, dates, offsets, number)
+        if day is not NotImplemented:
+            return day
         days, counts, shape, scalar = _broadcast(dates, offsets, "offsets")
         out = np.empty(days.size, dtype=np.int64)
         self._core.advance(days, counts, number, out)
-        return as_dates(out, shape, scalar)
+        return _like(dates, as_dates(out, shape, scalar), offsets)
 
     def business_days_between(self, begin, end):
         """The business days in [begin, end); negative, (end, begin], when end < begin.
@@ -515,10 +767,13 @@ class BusinessCalendar:
         numpy.busday_count's convention (numpy 1.25 and later for reversed
         spans); begin and end broadcast. NaT raises ValueError, as in numpy.
         """
+        count = _business_days_between_at(self._core, begin, end)
+        if count is not NotImplemented:
+            return count
         first, last, shape, scalar = _broadcast(begin, end, "dates")
         out = np.empty(first.size, dtype=np.int64)
         self._core.business_days_between(first, last, out)
-        return int(out[0]) if scalar else out.reshape(shape)
+        return int(out[0]) if scalar else _like(begin, out.reshape(shape), end)
 
     def business_days(self, start, end):
         """The business days in [start, end), a datetime64[D] array."""
@@ -532,13 +787,27 @@ class BusinessCalendar:
         mask = self._core.weekend
         return "".join("0" if mask >> ((d + 1) % 7) & 1 else "1" for d in range(7))
 
-    def to_numpy(self, start="1949-01-01", end="2151-01-01"):
+    def _span(self, start, end):
+        """[first, end) day numbers: by default every year the formula set answers."""
+        first = to_day(_DATE(1, 1, 1) if start is None else start)
+        last = _LAST_DAY_AFTER[self._core.formula] if end is None else to_day(end)
+        return first, max(first, last)
+
+    def to_numpy(self, start=None, end=None):
         """A numpy.busdaycalendar with the same weekmask and closed days in [start, end).
 
+        By default the span is every year the formula set answers: up to the
+        end of 2300 for the ephemeris, of 4651 for formula="new" and of 9999
+        for formula="previous", from 0001-01-01. numpy knows only the days
+        it is given: with a narrower span, every day outside it that is no
+        weekend day is a business day to numpy, whatever this calendar says.
         numpy cannot open a weekend day: an open day on one raises ValueError.
+
+        numpy's busday_offset and this calendar's advance agree: both roll
+        first, then move (roll="forward" is roll="following").
         """
-        first, last = to_day(start), to_day(end)
-        days = np.arange(first, max(first, last), dtype=np.int64)
+        first, last = self._span(start, end)
+        days = np.arange(first, last, dtype=np.int64)
         business = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, business)
         weekday = (days + 4) % 7  # 0 = Sunday; 1970-01-01 was a Thursday
@@ -549,8 +818,22 @@ class BusinessCalendar:
         holidays = days[~business & ~weekend].view("datetime64[D]")
         return np.busdaycalendar(weekmask=self._weekmask(), holidays=holidays)
 
-    def to_pandas(self, start="1949-01-01", end="2151-01-01"):
-        """A pandas.offsets.CustomBusinessDay with the same business days in [start, end)."""
+    def to_pandas(self, start=None, end=None):
+        """A pandas.offsets.CustomBusinessDay with the same business days in [start, end).
+
+        The span is to_numpy's, and as there, pandas counts every day outside
+        it that is no weekend day as a business day.
+
+        pandas counts a roll as a step: from a day that is no business day,
+        d + n * offset lands one business day before advance(d, n), which
+        rolls first and then moves n:
+
+        >>> banks = shunshu.BusinessCalendar(banks=True)
+        >>> pandas.Timestamp("2026-05-03") + banks.to_pandas()   # Sunday, a holiday
+        Timestamp('2026-05-07 00:00:00')
+        >>> banks.advance("2026-05-03", 1)
+        numpy.datetime64('2026-05-08')
+        """
         import pandas
 
         return pandas.offsets.CustomBusinessDay(calendar=self.to_numpy(start, end))

@@ -1,6 +1,7 @@
 import datetime
 import enum
-from typing import Any, Iterable, Literal, Protocol, Sequence, Tuple, Union, overload
+from typing import (Any, Iterable, Iterator, Literal, Mapping, Protocol, Sequence, Tuple,
+                    TypeVar, Union, overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -28,6 +29,7 @@ _Calendar = Literal["national", "banks", "government", "exchange"]
 _Roll = Literal["following", "preceding", "modified_following", "modified_preceding",
                 "forward", "backward", "modifiedfollowing", "modifiedpreceding", "raise"]
 _Span = Union[_Date, Tuple[_Date, _Date]]
+_T = TypeVar("_T")
 
 __version__: str
 LAST_ANNOUNCED_YEAR: int
@@ -48,6 +50,7 @@ class Holiday:
     provisional: bool
     def __init__(self, date: datetime.date, name: str, english_name: str, kind: HolidayKind,
                  substitute_for: datetime.date | None = ..., provisional: bool = ...) -> None: ...
+    def __str__(self) -> str: ...
 
 @overload
 def holiday_on(date: _Date, formula: _Formula = ...) -> Holiday | None: ...
@@ -74,6 +77,22 @@ def previous_holiday(date: _Date | None, count: int,
 @overload
 def previous_holiday(date: _Date | None = ..., *, count: int,
                      formula: _Formula = ...) -> list[Holiday]: ...
+@overload
+def japan_date(instant: _Date) -> datetime.date | None: ...
+@overload
+def japan_date(instant: _DateArray) -> npt.NDArray[np.datetime64]: ...
+
+class JapanHolidays(Mapping[datetime.date, Holiday]):
+    def __init__(self, formula: _Formula = ...) -> None: ...
+    def __getitem__(self, key: _Date) -> Holiday: ...
+    def __contains__(self, key: object) -> bool: ...
+    def __iter__(self) -> Iterator[datetime.date]: ...
+    def __len__(self) -> int: ...
+    @overload
+    def get(self, key: _Date) -> Holiday | None: ...
+    @overload
+    def get(self, key: _Date, default: Holiday | _T) -> Holiday | _T: ...
+
 @overload
 def is_holiday(dates: _Date, formula: _Formula = ...) -> bool: ...
 @overload

@@ -10,6 +10,8 @@ import datetime
 
 import numpy as np
 
+from ._core import scalar_day as _core_scalar_day
+
 NAT = np.iinfo(np.int64).min
 _EPOCH_ORDINAL = datetime.date(1970, 1, 1).toordinal()
 _JAPAN = datetime.timezone(datetime.timedelta(hours=9), "JST")
@@ -128,21 +130,15 @@ def today_in_japan():
 _NOT_SCALAR = object()
 
 
-def _is_pandas_nat(value):
-    cls = type(value)
-    return cls.__name__ == "NaTType" and cls.__module__.startswith("pandas")
-
-
 def _scalar_day(value):
-    """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR."""
-    if isinstance(value, str):
-        return parse_date(value)
-    if _is_pandas_nat(value):  # a datetime.datetime too
-        return NAT
-    if isinstance(value, datetime.datetime):
-        return value.date().toordinal() - _EPOCH_ORDINAL
-    if isinstance(value, datetime.date):
-        return value.toordinal() - _EPOCH_ORDINAL
+    """The day number of a scalar date, NAT for NaT, or _NOT_SCALAR.
+
+    A str, date, datetime or Timestamp is read by the extension: a naive
+    datetime is its wall date, an aware one its instant's date in Japan.
+    """
+    day = _core_scalar_day(value)
+    if day is not NotImplemented:
+        return day
     if isinstance(value, np.datetime64):
         return int(value.astype("datetime64[D]").astype(np.int64))
     if isinstance(value, np.ndarray) and value.ndim == 0:
@@ -160,20 +156,26 @@ def _element_day(value):
     return day
 
 
-def _without_zone(value):
-    """A pandas Series or Index of dates with a time zone as wall times."""
+_JAPAN_OFFSET = np.timedelta64(9, "h")
+
+
+def _japan_wall_times(value):
+    """A pandas Series or Index of datetimes as numpy datetime64.
+
+    With a time zone, each instant becomes the wall time in Japan (UTC+9), so
+    that its date is the instant's date in Japan; without one, as it is.
+    """
     tz = getattr(getattr(value, "dtype", None), "tz", None)
     if tz is None:
-        return value
-    if hasattr(value, "dt"):
-        return value.dt.tz_localize(None)
-    return value.tz_localize(None)
+        return value.to_numpy()
+    utc = value.dt.tz_convert(None) if hasattr(value, "dt") else value.tz_convert(None)
+    return utc.to_numpy() + _JAPAN_OFFSET
 
 
 def day_array(value):
     """The day numbers of an array-like of dates, in its own shape."""
     if not isinstance(value, np.ndarray) and hasattr(value, "to_numpy"):
-        value = _without_zone(value).to_numpy()
+        value = _japan_wall_times(value)
     try:
         array = np.asarray(value)
     except ValueError:
@@ -187,6 +189,35 @@ def day_array(value):
     raise TypeError(f"expected dates, got an array of {array.dtype}")
 
 
+_INT64_MAX = np.iinfo(np.int64).max
+
+
+def offset_array(value):
+    """Offsets as an int64 array (0-d for a scalar); OverflowError past int64.
+
+    Integers of every width and signedness are taken, as Python ints, numpy
+    integers or arrays of them; numpy would wrap 2**64 - 1 into -1.
+    """
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("offsets must be integers, got bool")
+    if isinstance(value, int):
+        if not -_INT64_MAX - 1 <= value <= _INT64_MAX:
+            raise OverflowError(f"offset {value} does not fit int64")
+        return np.array(value, dtype=np.int64)
+    array = np.asarray(value)
+    kind = array.dtype.kind
+    if kind == "O" and all(type(v) is int for v in array.flat):
+        for v in array.flat:
+            if not -_INT64_MAX - 1 <= v <= _INT64_MAX:
+                raise OverflowError(f"offset {v} does not fit int64")
+        return array.astype(np.int64)
+    if kind not in "iu":
+        raise TypeError(f"offsets must be integers, got {array.dtype}")
+    if kind == "u" and array.dtype.itemsize == 8 and array.size and array.max() > np.uint64(_INT64_MAX):
+        raise OverflowError(f"offset {int(array.max())} does not fit int64")
+    return array.astype(np.int64, copy=False)
+
+
 def to_days(value):
     """(days, shape, scalar): the day numbers of value, flat and contiguous.
 
@@ -196,7 +227,9 @@ def to_days(value):
     if day is not _NOT_SCALAR:
         return np.array([day], dtype=np.int64), (), True
     days = day_array(value)
-    return np.ascontiguousarray(days.ravel()), days.shape, False
+    # An array that is not contiguous, or not aligned (numpy.frombuffer at an
+    # odd offset), is copied: the extension reads whole int64s.
+    return np.require(days.ravel(), np.int64, "CA"), days.shape, False
 
 
 def to_day(value):

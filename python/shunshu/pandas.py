@@ -18,17 +18,29 @@ import shunshu
 __all__ = ["JapaneseHolidayCalendar"]
 
 
+# pandas keeps a Timestamp in nanoseconds: 1677-09-21 to 2262-04-11.
+_PANDAS_FIRST = pandas.Timestamp.min.ceil("D")
+_PANDAS_LAST = pandas.Timestamp.max.floor("D")
+
+
 class JapaneseHolidayCalendar(AbstractHolidayCalendar):
     """Japan's national, substitute and citizens' holidays.
 
     The days come from shunshu, not from pandas rules: the equinox days are
     those of formula (by default the ephemeris, 1800..2300), so no year
-    needs a rule added by hand.
+    needs a rule added by hand. By default the calendar spans every day
+    pandas can hold that the formula set answers: 1677-09-22 to 2262-04-11
+    (pandas' own limit, inside every set's reach). pandas counts a day
+    outside start_date..end_date as no holiday.
+
+    pandas counts a roll as a step: from a holiday, d + n * CustomBusinessDay
+    lands one business day before shunshu's advance(d, n), which rolls first
+    and then moves n (see shunshu.BusinessCalendar.to_pandas).
     """
 
     rules = []
-    start_date = pandas.Timestamp(1949, 1, 1)
-    end_date = pandas.Timestamp(2150, 12, 31)
+    start_date = _PANDAS_FIRST
+    end_date = _PANDAS_LAST
 
     def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris"):
         """A calendar whose equinox days come from formula."""
@@ -44,7 +56,11 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
         """
         start = pandas.Timestamp(self.start_date if start is None else start)
         end = pandas.Timestamp(self.end_date if end is None else end)
-        found = shunshu.holidays(start.date(), end.date(), formula=self.formula)
+        if start.tzinfo is not None or end.tzinfo is not None:
+            start, end = shunshu.japan_date(start), shunshu.japan_date(end)
+        else:
+            start, end = start.date(), end.date()
+        found = shunshu.holidays(start, end, formula=self.formula)
         index = pandas.DatetimeIndex([pandas.Timestamp(h.date) for h in found],
                                      dtype="datetime64[ns]")
         if return_name:

@@ -9,10 +9,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "calendar/HolidayCalendar.h"
 
@@ -54,14 +59,89 @@ inline std::int64_t DayNumberOf(std::chrono::year_month_day Date) {
   return std::chrono::sys_days{Date}.time_since_epoch().count();
 }
 
+// The day of a count of units, PerDay of them a day (1: the count is the
+// day), floored as numpy's astype("datetime64[D]") does; NaT stays NaT.
+inline std::int64_t DayOfUnits(std::int64_t Count, std::int64_t PerDay) {
+  if (PerDay == 1 || Count == kNaT) return Count;
+  const std::int64_t q = Count / PerDay;  // truncation toward zero
+  return q - (Count % PerDay < 0);
+}
+
+// Throws std::invalid_argument unless PerDay is at least 1.
+void RequirePerDay(std::int64_t PerDay);
+
 // The formula set of its number (efPrevious, efNew, efEphemeris); throws
 // std::invalid_argument for another.
 calendar::TEquinoxFormula FormulaOf(int Number);
 
-// Throws std::invalid_argument unless Out has Size elements; What names the
-// argument in the message.
+// Throws std::invalid_argument unless Out is one-dimensional with Size
+// elements, each at an address of its alignment; What names the argument in
+// the message.
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What);
 
+// The C++ message of an EConvertError, with the command line's spelling of a
+// formula set replaced by the keyword Python takes.
+std::string ForPython(std::string Message);
+
+// The day number of a scalar date: a datetime.date, a datetime.datetime or
+// pandas Timestamp (naive: its wall date; aware: its instant's date in Japan,
+// UTC+9), or a str in one of the command line's forms; kNaT for pandas' NaT.
+// Nothing for another object, which the Python layer reads. Throws
+// std::invalid_argument with the command line's message for a bad str.
+std::optional<std::int64_t> ScalarDay(PyObject* Value);
+
+// An offset given as a Python int (not a bool); nothing for another object.
+// Throws (OverflowError) when it does not fit int64.
+std::optional<std::int64_t> ScalarOffset(PyObject* Value);
+
+// numpy.datetime64(Day, "D"), a new reference; nullptr with the Python error set.
+PyObject* DayScalar(std::int64_t Day);
+
+// A small Python int as an int.
+int IntArgument(PyObject* Value);
+
+// Sets the Python error of the exception being handled and returns nullptr;
+// call only in a catch block. The fast functions below take no pybind11
+// dispatch, so they translate their exceptions themselves.
+PyObject* SetPythonError() noexcept;
+
+// A METH_FASTCALL function as the PyCFunction that PyMethodDef holds.
+inline PyCFunction AsPyCFunction(PyObject* (*Function)(PyObject*, PyObject* const*, Py_ssize_t)) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
+}
+
+// Adds a METH_FASTCALL function, whose Definition lives as long as the module.
+void AddFastFunction(py::module_& Module, PyMethodDef& Definition);
+
+// Runs Body(Begin, End) over [0, Size) in up to four pieces side by side
+// when Size is large, else in one; call without the GIL. The exception of
+// the first piece that throws is rethrown after every piece has ended.
+template <typename TBody>
+void ForPieces(py::ssize_t Size, TBody&& Body) {
+  constexpr py::ssize_t kLarge = py::ssize_t{1} << 22;  // below, a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const py::ssize_t pieces = Size < kLarge ? 1 : std::min<py::ssize_t>(4, cores);
+  if (pieces == 1) {
+    Body(py::ssize_t{0}, Size);
+    return;
+  }
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(pieces));
+  const auto run = [&](py::ssize_t Piece) {
+    try {
+      Body(Size * Piece / pieces, Size * (Piece + 1) / pieces);
+    } catch (...) {
+      errors[static_cast<std::size_t>(Piece)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (py::ssize_t piece = 1; piece < pieces; ++piece) threads.emplace_back(run, piece);
+  run(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
+void BindScalar(py::module_& Module, PyObject* BusinessDayError);
 void BindHolidayList(py::module_& Module);
 void BindBusinessCalendar(py::module_& Module);
 void BindEquinox(py::module_& Module);

@@ -218,24 +218,169 @@ class TPyBusinessCalendar {
   std::shared_ptr<TLazyTable> Lazy;
 };
 
-// Runs Body(i) for every i below Size without the GIL, after getting the table.
+// Runs Body(i) for every i below Size without the GIL, after getting the
+// table; a large array in pieces side by side (ForPieces).
 template <typename TBody>
 void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&& Body) {
   py::gil_scoped_release release;
   const TBusinessTable* table = Self.Table(Table);
-  for (py::ssize_t i = 0; i < Size; ++i) Body(i, table);
+  ForPieces(Size, [&](py::ssize_t Begin, py::ssize_t End) {
+    for (py::ssize_t i = Begin; i < End; ++i) Body(i, table);
+  });
 }
+
+// The value of one field of a calendar's state, or ValueError naming it.
+template <typename T>
+T StateField(const py::handle& Value, const char* What, const char* Expected) {
+  try {
+    return Value.cast<T>();
+  } catch (const py::cast_error&) {
+    const std::string type = py::str(py::type::of(Value).attr("__name__"));
+    throw py::value_error(std::string("bad BusinessCalendar state: ") + What + " must be " +
+                          Expected + ", got " + type);
+  }
+}
+
+// A calendar of a state as State gives it; ValueError names what is wrong.
+// The calendar's slot holds 0 national .. 3 exchange; a pickle from before
+// the institutions' calendars holds the bank days' flag, True for banks.
+TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Calendar,
+                              const py::handle& Weekend, const py::handle& Closed,
+                              const py::handle& Open) {
+  const int institution =
+      py::isinstance<py::bool_>(Calendar)
+          ? (Calendar.cast<bool>() ? static_cast<int>(calendar::TInstitution::Banks) : 0)
+          : StateField<int>(Calendar, "calendar", "an int in 0..3");
+  if (institution < 0 || institution > static_cast<int>(calendar::TInstitution::Exchange))
+    throw py::value_error("bad BusinessCalendar state: calendar " + std::to_string(institution) +
+                          " is outside 0..3");
+  const int formula = StateField<int>(Formula, "formula", "an int in 0..2");
+  if (formula < 0 || formula > 2)
+    throw py::value_error("bad BusinessCalendar state: formula " + std::to_string(formula) +
+                          " is outside 0..2");
+  const int weekend = StateField<int>(Weekend, "weekend", "an int in 0..127");
+  if (weekend < 0 || weekend > 0x7F)
+    throw py::value_error("bad BusinessCalendar state: weekend mask " + std::to_string(weekend) +
+                          " is outside 0..127");
+  TSpans spans[2] = {StateField<TSpans>(Closed, "closed", "a list of (first, last) day numbers"),
+                     StateField<TSpans>(Open, "open", "a list of (first, last) day numbers")};
+  for (int which = 0; which < 2; ++which) {
+    for (const auto& [first, last] : spans[which]) {
+      // A reversed span is the library's to name, in dates.
+      if (first < kFirstDayNumber || first > kLastDayNumber || last < kFirstDayNumber ||
+          last > kLastDayNumber)
+        throw py::value_error(std::string("bad BusinessCalendar state: the ") +
+                              (which == 0 ? "closed" : "open") + " span (" + std::to_string(first) +
+                              ", " + std::to_string(last) +
+                              ") reaches outside the day numbers of 0001-01-01..9999-12-31");
+    }
+  }
+  return TPyBusinessCalendar(formula, institution, weekend, std::move(spans[0]),
+                             std::move(spans[1]));
+}
+
+const TPyBusinessCalendar& CalendarArgument(PyObject* Value) {
+  return py::handle(Value).cast<const TPyBusinessCalendar&>();
+}
+
+void RequireArguments(Py_ssize_t Count, Py_ssize_t Expected, const char* Form) {
+  if (Count != Expected) throw py::type_error(std::string("takes ") + Form);
+}
+
+// The scalar twins of the loops: (calendar, value, ...) with value one
+// scalar date; NotImplemented when a value is no scalar the extension reads.
+PyObject* IsBusinessDayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 2, "(calendar, value)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return PyBool_FromLong(self.IsBusinessDay(*day, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* AdjustAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 3, "(calendar, value, roll)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const TRollChoice roll = RollOf(IntArgument(Args[2]));
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return DayScalar(self.Adjust(*day, roll, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* AdvanceAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 4, "(calendar, value, offset, roll)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const TRollChoice roll = RollOf(IntArgument(Args[3]));
+    const auto offset = ScalarOffset(Args[2]);
+    if (!offset) Py_RETURN_NOTIMPLEMENTED;
+    const auto day = ScalarDay(Args[1]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    return DayScalar(self.Advance(*day, *offset, roll, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyObject* BetweenAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    RequireArguments(Count, 3, "(calendar, begin, end)");
+    const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
+    const auto begin = ScalarDay(Args[1]);
+    if (!begin) Py_RETURN_NOTIMPLEMENTED;
+    const auto end = ScalarDay(Args[2]);
+    if (!end) Py_RETURN_NOTIMPLEMENTED;
+    return PyLong_FromLongLong(self.Between(*begin, *end, self.Table(true)));
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyMethodDef kIsBusinessDayAt{"is_business_day_at", AsPyCFunction(IsBusinessDayAt), METH_FASTCALL,
+                             "Whether one scalar date is a business day, or NotImplemented."};
+PyMethodDef kAdjustAt{"adjust_at", AsPyCFunction(AdjustAt), METH_FASTCALL,
+                      "The numpy.datetime64 one scalar date rolls to, or NotImplemented."};
+PyMethodDef kAdvanceAt{"advance_at", AsPyCFunction(AdvanceAt), METH_FASTCALL,
+                       "The numpy.datetime64 of one scalar date rolled and moved by an int offset, "
+                       "or NotImplemented."};
+PyMethodDef kBetweenAt{"business_days_between_at", AsPyCFunction(BetweenAt), METH_FASTCALL,
+                       "The business days between two scalar dates, or NotImplemented."};
 
 }  // namespace
 
 void BindBusinessCalendar(py::module_& Module) {
-  py::class_<TPyBusinessCalendar>(Module, "BusinessCalendar",
-                                  "calendar::TBusinessCalendar on day numbers; immutable.")
-      .def(py::init<int, int, int, TSpans, TSpans>(), py::arg("formula"), py::arg("calendar"),
-           py::arg("weekend"), py::arg("closed"), py::arg("open"),
-           "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit "
-           "w closing weekday w (0 = Sunday); closed and open are "
-           "(first, last) day-number pairs, both included.")
+  AddFastFunction(Module, kIsBusinessDayAt);
+  AddFastFunction(Module, kAdjustAt);
+  AddFastFunction(Module, kAdvanceAt);
+  AddFastFunction(Module, kBetweenAt);
+  // __new__ builds the whole object, so that no path from Python, a pickle
+  // included, leaves one whose C++ calendar was never made; __init__ has
+  // nothing left to do (tp_init below). A pickle holds the arguments of
+  // __new__.
+  py::class_<TPyBusinessCalendar> type(Module, "BusinessCalendar",
+                                       "calendar::TBusinessCalendar on day numbers; immutable.",
+                                       py::is_final());
+  type.def_static(
+          "__new__",
+          [](const py::handle&, const py::handle& Formula, const py::handle& Calendar,
+             const py::handle& Weekend, const py::handle& Closed, const py::handle& Open) {
+            return FromState(Formula, Calendar, Weekend, Closed, Open);
+          },
+          py::arg("cls"), py::arg("formula"), py::arg("calendar"), py::arg("weekend"),
+          py::arg("closed"), py::arg("open"),
+          "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
+          "(first, last) day-number pairs, both included. A bad value raises ValueError.")
+      .def("__reduce__",
+           [](const TPyBusinessCalendar& Self) {
+             return py::make_tuple(py::type::of<TPyBusinessCalendar>(), Self.State());
+           })
       .def_property_readonly("formula", &TPyBusinessCalendar::Formula)
       .def_property_readonly("calendar", &TPyBusinessCalendar::Institution)
       .def_property_readonly("banks", &TPyBusinessCalendar::BankHolidays)
@@ -244,21 +389,26 @@ void BindBusinessCalendar(py::module_& Module) {
       .def_property_readonly("open", &TPyBusinessCalendar::Open)
       .def(
           "is_business_day",
-          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table) {
+          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table,
+             std::int64_t PerDay) {
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
+            RequirePerDay(PerDay);
             const std::int64_t* days = Days.data();
             bool* out = Out.mutable_data();
             Loop(Self, Table, Days.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.IsBusinessDay(days[I], T);
+              out[I] = Self.IsBusinessDay(DayOfUnits(days[I], PerDay), T);
             });
           },
-          py::arg("days"), py::arg("out"), py::arg("table") = true,
-          "Writes into out whether each day number is a business day (NaT: False).")
+          py::arg("days"), py::arg("out"), py::arg("table") = true, py::arg("per_day") = 1,
+          "Writes into out whether each day number is a business day (NaT: False). With "
+          "per_day, days counts units of a datetime64 array, per_day of them a day.")
       .def(
           "adjust",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, int Roll, TDayArray& Out,
              bool Table) {
             const TRollChoice roll = RollOf(Roll);
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             std::int64_t* out = Out.mutable_data();
@@ -273,7 +423,9 @@ void BindBusinessCalendar(py::module_& Module) {
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, const TDayArray& Counts,
              int Roll, TDayArray& Out, bool Table) {
             const TRollChoice roll = RollOf(Roll);
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Counts, Days.size(), "counts");
+            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             const std::int64_t* counts = Counts.data();
@@ -289,6 +441,7 @@ void BindBusinessCalendar(py::module_& Module) {
           "business_days_between",
           [](const TPyBusinessCalendar& Self, const TDayArray& Begin, const TDayArray& End,
              TDayArray& Out, bool Table) {
+            RequireSize(Begin, Begin.size(), "begin");
             RequireSize(End, Begin.size(), "end");
             RequireSize(Out, Begin.size(), "out");
             const std::int64_t* begin = Begin.data();
@@ -300,15 +453,18 @@ void BindBusinessCalendar(py::module_& Module) {
           },
           py::arg("begin"), py::arg("end"), py::arg("out"), py::arg("table") = true,
           "Writes into out the business days in [begin, end) of each pair; (end, begin], "
-          "negated, when end < begin.")
-      .def(py::pickle(
-          [](const TPyBusinessCalendar& Self) { return Self.State(); },
-          [](const py::tuple& State) {
-            if (State.size() != 5) throw std::invalid_argument("bad BusinessCalendar state");
-            return TPyBusinessCalendar(State[0].cast<int>(), State[1].cast<int>(),
-                                       State[2].cast<int>(), State[3].cast<TSpans>(),
-                                       State[4].cast<TSpans>());
-          }));
+          "negated, when end < begin.");
+
+  // The base's __new__, pybind11_object.__new__(BusinessCalendar), would
+  // make an instance without its calendar. Python refuses it as "not safe"
+  // when the type's own tp_new is a function of its own, not the slot that
+  // calls __new__; this one calls the __new__ above all the same.
+  auto* object = reinterpret_cast<PyTypeObject*>(type.ptr());
+  static newfunc callNew = object->tp_new;
+  object->tp_new = [](PyTypeObject* Type, PyObject* Args, PyObject* Kwargs) {
+    return callNew(Type, Args, Kwargs);
+  };
+  object->tp_init = [](PyObject*, PyObject*, PyObject*) { return 0; };
 }
 
 }  // namespace shunshu_py

@@ -92,6 +92,7 @@ void WithHoliday(const THolidayIndex* Index, calendar::TEquinoxFormula Formula, 
 template <typename TMake>
 void FillObjects(const TDayArray& Days, py::array& Out, int Formula, bool Table, TMake&& Make) {
   const calendar::TEquinoxFormula formula = FormulaOf(Formula);
+  RequireSize(Days, Days.size(), "days");
   RequireSize(Out, Days.size(), "out");
   if (Out.dtype().kind() != 'O' || !(Out.flags() & py::array::c_style) || !Out.writeable())
     throw py::type_error("out must be a writeable contiguous object array");
@@ -115,9 +116,74 @@ void FillObjects(const TDayArray& Days, py::array& Out, int Formula, bool Table,
   }
 }
 
+// The holiday on Day (not NaT) under Formula, through its index where it covers Day.
+template <typename TStore>
+void ScalarHoliday(calendar::TEquinoxFormula Formula, std::int64_t Day, TStore&& Store) {
+  WithHoliday(&IndexOf(Formula), Formula, Day, std::forward<TStore>(Store));
+}
+
+// is_holiday_at(value, formula): a bool, or NotImplemented when value is no
+// scalar the extension reads.
+PyObject* IsHolidayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    if (Count != 2) throw py::type_error("is_holiday_at takes (value, formula)");
+    const calendar::TEquinoxFormula formula = FormulaOf(IntArgument(Args[1]));
+    const auto day = ScalarDay(Args[0]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    if (*day == kNaT) Py_RETURN_FALSE;
+    const THolidayIndex& index = IndexOf(formula);
+    if (index.Covers(*day)) return PyBool_FromLong(index.Has(*day));
+    return PyBool_FromLong(calendar::HolidayOn(CivilOf(*day), formula).has_value());
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+// holiday_name_at(value, formula, english): a str or None, or NotImplemented.
+PyObject* HolidayNameAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
+  try {
+    if (Count != 3) throw py::type_error("holiday_name_at takes (value, formula, english)");
+    const calendar::TEquinoxFormula formula = FormulaOf(IntArgument(Args[1]));
+    const bool english = PyObject_IsTrue(Args[2]) == 1;
+    const auto day = ScalarDay(Args[0]);
+    if (!day) Py_RETURN_NOTIMPLEMENTED;
+    if (*day == kNaT) Py_RETURN_NONE;
+    // One str per name, kept for the life of the process; the GIL guards the map.
+    static std::unordered_map<const char*, PyObject*> names;
+    PyObject* found = Py_None;
+    ScalarHoliday(formula, *day, [&](const calendar::THoliday* Holiday) {
+      if (Holiday == nullptr) return;
+      const std::string_view name = english ? Holiday->EnglishName : Holiday->Name;
+      auto [it, added] = names.try_emplace(name.data(), nullptr);
+      if (added) {
+        it->second = PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
+        if (it->second == nullptr) {
+          names.erase(it);
+          throw py::error_already_set();
+        }
+      }
+      found = it->second;
+    });
+    Py_INCREF(found);
+    return found;
+  } catch (...) {
+    return SetPythonError();
+  }
+}
+
+PyMethodDef kIsHolidayAt{"is_holiday_at", AsPyCFunction(IsHolidayAt),
+                         METH_FASTCALL,
+                         "Whether one scalar date is a holiday, or NotImplemented for an "
+                         "object that is no scalar date of the extension's kinds."};
+PyMethodDef kHolidayNameAt{"holiday_name_at", AsPyCFunction(HolidayNameAt),
+                           METH_FASTCALL,
+                           "The holiday name of one scalar date or None, or NotImplemented."};
+
 }  // namespace
 
 void BindHolidayList(py::module_& Module) {
+  AddFastFunction(Module, kIsHolidayAt);
+  AddFastFunction(Module, kHolidayNameAt);
   Module.def(
       "holiday_on",
       [](std::int64_t Day, int Formula) {
@@ -152,26 +218,32 @@ void BindHolidayList(py::module_& Module) {
 
   Module.def(
       "is_holiday",
-      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table) {
+      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table, std::int64_t PerDay) {
         const calendar::TEquinoxFormula formula = FormulaOf(Formula);
+        RequireSize(Days, Days.size(), "days");
         RequireSize(Out, Days.size(), "out");
+        RequirePerDay(PerDay);
         const std::int64_t* days = Days.data();
         bool* out = Out.mutable_data();
         const py::ssize_t size = Days.size();
         py::gil_scoped_release release;
         const THolidayIndex* index = Table ? &IndexOf(formula) : nullptr;
-        for (py::ssize_t i = 0; i < size; ++i) {
-          const std::int64_t day = days[i];
-          if (index != nullptr && index->Covers(day)) {
-            out[i] = index->Has(day);
-          } else {
-            out[i] = day != kNaT && calendar::HolidayOn(CivilOf(day), formula).has_value();
+        ForPieces(size, [&](py::ssize_t Begin, py::ssize_t End) {
+          for (py::ssize_t i = Begin; i < End; ++i) {
+            const std::int64_t day = DayOfUnits(days[i], PerDay);
+            if (index != nullptr && index->Covers(day)) {
+              out[i] = index->Has(day);
+            } else {
+              out[i] = day != kNaT && calendar::HolidayOn(CivilOf(day), formula).has_value();
+            }
           }
-        }
+        });
       },
       py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true,
+      py::arg("per_day") = 1,
       "Writes into out whether each day number is a holiday (NaT: False). table=False asks the "
-      "library for every day.");
+      "library for every day. With per_day, days counts units of a datetime64 array, per_day "
+      "of them a day.");
   Module.def(
       "holiday_names",
       [](const TDayArray& Days, py::array& Out, int Formula, bool English, bool Table) {

@@ -29,25 +29,28 @@ calendar::TEquinoxFormula FormulaOf(int Number) {
   throw std::invalid_argument("unknown equinox formula set " + std::to_string(Number));
 }
 
+void RequirePerDay(std::int64_t PerDay) {
+  if (PerDay < 1) throw std::invalid_argument("per_day " + std::to_string(PerDay) + " is below 1");
+}
+
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
   if (Out.ndim() != 1 || Out.size() != Size) {
     throw std::invalid_argument(std::string(What) + " must be one-dimensional with " +
                                 std::to_string(Size) + " elements");
   }
+  // numpy makes arrays at any address (frombuffer with an offset); the loops
+  // read and write whole elements.
+  const auto address = reinterpret_cast<std::uintptr_t>(Out.data());
+  if (address % static_cast<std::uintptr_t>(Out.itemsize()) != 0)
+    throw std::invalid_argument(std::string(What) + " must be aligned");
 }
 
-namespace {
-
-// The C++ message, with the command line's spelling of the formula set
-// replaced by the keyword Python takes.
 std::string ForPython(std::string Message) {
   static const std::string kCliSpelling = "(efNew, --formula new)";
   if (const auto at = Message.find(kCliSpelling); at != std::string::npos)
     Message.replace(at, kCliSpelling.size(), "(formula=\"new\")");
   return Message;
 }
-
-}  // namespace
 
 }  // namespace shunshu_py
 
@@ -56,9 +59,9 @@ PYBIND11_MODULE(_core, Module) {
   using namespace shunshu_py;
   Module.doc() = "Japan's holidays and business days on numpy day numbers (days since 1970-01-01).";
 
-  py::register_exception<calendar::EBusinessDayError>(Module, "BusinessDayError",
-                                                      PyExc_ValueError)
-      .attr("__doc__") =
+  auto& businessDayError = py::register_exception<calendar::EBusinessDayError>(
+      Module, "BusinessDayError", PyExc_ValueError);
+  businessDayError.attr("__doc__") =
       "No business day can be reached: a calendar whose every day is closed, or a roll or "
       "an offset that would leave 0001-01-01..9999-12-31.";
   py::register_exception_translator([](std::exception_ptr Error) {
@@ -72,6 +75,7 @@ PYBIND11_MODULE(_core, Module) {
   Module.attr("NAT") = kNaT;
   Module.attr("FIRST_DAY") = kFirstDayNumber;
   Module.attr("LAST_DAY") = kLastDayNumber;
+  BindScalar(Module, businessDayError.ptr());
   BindHolidayList(Module);
   BindBusinessCalendar(Module);
   BindEquinox(Module);

@@ -4,13 +4,20 @@ day tables against the library, pickling and threads."""
 import concurrent.futures
 import copy
 import datetime
+import os
 import pickle
+import pickletools
+import subprocess
+import sys
 
 import numpy as np
 import pandas as pd
 import pytest
 
 import shunshu
+from hypothesis import given, settings
+from hypothesis import strategies as st
+
 from shunshu import _core
 
 FIRST, END = np.datetime64("1949-01-01"), np.datetime64("2151-01-01")
@@ -85,7 +92,7 @@ def test_offsets_and_counts_equal_numpys(settings):
                                   [d for d in np.arange(np.datetime64("2026-01-01"),
                                                         np.datetime64("2028-01-01"))
                                    if np.is_busday(d, busdaycal=theirs)])
-    converted = ours.to_numpy()
+    converted = ours.to_numpy("1949-01-01", "2151-01-01")
     assert list(converted.weekmask) == list(theirs.weekmask)
     np.testing.assert_array_equal(converted.holidays, theirs.holidays)
 
@@ -174,11 +181,19 @@ def test_settings_read_back_and_the_calendar_is_immutable():
     assert "banks=True" in repr(calendar)
 
 
+@pytest.mark.parametrize("settings", CALENDARS.values(), ids=CALENDARS.keys())
+def test_repr_rebuilds_the_calendar(settings):
+    calendar = shunshu.BusinessCalendar(**settings)
+    assert eval(repr(calendar), {"shunshu": shunshu}) == calendar
+    many = shunshu.BusinessCalendar(closed=[f"2026-06-{d:02}" for d in range(1, 21)])
+    assert "closed=<20 spans>" in repr(many)
+
+
 def test_a_calendar_pickles_and_copies():
     calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
     days = random_days(np.random.default_rng(3), 5000)
     expected = calendar.advance(days, 7)
-    for protocol in range(2, pickle.HIGHEST_PROTOCOL + 1):
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
         again = pickle.loads(pickle.dumps(calendar, protocol))
         assert again == calendar and hash(again) == hash(calendar)
         np.testing.assert_array_equal(again.advance(days, 7), expected)
@@ -217,3 +232,156 @@ def test_to_numpy_and_to_pandas():
     assert pd.Timestamp("2026-05-01") + offset == pd.Timestamp("2026-05-08")
     with pytest.raises(ValueError, match="weekend day 2026-05-09"):
         shunshu.BusinessCalendar(open=["2026-05-09"]).to_numpy()
+
+
+@pytest.mark.parametrize("formula, last", [
+    ("ephemeris", "2300-12-31"), ("new", "4651-12-31"), ("previous", "9999-12-31")])
+def test_numpy_and_pandas_cover_every_year_the_formulas_answer(formula, last):
+    banks = shunshu.BusinessCalendar(banks=True, formula=formula)
+    converted = banks.to_numpy()
+    assert converted.holidays[0] == np.datetime64("0001-01-02")  # the banks close 01-02
+    assert converted.holidays[-1] == np.datetime64(last)
+    assert pd.Timestamp("2150-12-30") + banks.to_pandas() == pd.Timestamp("2151-01-04")
+    days = np.array(["2151-01-01", "2300-03-20", "2300-12-31"], "datetime64[D]")
+    np.testing.assert_array_equal(np.is_busday(days, busdaycal=converted),
+                                  banks.is_business_day(days))
+    narrow = banks.to_numpy("2026-01-01", "2027-01-01")  # kept: outside it, numpy's own
+    assert np.is_busday(np.datetime64("2028-01-03"), busdaycal=narrow)
+
+
+def test_pandas_counts_the_roll_as_a_step():
+    banks = shunshu.BusinessCalendar(banks=True)
+    assert pd.Timestamp("2026-05-03") + banks.to_pandas() == pd.Timestamp("2026-05-07")
+    assert banks.advance("2026-05-03", 1) == np.datetime64("2026-05-08")
+
+
+def test_no_core_calendar_is_left_unmade():
+    core = _core.BusinessCalendar
+    for make in (lambda: core.__new__(core), lambda: core.__mro__[1].__new__(core),
+                 lambda: object.__new__(core)):
+        with pytest.raises(TypeError):
+            make()
+    with pytest.raises(TypeError, match="made of a shunshu._core.BusinessCalendar"):
+        shunshu.BusinessCalendar._of(None)
+    with pytest.raises(TypeError):
+        class Derived(core):  # noqa: F841
+            pass
+
+
+@pytest.mark.parametrize("state, message", [
+    ((7, False, 65, [], []), "formula 7 is outside 0..2"),
+    (("2", False, 65, [], []), "formula must be an int in 0..2, got str"),
+    ((2, 1, 65, [], []), "banks must be a bool"),
+    ((2, False, 128, [], []), "weekend mask 128 is outside 0..127"),
+    ((2, False, 2**70, [], []), "weekend must be an int in 0..127, got int"),
+    ((2, False, 65, [(-800_000, 3)], []), r"the closed span \(-800000, 3\) reaches outside"),
+    ((2, False, 65, [], [(0, 3_000_000)]), r"the open span \(0, 3000000\) reaches outside"),
+    ((2, False, 65, [(1, 2, 3)], []), "closed must be a list of"),
+    ((2, False, 65, [], None), "open must be a list of"),
+], ids=["formula out of range", "formula not an int", "banks not a bool", "weekend too wide",
+        "weekend past int", "closed span before 0001", "open span past 9999", "closed triple",
+        "open not a list"])
+def test_a_bad_state_names_what_is_wrong(state, message):
+    with pytest.raises(ValueError, match="bad BusinessCalendar state: " + message):
+        _core.BusinessCalendar(*state)
+
+
+def _pickles():
+    calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
+    return [pickle.dumps(calendar, p) for p in range(pickle.HIGHEST_PROTOCOL + 1)]
+
+
+# Loads each pickle and uses what comes out; any exception is a clean outcome,
+# a crash of the interpreter is not.
+_LOAD_AND_USE = """
+import pickle, sys
+import shunshu
+for data in pickle.load(sys.stdin.buffer):
+    try:
+        value = pickle.loads(data)
+        for target in (value, getattr(value, "_core", None)):
+            if isinstance(target, shunshu.BusinessCalendar):
+                target.is_business_day("2026-05-07")
+                target.advance(["2026-05-02", "2300-12-31"], 3)
+                target.business_days_between("1800-01-01", "2026-05-07")
+                repr(target), hash(target), pickle.dumps(target, 0)
+                target.closed, target.open, target.weekend, target.formula
+    except Exception:
+        pass
+"""
+
+
+def _load_in_child(pickles):
+    env = dict(os.environ)
+    # A mutated length may ask for terabytes: MemoryError, not an abort, under ASan too.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":allocator_may_return_null=1"
+    done = subprocess.run([sys.executable, "-c", _LOAD_AND_USE], input=pickle.dumps(pickles),
+                          capture_output=True, env=env, timeout=300, check=False)
+    assert done.returncode == 0, done.stderr.decode(errors="replace")[-3000:]
+
+
+def test_a_pickle_with_build_popped_is_refused_cleanly():
+    tampered = []
+    for data in _pickles():
+        for opcode, _, position in pickletools.genops(data):
+            if opcode.name == "BUILD":
+                tampered.append(data[:position] + b"0" + data[position + 1:])  # POP
+            if opcode.name == "REDUCE":
+                tampered.append(data[:position] + b"\x81" + data[position + 1:])  # NEWOBJ
+    _load_in_child(tampered)
+
+
+@settings(max_examples=15, deadline=None)
+@given(st.lists(st.tuples(st.integers(0, 5), st.integers(0, 10**6), st.integers(0, 255),
+                          st.booleans()), min_size=1, max_size=40))
+def test_mutated_pickles_load_cleanly_or_not_at_all(mutations):
+    originals = _pickles()
+    opcodes = sorted({op.code.encode("latin-1") for op in pickletools.opcodes})
+    mutated = []
+    for protocol, where, byte, on_an_opcode in mutations:
+        data = originals[protocol]
+        if on_an_opcode:
+            positions = [p for _, _, p in pickletools.genops(data)]
+            at = positions[where % len(positions)]
+            new = opcodes[byte % len(opcodes)]
+        else:
+            at, new = where % len(data), bytes([byte])
+        mutated.append(data[:at] + new + data[at + 1:])
+    _load_in_child(mutated)
+
+
+@pytest.mark.parametrize("offset", [
+    np.uint8(3), np.uint16(3), np.uint32(3), np.uint64(3), np.array([3, 3], np.uint64),
+    np.int8(3), 3, [3, 2**63 - 2**63 + 3],
+], ids=["uint8", "uint16", "uint32", "uint64", "uint64 array", "int8", "int", "list of ints"])
+def test_integer_offsets_of_every_width(offset):
+    # np.uint8 and other numpy integers take the array path; a Python int the scalar one.
+    got = shunshu.BusinessCalendar().advance("2026-05-01", offset)
+    assert np.all(got == np.datetime64("2026-05-11"))
+
+
+@pytest.mark.parametrize("offset", [
+    2**63, 2**64 - 1, np.uint64(2**64 - 1), np.array([1, 2**63], np.uint64), -2**63 - 1,
+    [1, 2**64],
+], ids=["2**63", "2**64-1", "uint64 max", "uint64 array", "below int64", "list past uint64"])
+def test_an_offset_past_int64_overflows(offset):
+    with pytest.raises(OverflowError, match="does not fit int64"):
+        shunshu.BusinessCalendar().advance("2026-05-07", offset)
+
+
+def test_a_series_gives_a_series_with_its_index():
+    dates = pd.Series(pd.to_datetime(["2026-05-06", "2026-05-07"]), index=["a", "b"], name="d")
+    calendar = shunshu.BusinessCalendar()
+    for got, expected in [
+            (shunshu.is_holiday(dates), [True, False]),
+            (shunshu.holiday_name(dates), ["振替休日", None]),
+            (calendar.is_business_day(dates), [False, True]),
+            (calendar.adjust(dates), pd.to_datetime(["2026-05-07", "2026-05-07"])),
+            (calendar.advance(dates, 1), pd.to_datetime(["2026-05-08", "2026-05-08"])),
+            (calendar.business_days_between(dates, "2026-05-11"), [2, 2]),
+            (calendar.advance("2026-05-07", pd.Series([1, 2], index=dates.index)),
+             pd.to_datetime(["2026-05-08", "2026-05-11"]))]:
+        assert isinstance(got, pd.Series) and list(got.index) == ["a", "b"]
+        assert list(got) == list(expected)
+    assert [h.name for h in shunshu.holiday_on(dates).dropna()] == ["振替休日"]
+    assert isinstance(shunshu.is_holiday(pd.DatetimeIndex(dates)), np.ndarray)

@@ -16,6 +16,7 @@ from shunshu import _core
 HOLIDAY = datetime.date(2026, 5, 6)
 WORKDAY = datetime.date(2026, 5, 7)
 BANKS = shunshu.BusinessCalendar(banks=True)
+PREVIOUS = shunshu.BusinessCalendar(banks=True, formula="previous")
 
 
 @pytest.mark.parametrize("value", [
@@ -29,7 +30,7 @@ BANKS = shunshu.BusinessCalendar(banks=True)
     pd.Timestamp("2026-05-06 18:00"),
     pd.Timestamp("2026-05-06 18:00", tz="Asia/Tokyo"),
     "2026-05-06",
-], ids=["date", "datetime", "aware datetime: its own date", "datetime64[D]",
+], ids=["date", "datetime", "aware datetime: 15:00 in Japan", "datetime64[D]",
         "datetime64[ns]", "datetime64 arithmetic", "0-d array", "Timestamp",
         "aware Timestamp", "str"])
 def test_every_kind_of_scalar_is_its_date(value):
@@ -38,6 +39,52 @@ def test_every_kind_of_scalar_is_its_date(value):
     assert shunshu.holiday_on(value).date == HOLIDAY
     assert BANKS.adjust(value) == np.datetime64("2026-05-07")
     assert BANKS.business_days_between(value, "2026-05-08") == 1
+
+
+UTC = datetime.timezone.utc
+NEW_YEARS_EVE_UTC = datetime.datetime(2026, 12, 31, 20, 0, tzinfo=UTC)  # 2027-01-01 05:00 in Japan
+
+
+@pytest.mark.parametrize("value, expected", [
+    (NEW_YEARS_EVE_UTC, datetime.date(2027, 1, 1)),
+    (NEW_YEARS_EVE_UTC.replace(tzinfo=None), datetime.date(2026, 12, 31)),
+    (datetime.datetime(2027, 1, 1, 8, 59, tzinfo=datetime.timezone(datetime.timedelta(hours=9))),
+     datetime.date(2027, 1, 1)),
+    (datetime.datetime(2027, 1, 1, 23, 30, tzinfo=datetime.timezone(datetime.timedelta(hours=10))),
+     datetime.date(2027, 1, 1)),
+    (datetime.datetime(2027, 1, 1, 0, 30, tzinfo=datetime.timezone(datetime.timedelta(hours=10))),
+     datetime.date(2026, 12, 31)),
+    (datetime.datetime(1, 1, 1, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=9))),
+     datetime.date(1, 1, 1)),
+    (pd.Timestamp("2026-12-31 15:00", tz="UTC"), datetime.date(2027, 1, 1)),
+    (pd.Timestamp("2026-12-31 14:59:59.999999999", tz="UTC"), datetime.date(2026, 12, 31)),
+    (pd.Timestamp("2027-01-01 00:30", tz="America/New_York"), datetime.date(2027, 1, 1)),
+    (pd.Timestamp("2026-12-31 20:00"), datetime.date(2026, 12, 31)),
+    (np.datetime64("2026-12-31T20:00"), datetime.date(2026, 12, 31)),
+    ("2027/1/1", datetime.date(2027, 1, 1)),
+    (pd.NaT, None),
+], ids=["aware UTC evening: next day", "naive: wall date", "08:59 in Japan", "UTC+10 late",
+        "UTC+10 just after midnight", "first day in Japan", "Timestamp at 15:00 UTC",
+        "Timestamp just before", "New York", "naive Timestamp", "datetime64 is naive", "str",
+        "NaT"])
+def test_an_aware_time_means_its_date_in_japan(value, expected):
+    assert shunshu.japan_date(value) == expected
+    if expected is not None:
+        assert shunshu.is_holiday(value) == (expected == datetime.date(2027, 1, 1))
+        assert shunshu.is_holiday([value])[0] == (expected == datetime.date(2027, 1, 1))
+
+
+def test_aware_arrays_mean_their_dates_in_japan():
+    index = pd.DatetimeIndex(["2026-12-31 14:59", "2026-12-31 15:00", "NaT"], tz="UTC")
+    expected = np.array(["2026-12-31", "2027-01-01", "NaT"], "datetime64[D]")
+    np.testing.assert_array_equal(shunshu.japan_date(index), expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(index), [False, True, False])
+    series = pd.Series(index.tz_convert("Europe/London"))
+    np.testing.assert_array_equal(shunshu.is_holiday(series), [False, True, False])
+    np.testing.assert_array_equal(BANKS.adjust(series),
+                                  np.array(["2027-01-04", "2027-01-04", "NaT"], "M8[D]"))
+    naive = pd.DatetimeIndex(["2026-12-31 23:00"])
+    assert not shunshu.is_holiday(naive)[0]
 
 
 def test_a_time_before_1970_counts_as_its_own_day():
@@ -79,7 +126,11 @@ def _naive_days(value):
 
     if isinstance(value, (pd.Series, pd.DatetimeIndex)):
         if getattr(value.dtype, "tz", None) is not None:
-            value = (value.dt if isinstance(value, pd.Series) else value).tz_localize(None)
+            # An aware time is its instant: its date in Japan.
+            if isinstance(value, pd.Series):
+                value = value.dt.tz_convert("Asia/Tokyo").dt.tz_localize(None)
+            else:
+                value = value.tz_convert("Asia/Tokyo").tz_localize(None)
         value = list(value)
         return np.array([one(v) for v in value], dtype=object)
     array = np.asarray(value, dtype=object) if not isinstance(value, np.ndarray) else value
@@ -91,10 +142,12 @@ def _naive_days(value):
 @pytest.mark.parametrize("value", ARRAYS.values(), ids=ARRAYS.keys())
 def test_arrays_keep_their_shape_and_nat_passes_through(value):
     expected = _naive_days(value)
-    flags = shunshu.is_holiday(value)
-    names = shunshu.holiday_name(value)
-    rolled = BANKS.adjust(value)
-    assert flags.dtype == bool and names.dtype == object and rolled.dtype == "datetime64[D]"
+    answers = shunshu.is_holiday(value), shunshu.holiday_name(value), BANKS.adjust(value)
+    # A Series gives Series, whose datetimes pandas keeps in ns.
+    assert all(isinstance(a, pd.Series) == isinstance(value, pd.Series) for a in answers)
+    flags, names, rolled = (np.asarray(a) for a in answers)
+    rolled = rolled.astype("datetime64[D]")
+    assert flags.dtype == bool and names.dtype == object
     assert flags.shape == names.shape == rolled.shape == expected.shape
     for i, day in np.ndenumerate(expected):
         if day is None:
@@ -169,6 +222,75 @@ def test_broadcasting_follows_numpy():
 def test_bad_input_raises_with_the_message(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+@settings(max_examples=400, deadline=None)
+@given(st.integers(-2**62, 2**62),  # numpy's own astype wraps within a day of the int64 ends
+       st.sampled_from(["Y", "M", "W", "D", "h", "m", "s", "ms", "us", "ns", "3D", "5h", "25M"]))
+def test_a_datetime64_scalar_is_the_day_of_its_array(value, unit):
+    # The scalar is read by the extension, the array by numpy's astype; the
+    # previous formulas answer every year.
+    scalar = np.datetime64(value, unit)
+    try:
+        expected = np.array([scalar]).astype("datetime64[D]")[0]
+    except (OverflowError, ValueError):
+        return
+    if np.isnat(expected):
+        assert shunshu.japan_date(scalar) is None
+        return
+    if not np.datetime64("0001-01-01") <= expected <= np.datetime64("9999-12-31"):
+        with pytest.raises(ValueError, match="outside"):
+            PREVIOUS.is_business_day(scalar)
+        return
+    assert shunshu.japan_date(scalar) == expected.item()
+    assert PREVIOUS.adjust(scalar) == PREVIOUS.adjust(expected)
+
+
+@pytest.mark.parametrize("unit", ["ns", "5m", "7s", "W", "M", "100us"])
+def test_a_large_array_of_another_unit_is_read_without_a_full_copy(unit):
+    # Units that divide a day go to the extension as they are; others a block at a time.
+    rng = np.random.default_rng(5)
+    size = 3 * shunshu._BLOCK + 6
+    days = rng.integers(-100_000, 100_000, size).view("datetime64[D]")
+    values = (days.astype(f"datetime64[{unit}]") + rng.integers(0, 3, size)).reshape(2, 3, -1)
+    values.flat[::1001] = np.datetime64("NaT")
+    days = values.astype("datetime64[D]")
+    np.testing.assert_array_equal(shunshu.is_holiday(values), shunshu.is_holiday(days))
+    np.testing.assert_array_equal(PREVIOUS.is_business_day(values[:, ::2]),
+                                  PREVIOUS.is_business_day(days[:, ::2]))
+    assert shunshu.is_holiday(values, formula="previous").sum() > 0
+
+
+def test_a_large_array_answers_in_pieces_as_in_one():
+    # Past 2**22 days the loops run in pieces on several threads.
+    rng = np.random.default_rng(6)
+    days = rng.integers(-60_000, 120_000, 5_000_000).view("datetime64[D]")
+    expected = BANKS.advance(days[::7], 3)
+    np.testing.assert_array_equal(BANKS.advance(days, 3)[::7], expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(days)[::7], shunshu.is_holiday(days[::7]))
+    bad = days.copy()
+    bad[4_900_000] = np.datetime64("20000-01-01")
+    bad[3_000_000] = np.datetime64("10000-01-01")  # the first bad day is the one named
+    for call in (shunshu.is_holiday, BANKS.is_business_day):
+        with pytest.raises(ValueError, match="10000-01-01"):
+            call(bad)
+
+
+def test_unaligned_and_strided_arrays_are_read_whole():
+    days = np.arange(np.datetime64("2026-05-01"), np.datetime64("2026-05-11"))
+    unaligned = np.frombuffer(b"\0" + days.tobytes(), "M8[D]", offset=1)
+    assert not unaligned.flags.aligned
+    offsets = np.frombuffer(b"\0" + np.ones(10, np.int64).tobytes(), np.int64, offset=1)
+    expected = BANKS.advance(days, 1)
+    np.testing.assert_array_equal(BANKS.advance(unaligned, offsets), expected)
+    np.testing.assert_array_equal(shunshu.is_holiday(unaligned), shunshu.is_holiday(days))
+    np.testing.assert_array_equal(shunshu.holiday_name(unaligned[::3]),
+                                  shunshu.holiday_name(days[::3]))
+    np.testing.assert_array_equal(BANKS.business_days_between(unaligned, unaligned[::-1]),
+                                  BANKS.business_days_between(days, days[::-1]))
+    out = np.empty(10, bool)
+    with pytest.raises(ValueError, match="days must be aligned"):
+        _core.is_holiday(unaligned.view(np.int64), out, 2)
 
 
 def test_business_day_error_is_a_value_error():

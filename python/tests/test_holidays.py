@@ -5,6 +5,7 @@ import datetime
 import io
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import shunshu
@@ -82,6 +83,11 @@ def test_the_day_tables_agree_with_the_library_beyond_their_span(formula):
     (lambda: shunshu.next_holiday("9999-12-31"), None),
     (lambda: shunshu.previous_holiday("1948-07-20"), None),
     (lambda: shunshu.next_holiday("9999-12-30", count=2), []),
+    (lambda: [h.date.day for h in shunshu.previous_holiday("2026-05-06", count=3)], [3, 4, 5]),
+    (lambda: [h.date.day for h in shunshu.next_holiday("2026-05-02", count=1)], [3]),
+    (lambda: [h.date.day for h in shunshu.previous_holiday("2026-05-06", count=1)], [5]),
+    (lambda: shunshu.previous_holiday("1948-07-20", count=1), []),
+    (lambda: [h.date.day for h in shunshu.next_holiday(["2026-05-02"], count=1)[0]], [3]),
     (lambda: shunshu.vernal_equinox_day(2055, formula="previous"), datetime.date(2055, 3, 20)),
     (lambda: shunshu.vernal_equinox_day(2055), datetime.date(2055, 3, 21)),
     (lambda: shunshu.autumnal_equinox_day(1979, formula="previous"), datetime.date(1979, 9, 24)),
@@ -89,7 +95,9 @@ def test_the_day_tables_agree_with_the_library_beyond_their_span(formula):
     (lambda: shunshu.holiday_name("2026-05-06", lang="en"), "Substitute Holiday"),
 ], ids=["substitute for", "no holiday", "citizens", "provisional", "2021 Sports Day moved",
         "Golden Week", "a year", "reversed span", "next", "previous", "next three",
-        "none after 9999", "none before the law", "none listed", "previous formulas",
+        "none after 9999", "none before the law", "none listed",
+        "previous three in date order", "count=1 a list", "previous count=1 a list",
+        "previous count=1 none", "an array of lists", "previous formulas",
         "ephemeris", "1979 fixed", "new formulas past 2300", "english name"])
 def test_queries(call, expected):
     assert call() == expected
@@ -121,9 +129,14 @@ def test_without_a_date_the_search_starts_from_today_in_japan():
     (lambda: shunshu.next_holiday("2026-01-01", count=0), ValueError, "at least 1"),
     (lambda: shunshu.next_holiday("2026-01-01", count=1.0), TypeError, "count"),
     (lambda: shunshu.vernal_equinox_day("2026"), TypeError, "year"),
+    (lambda: shunshu.vernal_equinox_day(2**63), ValueError, "outside 1..9999"),
+    (lambda: shunshu.holidays(2027, 5), TypeError, r"holidays\(2027\), or a first and a last"),
+    (lambda: shunshu.holidays(2027.0), TypeError, r"takes a year, holidays\(2027\)"),
+    (lambda: shunshu.autumnal_equinox_day(np.int64(-1)), ValueError, "outside 1..9999"),
 ], ids=["ephemeris past 2300", "year past 2300", "business day past 2300",
         "formula fails", "unknown formula", "formula not a str", "unknown language",
-        "year 0", "bool year", "one date", "count 0", "float count", "str year"])
+        "year 0", "bool year", "one date", "count 0", "float count", "str year", "year past int64",
+        "negative numpy year", "year and month", "float year"])
 def test_errors(call, error, message):
     with pytest.raises(error, match=message):
         call()
@@ -135,3 +148,76 @@ def test_holiday_is_a_frozen_dataclass():
         holiday.name = "x"
     assert holiday == shunshu.holidays(2026)[0]
     assert hash(holiday) == hash(shunshu.holidays(2026)[0])
+
+
+# The days where the formula sets disagree: each row the holiday name under
+# ephemeris, new and previous (ERR: the set cannot answer that year).
+DISAGREEING_DAYS = [
+    ("2055-03-20", None, None, "春分の日"),
+    ("2055-03-21", "春分の日", "春分の日", None),
+    ("2055-03-22", "振替休日", "振替休日", None),
+    ("2107-09-23", "秋分の日", None, "秋分の日"),
+    ("2107-09-24", None, "秋分の日", None),
+    ("2154-03-20", None, "春分の日", "春分の日"),
+    ("2154-03-21", "春分の日", None, None),
+    ("2301-03-19", "ERR", "春分の日", None),
+    ("2301-03-21", "ERR", None, "春分の日"),
+]
+SCALAR_KINDS = {
+    "date": datetime.date.fromisoformat,
+    "datetime": lambda t: datetime.datetime.fromisoformat(t + "T18:30"),
+    "datetime64": lambda t: np.datetime64(t + "T12:00"),
+    "Timestamp": lambda t: pd.Timestamp(t + " 23:59") if t < "2262" else None,  # ns: 1677..2262
+    "ISO str": str,
+    "slashed str": lambda t: "/".join(str(int(f)) for f in t.split("-")),
+}
+
+
+@pytest.mark.parametrize("kind", SCALAR_KINDS)
+@pytest.mark.parametrize("formula", FORMULAS)
+def test_each_formula_set_answers_its_own_days_for_every_scalar(formula, kind):
+    calendar = shunshu.BusinessCalendar(formula=formula, weekend=())
+    for row in DISAGREEING_DAYS:
+        day, expected = SCALAR_KINDS[kind](row[0]), row[1 + FORMULAS.index(formula)]
+        if day is None:
+            continue
+        calls = [lambda: shunshu.holiday_on(day, formula=formula),
+                 lambda: shunshu.holiday_name(day, formula=formula),
+                 lambda: shunshu.is_holiday(day, formula=formula),
+                 lambda: calendar.is_business_day(day)]
+        if expected == "ERR":
+            for call in calls:
+                with pytest.raises(ValueError, match="ephemeris"):
+                    call()
+            continue
+        found = shunshu.holiday_on(day, formula=formula)
+        assert (found and found.name) == expected, (row[0], kind)
+        assert shunshu.holiday_name(day, formula=formula) == expected, (row[0], kind)
+        assert shunshu.is_holiday(day, formula=formula) is (expected is not None), (row[0], kind)
+        assert calendar.is_business_day(day) is (expected is None), (row[0], kind)
+
+
+@pytest.mark.parametrize("formula", FORMULAS)
+def test_japan_holidays_is_a_mapping_of_every_year(formula):
+    jp = shunshu.JapanHolidays(formula=formula)
+    for row in DISAGREEING_DAYS[:7]:
+        expected = row[1 + FORMULAS.index(formula)]
+        for kind, make in SCALAR_KINDS.items():
+            key = make(row[0])
+            assert (key in jp) == (expected is not None), (row[0], kind)
+            assert (jp.get(key) and jp.get(key).name) == expected, (row[0], kind)
+            if expected is None:
+                with pytest.raises(KeyError):
+                    jp[key]
+            else:
+                assert jp[key].name == str(jp[key]) == expected
+    every = list(jp)
+    assert every == sorted(every) and every[0] == datetime.date(1948, 9, 23)
+    assert len(jp) == len(every) and jp[every[-1]].date == every[-1]
+    assert every[-1].year == (2300 if formula == "ephemeris" else every[-1].year)
+    assert "1947-01-01" not in jp and jp.get("1947-01-01", "none") == "none"
+    assert np.array(["2027-01-01"], "datetime64[D]") not in jp  # an array is no key
+    with pytest.raises(ValueError, match="malformed"):
+        "2027-1-1" in jp  # noqa: B015
+    with pytest.raises(TypeError):
+        jp["2027-01-01"] = None

@@ -25,8 +25,8 @@ def test_the_holiday_calendar_gives_shunshus_holidays():
     assert named.iloc[0] == "振替休日"
     # The default span, and the equinox days that take other libraries a patch a year.
     every = calendar.holidays()
-    assert every[0] == pd.Timestamp("1949-01-01") and every[-1].year == 2150
-    assert len(every) == len(shunshu.holidays("1949-01-01", "2150-12-31"))
+    assert every[0] == pd.Timestamp("1948-09-23") and every[-1].year == 2262
+    assert len(every) == len(shunshu.holidays("1677-09-22", "2262-04-11"))
     assert pd.Timestamp("2032-09-21") in every
     assert pd.Timestamp("2055-03-20") in JapaneseHolidayCalendar(formula="previous").holidays(
         "2055-01-01", "2055-12-31")
@@ -36,6 +36,8 @@ def test_custom_business_day_takes_the_calendar():
     offset = pd.offsets.CustomBusinessDay(calendar=JapaneseHolidayCalendar())
     assert pd.Timestamp("2026-05-01") + offset == pd.Timestamp("2026-05-07")
     assert list(pd.bdate_range("2026-05-01", "2026-05-08", freq=offset).day) == [1, 7, 8]
+    assert pd.Timestamp("2150-12-30") + 2 * offset == pd.Timestamp("2151-01-04")  # past 2150 too
+    assert pd.Timestamp("2026-05-03") + offset == pd.Timestamp("2026-05-07")  # the roll, a step
 
 
 def test_series_and_index_in_series_out():
