@@ -271,15 +271,16 @@ def test_no_core_calendar_is_left_unmade():
 @pytest.mark.parametrize("state, message", [
     ((7, False, 65, [], []), "formula 7 is outside 0..2"),
     (("2", False, 65, [], []), "formula must be an int in 0..2, got str"),
-    ((2, 1, 65, [], []), "banks must be a bool"),
+    ((2, 4, 65, [], []), "calendar 4 is outside 0..3"),
+    ((2, "banks", 65, [], []), "calendar must be an int in 0..3, got str"),
     ((2, False, 128, [], []), "weekend mask 128 is outside 0..127"),
     ((2, False, 2**70, [], []), "weekend must be an int in 0..127, got int"),
     ((2, False, 65, [(-800_000, 3)], []), r"the closed span \(-800000, 3\) reaches outside"),
     ((2, False, 65, [], [(0, 3_000_000)]), r"the open span \(0, 3000000\) reaches outside"),
     ((2, False, 65, [(1, 2, 3)], []), "closed must be a list of"),
     ((2, False, 65, [], None), "open must be a list of"),
-], ids=["formula out of range", "formula not an int", "banks not a bool", "weekend too wide",
-        "weekend past int", "closed span before 0001", "open span past 9999", "closed triple",
+], ids=["formula out of range", "formula not an int", "calendar out of range",
+        "calendar not an int", "weekend too wide", "weekend past int", "closed span before 0001", "open span past 9999", "closed triple",
         "open not a list"])
 def test_a_bad_state_names_what_is_wrong(state, message):
     with pytest.raises(ValueError, match="bad BusinessCalendar state: " + message):
