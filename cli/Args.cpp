@@ -21,26 +21,6 @@ namespace cli {
 using namespace std::chrono;
 using namespace detail;
 
-std::string EscapeForMessage(std::string_view Text) {
-  constexpr std::size_t kMessageChars = 64;  // the most characters of a quoted text
-  return messages::EscapeForMessage(Text, kMessageChars);
-}
-
-namespace detail {
-
-std::string Quote(std::string_view Text) {
-  // Appended piece by piece: GCC 12 warns (-Wrestrict) about "'" + std::string at -O2 and up.
-  const std::string escaped = EscapeForMessage(Text);
-  std::string quoted;
-  quoted.reserve(escaped.size() + 2);
-  quoted += '\'';
-  quoted += escaped;
-  quoted += '\'';
-  return quoted;
-}
-
-}  // namespace detail
-
 namespace {
 
 bool AllDigits(std::string_view Text) {
@@ -129,43 +109,6 @@ bool MonthOrDayField(std::string_view Field, char Separator) {
 }
 
 }  // namespace
-
-std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Error) {
-  if (Text.empty()) {
-    Error = "empty date: expected YYYY-MM-DD";
-    return std::nullopt;
-  }
-  const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
-  const std::string_view form = separator == '/' ? "YYYY/MM/DD" : "YYYY-MM-DD";
-  const std::string what = "date " + Quote(Text);
-  const auto fields = Fields<3>(Text, separator);
-  if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
-      !MonthOrDayField((*fields)[1], separator) || !MonthOrDayField((*fields)[2], separator)) {
-    Error = "malformed " + what + ": expected " + std::string(form);
-    return std::nullopt;
-  }
-  const auto yearValue = YearField((*fields)[0], what, form, Error);
-  if (!yearValue) return std::nullopt;
-  const unsigned monthValue = DigitsValue((*fields)[1], 99);
-  const unsigned dayValue = DigitsValue((*fields)[2], 99);
-  if (monthValue < 1 || monthValue > 12) {
-    Error = "invalid " + what + ": there is no month " + std::to_string(monthValue);
-    return std::nullopt;
-  }
-  const year_month_day date{year{*yearValue}, month{monthValue}, day{dayValue}};
-  if (dayValue < 1) {
-    Error = "invalid " + what + ": there is no day 0";
-    return std::nullopt;
-  }
-  if (!date.ok()) {
-    const unsigned length = static_cast<unsigned>(
-        year_month_day_last{date.year(), month_day_last{date.month()}}.day());
-    Error = "invalid " + what + ": " + std::string(kMonthNames[monthValue - 1]) + " " +
-            std::to_string(*yearValue) + " has " + std::to_string(length) + " days";
-    return std::nullopt;
-  }
-  return date;
-}
 
 std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
   const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';

@@ -29,6 +29,7 @@
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/Equinox.h"
+#include "readers/Readers.h"
 
 namespace cli {
 
@@ -41,21 +42,16 @@ inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on 
 inline constexpr int kExitWrite = 3;          // the output could not be written
 inline constexpr int kExitNoMemory = 4;       // memory ran out; nothing on stdout
 
-// The longest line that a --closed-file, an --open-file or the standard
-// input of "day -" may hold, in bytes without its line end. A longer line
-// stops the reading with a message: the text is no list of dates.
-inline constexpr std::size_t kMostLineBytes = 4096;
-
-// Takes the bytes of a file in order, a piece at a time; returns false to
-// stop the reading.
-using TFileSink = std::function<bool(std::string_view Piece)>;
-
-// Reads the file at Path from the file system, giving its bytes to Sink a
-// piece at a time (64 KiB at most) until the end or until Sink returns
-// false. Returns nothing, or why the file cannot be read, in one line: "no
-// such file", "it is a directory", "Permission denied", "Input/output
-// error"; then Sink may have had the file's first pieces.
-std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink);
+// The readers of files and dates, shared with the Python module
+// (readers/Readers.h): the longest line a --closed-file, an --open-file or
+// the standard input of "day -" may hold, the file reader, the date parser,
+// the day files and the escaper of messages.
+using readers::kMostLineBytes;
+using readers::TFileSink;
+using readers::ReadFilePieces;
+using readers::ParseDate;
+using readers::ParseDayFile;
+using readers::EscapeForMessage;
 
 // What RunCli needs from the outside world.
 struct TCliEnv {
@@ -82,7 +78,7 @@ enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
 enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
-using TDaySpan = calendar::TDateRange;
+using TDaySpan = readers::TDaySpan;
 
 // A command line that parsed: the command with its arguments and options.
 struct TCliOptions {
@@ -128,13 +124,6 @@ struct TParseResult {
 TParseResult ParseArgs(std::span<const std::string> Args,
                        std::chrono::system_clock::time_point Now);
 
-// Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
-// one or two digits for the month and the day, as the government's own
-// lists write it: "2019/05/06", "2019/5/6". Returns nothing, with Error
-// naming the problem, for other text, a year outside 1..9999 or a day the
-// month does not have ("2019-02-30").
-std::optional<std::chrono::year_month_day> ParseDate(std::string_view Text, std::string& Error);
-
 // Parses a month written YYYY-MM, e.g. "2027-05", or YYYY/M ("2027/5").
 // Returns nothing, with Error naming the problem, otherwise.
 std::optional<std::chrono::year_month> ParseYearMonth(std::string_view Text, std::string& Error);
@@ -155,20 +144,6 @@ std::optional<std::int64_t> ParseCount(std::string_view Text, std::int64_t Min, 
 // "fri,sat"; "" is the empty list. Returns nothing, with Error set, otherwise.
 std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view Text,
                                                               std::string& Error);
-
-// Parses the text of a --closed-file or --open-file: one DATE or DATE..DATE
-// per line, each as ParseDate reads it; "#" starts a comment, blanks around a
-// line and blank lines are allowed, and a UTF-8 byte order mark at the start
-// is skipped. Returns nothing, with Error set to "FILE:LINE: what is wrong"
-// (FILE being Name), for a bad line or one longer than kMostLineBytes.
-std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
-                                                  std::string& Error);
-
-// Text for a one-line message, escaped as the window escapes its own
-// (messages::EscapeForMessage: controls, bytes that are no UTF-8 and format
-// characters are written \xNN, a byte at a time); text past 64 characters
-// is cut, with "...".
-std::string EscapeForMessage(std::string_view Text);
 
 // Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error);

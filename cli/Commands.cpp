@@ -375,18 +375,8 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
                                        const TCliEnv& Env, std::vector<TDaySpan>& Spans) {
-  TDaySpanSet days;
-  for (const std::string& file : Files) {
-    TDayFileReader reader(file, [&days](const TDaySpan& Span) { days.Add(Span); });
-    const TFileSink take = [&reader](std::string_view Piece) { return reader.Take(Piece); };
-    const std::optional<std::string> readError =
-        Env.ReadFile ? Env.ReadFile(file, take) : ReadFilePieces(file, take);
-    if (readError)
-      return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
-             ": " + *readError;
-    if (!reader.Error().empty() || !reader.Finish()) return reader.Error();
-  }
-  Spans = days.Spans();
+  if (auto error = readers::ReadDayFiles(Files, Open ? "open" : "closed", Env.ReadFile, Spans))
+    return error;
   if (Spans.empty()) return std::nullopt;
   if (Open)
     Calendar.AddOpen(Spans);

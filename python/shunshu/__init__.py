@@ -23,6 +23,7 @@ formulas. Importing shunshu never imports pandas.
 import dataclasses
 import datetime
 import enum
+import os
 import threading
 
 import numpy as np
@@ -30,7 +31,6 @@ import numpy as np
 from . import _core
 from ._convert import NAT, as_dates, to_date, to_day, to_days, today_in_japan
 from ._core import BusinessDayError
-from ._files import read_day_files
 
 __all__ = [
     "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind",
@@ -345,6 +345,13 @@ def _broadcast(first, second, second_kind):
             a.shape, scalar and other_scalar)
 
 
+def _read_day_files(paths, what):
+    """The spans of the command line's files of days; its reader, its messages."""
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        paths = [paths]
+    return _core.read_day_files([os.fsencode(path) for path in paths], what)
+
+
 def _make_core(banks, weekend, closed, open_, formula):
     if not isinstance(banks, (bool, np.bool_)):
         raise TypeError(f"banks must be a bool, got {type(banks).__name__}")
@@ -385,8 +392,8 @@ class BusinessCalendar:
         starts a comment. A bad line raises ValueError "FILE:LINE: ...", as
         shunshu-cli reports it.
         """
-        return cls._of(_make_core(banks, weekend, read_day_files(closed, "closed"),
-                                  read_day_files(open, "open"), formula))
+        return cls._of(_make_core(banks, weekend, _read_day_files(closed, "closed"),
+                                  _read_day_files(open, "open"), formula))
 
     @classmethod
     def _of(cls, core):

@@ -65,5 +65,6 @@ void RequireSize(const py::array& Out, py::ssize_t Size, const char* What);
 void BindHolidayList(py::module_& Module);
 void BindBusinessCalendar(py::module_& Module);
 void BindEquinox(py::module_& Module);
+void BindFiles(py::module_& Module);
 
 }  // namespace shunshu_py

@@ -75,4 +75,5 @@ PYBIND11_MODULE(_core, Module) {
   BindHolidayList(Module);
   BindBusinessCalendar(Module);
   BindEquinox(Module);
+  BindFiles(Module);
 }
