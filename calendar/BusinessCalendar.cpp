@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "calendar/OfficialList.h"
 #include "calendar/internal/Days.h"
 #include "calendar/internal/DayTable.h"
 
@@ -172,6 +173,7 @@ struct TBusinessDays {
   std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
   TRangeList Closed, Open;
+  TRangeList Added, Removed;  // an official list's changes to the holidays
   bool OnlyOpen;  // every day of the week is closed: the open days are the business days
 
   mutable std::once_flag DenseOnce;
@@ -241,6 +243,7 @@ struct TBusinessDays {
     if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
     if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
     if (valid == 0) return 0;
+    Holidays = (Holidays & ~Removed.Bits(Start)) | Added.Bits(Start);
     TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
     if (Bank) {
       const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
@@ -261,7 +264,8 @@ struct TBusinessDays {
     if (WeekendMask >> WeekdayOf(Day) & 1) return false;
     if (Bank && IsBankDay(CivilDay(Day))) return false;
     if (Closed.Contains(Day)) return false;
-    return HolidayCode(Formula, Day) == 0;
+    if (Added.Contains(Day)) return false;
+    return Removed.Contains(Day) || HolidayCode(Formula, Day) == 0;
   }
 
   bool IsBusiness(TDayNumber Day) const {
@@ -282,7 +286,7 @@ struct TBusinessDays {
                                        [](const auto& S, TDayNumber D) { return S.Last < D; });
       return it != List.Spans.end() && it->First < End;
     };
-    return touches(Closed) || touches(Open);
+    return touches(Closed) || touches(Open) || touches(Added) || touches(Removed);
   }
 
   // The year's summary where its holidays are known without the rules;
@@ -428,7 +432,8 @@ struct TBusinessDays {
     }
     if (day == To) return total;
     TYearSpan y = YearSpanOf(YearOf(day).Year);
-    const bool noRanges = Closed.Spans.empty() && Open.Spans.empty();
+    const bool noRanges = Closed.Spans.empty() && Open.Spans.empty() && Added.Spans.empty() &&
+                          Removed.Spans.empty();
     for (; day < To; y = {y.Year + 1, y.End, FirstDayOfYear(y.Year + 2)}) {
       if (noRanges) {
         total += CountWholeYears(y, day, To);
@@ -571,6 +576,15 @@ std::string RangeText(chr::year_month_day First, chr::year_month_day Last) {
 
 TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula) { Rebuild(); }
 
+TBusinessCalendar::TBusinessCalendar(const THolidayCalendar& Holidays)
+    : Formula(Holidays.Formula()) {
+  for (const TDateRange& r : Holidays.AddedDays())
+    HolidayAdded.push_back({CheckedDay(r.First), CheckedDay(r.Last)});
+  for (const TDateRange& r : Holidays.RemovedDays())
+    HolidayRemoved.push_back({CheckedDay(r.First), CheckedDay(r.Last)});
+  Rebuild();
+}
+
 void TBusinessCalendar::Rebuild() {
   auto days = std::make_shared<TBusinessDays>();
   days->Formula = Formula;
@@ -585,6 +599,8 @@ void TBusinessCalendar::Rebuild() {
   }
   days->Closed = Merged(Closed);
   days->Open = Merged(Open);
+  days->Added = Merged(HolidayAdded);
+  days->Removed = Merged(HolidayRemoved);
   days->OnlyOpen = Weekend == 0x7F;
   days->FillYears();
   Days = std::move(days);

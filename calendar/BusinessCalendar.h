@@ -56,6 +56,7 @@ class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
 };
 
 struct TBusinessDays;  // the calendar's closed and open days as bits
+class THolidayCalendar;  // calendar/OfficialList.h
 
 // An inclusive span of days, First..Last; one day when they are equal.
 struct TDateRange {
@@ -71,6 +72,9 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   // The holidays are those of HolidayOn under Formula, by default the
   // ephemeris (1800..2300; a query that reaches past it throws EConvertError).
   explicit TBusinessCalendar(TEquinoxFormula Formula = efEphemeris);
+  // The holidays are those of Holidays: its formula set, and its official
+  // list where it has one.
+  explicit TBusinessCalendar(const THolidayCalendar& Holidays);
 
   // The days of the week that are closed; any set, also none.
   TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);
@@ -130,6 +134,9 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   bool BankHolidays = false;
   std::vector<TRange> Closed;
   std::vector<TRange> Open;
+  // An official list's changes to the rules' holidays: the days it adds, the
+  // days it takes away.
+  std::vector<TRange> HolidayAdded, HolidayRemoved;
   std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
 };
 

@@ -4,6 +4,7 @@
 // the same message, wherever it is given. Internal: not installed.
 //   Dates.cpp     ParseDate, EscapeForMessage, Quote
 //   DayFiles.cpp  reading files a piece at a time, lines, the day files
+//   Official.cpp  the government's holiday list (Cp932.h: its Shift_JIS)
 #pragma once
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
+#include "calendar/OfficialList.h"
 
 namespace readers {
 
@@ -154,5 +156,61 @@ std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::st
 // line gives "F:LINE: what is wrong". Returns the message, or nothing.
 std::optional<std::string> ReadDayFiles(std::span<const std::string> Paths, std::string_view What,
                                         const TReadFile& ReadFile, std::vector<TDaySpan>& Spans);
+
+// The largest official list, and the longest name in one: the published
+// list is some 20 KiB, its names a few dozen bytes. A larger file stops the
+// reading with a message, so that memory stays bounded.
+inline constexpr std::size_t kMostOfficialBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMostNameBytes = 256;
+
+// The government's holiday list, parsed a piece at a time as it is read.
+// Each line is DATE,NAME: the date as ParseDate reads it (2027/1/1,
+// 2027-01-01), the name as the list writes it; a line in Shift_JIS (code
+// page 932) is decoded to UTF-8, one that is valid UTF-8 is kept. A first
+// line whose first field holds no digit is the header; blank lines, blanks
+// around the fields, CRLF line ends and a UTF-8 byte order mark are
+// allowed. Every bad line gives "FILE:LINE: what is wrong": a malformed
+// line, a bad date or one before 1948-07-20, the same date twice, a line
+// neither UTF-8 nor Shift_JIS, an empty or overlong name or one with a
+// control or format character, a line longer than kMostLineBytes, a file
+// longer than kMostOfficialBytes, and a file with no day at all.
+class TOfficialFileReader {
+ public:
+  explicit TOfficialFileReader(std::string_view Name);
+  TOfficialFileReader(const TOfficialFileReader&) = delete;
+  TOfficialFileReader& operator=(const TOfficialFileReader&) = delete;
+
+  // Takes the next piece; false once the text was bad.
+  bool Take(std::string_view Piece);
+  // The end of the text: the list, or nothing with Error() set.
+  std::optional<calendar::TOfficialList> Finish();
+  const std::string& Error() const { return ErrorText; }
+
+ private:
+  bool TakeLine(std::size_t Number, std::string_view Line);
+  bool Fail(std::size_t Number, const std::string& What);  // false
+  bool Refuse();
+
+  std::string Name;
+  std::string ErrorText;
+  std::vector<calendar::TOfficialDay> Days;
+  std::vector<std::size_t> DayLines;  // the line of each day
+  std::size_t LastLine = 0;
+  std::size_t Bytes = 0;
+  bool SeenLine = false;  // a line that is not blank
+  TLineSplitter Lines;
+};
+
+// Parses the whole text of an official list called Name; nothing, with
+// Error set to "FILE:LINE: what is wrong", for a bad one.
+std::optional<calendar::TOfficialList> ParseOfficialFile(std::string_view Name,
+                                                         std::string_view Contents,
+                                                         std::string& Error);
+
+// Reads the official list at Path with ReadFile (ReadFilePieces when it is
+// empty) into List. Returns the message, or nothing: "cannot read the
+// official list 'F': why", or the reader's "F:LINE: ...".
+std::optional<std::string> ReadOfficialFile(const std::string& Path, const TReadFile& ReadFile,
+                                            std::optional<calendar::TOfficialList>& List);
 
 }  // namespace readers
