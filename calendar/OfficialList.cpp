@@ -150,12 +150,20 @@ TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Form
   return result;
 }
 
+namespace {
+
+// ListByDate of a calendar without a list, which has no years.
+constexpr std::uint8_t kNoListByDate[1] = {0};
+
+}  // namespace
+
 struct THolidayCalendar::TDiffs {
   std::vector<TDateRange> Added, Removed;
+  std::vector<std::uint8_t> ByDate;
 };
 
 THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOfficialList> Official)
-    : EquinoxFormula(Formula), List(std::move(Official)) {
+    : EquinoxFormula(Formula), List(std::move(Official)), ListByDate(kNoListByDate) {
   auto diffs = std::make_shared<TDiffs>();
   if (List) {
     std::vector<TDayNumber> added, removed;
@@ -165,6 +173,33 @@ THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOffic
     });
     diffs->Added = Runs(added);
     diffs->Removed = Runs(removed);
+    // The answer of every date of the list's years and of 1949..2150, the
+    // years a program asks about most, in one table: a query there is one
+    // byte, wherever the list and the rules take turns.
+    const TOfficialList::TData& data = *List->Data;
+    ListFirstYear = std::min(data.FirstYear, 1949);
+    const int lastYear = std::max(data.LastYear, 2150);
+    ListYears = static_cast<unsigned>(lastYear - ListFirstYear + 1);
+    diffs->ByDate.assign(std::size_t{ListYears} * 12 * 32, 0);
+    const auto at = [&](chr::year_month_day Date) {
+      return (static_cast<std::size_t>(static_cast<int>(Date.year()) - ListFirstYear) * 12 +
+              static_cast<unsigned>(Date.month()) - 1) * 32 + static_cast<unsigned>(Date.day()) - 1;
+    };
+    for (int y = ListFirstYear; y <= lastYear; ++y) {
+      const bool listed = data.CoversYear(y);
+      std::vector<THoliday> rules;
+      if (!listed) {
+        try {
+          rules = calendar::HolidaysIn(chr::year{y}, Formula);
+        } catch (const EConvertError&) {
+          continue;  // the rules fail in this year: its queries go to them, and throw
+        }
+      }
+      for (TDayNumber day = FirstDayOfYear(y); day < FirstDayOfYear(y + 1); ++day)
+        diffs->ByDate[at(CivilDay(day))] = listed && data.Listed(day) ? 1 : 2;
+      for (const THoliday& h : rules) diffs->ByDate[at(h.Date)] = 1;
+    }
+    ListByDate = diffs->ByDate.data();
   }
   Diffs = std::move(diffs);
 }
@@ -213,14 +248,25 @@ std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) con
 }
 
 bool THolidayCalendar::IsHoliday(chr::year_month_day Day) const {
-  const TDayNumber day = CheckedDay(Day);
-  if (List) {
-    const TOfficialList::TData& data = *List->Data;
-    if (day >= data.FirstDay && day < data.EndDay &&
-        data.CoversYear(static_cast<int>(Day.year())))
-      return data.Listed(day);
+  // By date, as HolidayOn looks up the rules: no day number is worked out.
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
+  const unsigned day = static_cast<unsigned>(Day.day()) - 1;
+  if (month < 12 && day < 31) [[likely]] {
+    const std::size_t inYear = std::size_t{month} * 32 + day;
+    const unsigned tableYear = static_cast<unsigned>(static_cast<int>(Day.year()) - ListFirstYear);
+    if (tableYear < ListYears) {
+      const std::uint8_t answer = ListByDate[std::size_t{tableYear} * 12 * 32 + inYear];
+      if (answer != 0) [[likely]] return answer == 1;
+    }
+    const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - kCodeFirstYear);
+    if (InTable(EquinoxFormula) && year < kCodeYears) {
+      const std::uint8_t stored =
+          StoredByte(gDayCodes[EquinoxFormula].ByDate, std::size_t{year} * 12 * 32 + inYear);
+      if (stored == kStoredNone) return false;
+      if (stored != kNotKnown && stored != kNoSuchDate) return true;
+    }
   }
-  return HolidayCode(EquinoxFormula, day) != 0;
+  return HolidayOn(Day).has_value();  // works the year out, or throws
 }
 
 std::vector<THoliday> THolidayCalendar::ListedBetween(TDayNumber First, TDayNumber Last) const {

@@ -148,7 +148,14 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
 
   TEquinoxFormula EquinoxFormula;
   std::optional<TOfficialList> List;
-  std::shared_ptr<const TDiffs> Diffs;
+  std::shared_ptr<const TDiffs> Diffs;  // also holds the bytes ListByDate points into
+  // IsHoliday's table, a byte per date of the list's years and of
+  // 1949..2150, indexed ((year - ListFirstYear) * 12 + month - 1) * 32 +
+  // day - 1: 1 for a holiday, 2 for none, 0 where the rules answer (a date
+  // that does not exist, a year whose formula fails). Empty without a list.
+  const std::uint8_t* ListByDate;
+  int ListFirstYear = 0;
+  unsigned ListYears = 0;
 };
 
 }  // namespace calendar

@@ -72,6 +72,27 @@ TEST(HolidayCalendar, RangesAndSearchesAgreeWithTheDayByDayAnswer) {
   EXPECT_EQ(holidays.PreviousHoliday(2030y / January / 1)->Date, HolidaysIn(2029y).back().Date);
 }
 
+TEST(HolidayCalendar, IsHolidayAnswersAsHolidayOnUnderEverySet) {
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    const THolidayCalendar holidays(f, TestList());
+    for (sys_days d = 1940y / January / 1; d <= 2160y / December / 31; d += days{1}) {
+      const year_month_day day{d};
+      bool throws = false;
+      std::optional<THoliday> on;
+      try {
+        on = holidays.HolidayOn(day);
+      } catch (const EConvertError&) {
+        throws = true;
+      }
+      if (throws) {
+        EXPECT_THROW(holidays.IsHoliday(day), EConvertError) << FormatIsoDate(day);
+      } else {
+        ASSERT_EQ(holidays.IsHoliday(day), on.has_value()) << FormatIsoDate(day) << " " << FormulaName(f);
+      }
+    }
+  }
+}
+
 TEST(HolidayCalendar, WithoutAListItAnswersAsTheFreeFunctions) {
   for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
     const THolidayCalendar holidays(f);
