@@ -109,14 +109,17 @@ std::vector<TDateRange> Runs(const std::vector<TDayNumber>& Days) {
   return runs;
 }
 
-// Walks the years List covers, giving each difference to OnDifference.
+}  // namespace
+
+// Walks the years List covers, giving each difference from Calendar to OnDifference.
 template <typename TOn>
-void ForEachDifference(const TOfficialList& List, TEquinoxFormula Formula, TOn&& OnDifference) {
+void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calendar,
+                       TOn&& OnDifference) {
   const std::span<const TOfficialDay> days = List.Days();
   std::size_t next = 0;
   for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
     if (!List.Covers(chr::year{y})) continue;
-    const std::vector<THoliday> rules = calendar::HolidaysIn(chr::year{y}, Formula);
+    const std::vector<THoliday> rules = Calendar.HolidaysIn(chr::year{y});
     while (next < days.size() && days[next].Date.year() < chr::year{y}) ++next;
     std::size_t r = 0;
     while (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y})) {
@@ -137,15 +140,17 @@ void ForEachDifference(const TOfficialList& List, TEquinoxFormula Formula, TOn&&
   }
 }
 
-}  // namespace
-
 TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Formula) {
+  return CompareWithCalendar(List, THolidayCalendar(Formula));
+}
+
+TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
   TListComparison result;
   result.Years = List.YearCount();
   for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
     if (List.Covers(chr::year{y})) result.DaysCompared += IsLeap(y) ? 366 : 365;
   }
-  ForEachDifference(List, Formula,
+  ForEachDifference(List, Calendar,
                     [&](TListDifference D) { result.Differences.push_back(std::move(D)); });
   return result;
 }
@@ -167,7 +172,7 @@ THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOffic
   auto diffs = std::make_shared<TDiffs>();
   if (List) {
     std::vector<TDayNumber> added, removed;
-    ForEachDifference(*List, Formula, [&](const TListDifference& D) {
+    ForEachDifference(*List, THolidayCalendar(Formula), [&](const TListDifference& D) {
       if (!D.Rules) added.push_back(DayNumber(chr::sys_days{D.Date}));
       if (!D.Listed) removed.push_back(DayNumber(chr::sys_days{D.Date}));
     });

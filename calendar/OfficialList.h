@@ -71,7 +71,7 @@ class SHUNSHU_CALENDAR_EXPORT TOfficialList {
   // The list's day on Day, or nullptr.
   const TOfficialDay* Find(std::chrono::year_month_day Day) const;
 
-  friend bool operator==(const TOfficialList& A, const TOfficialList& B);
+  friend SHUNSHU_CALENDAR_EXPORT bool operator==(const TOfficialList& A, const TOfficialList& B);
 
  private:
   friend class THolidayCalendar;
@@ -103,11 +103,16 @@ struct TListComparison {
 // year of its renaming to B.
 SHUNSHU_CALENDAR_EXPORT bool ListNameMatches(std::string_view Listed, const THoliday& Holiday);
 
+class THolidayCalendar;
+
 // Compares List with the rules under Formula, day by day. Throws
 // EConvertError where the rules cannot give a covered year (a year past
 // 2300 under efEphemeris).
 SHUNSHU_CALENDAR_EXPORT TListComparison CompareWithRules(const TOfficialList& List,
                                                          TEquinoxFormula Formula = efEphemeris);
+// Compares List with Calendar (a calendar that may have a list of its own).
+SHUNSHU_CALENDAR_EXPORT TListComparison CompareWithCalendar(const TOfficialList& List,
+                                                            const THolidayCalendar& Calendar);
 
 // The holidays of the rules under a formula set, with an optional official
 // list that overrides them in the years it names. Its queries answer as the

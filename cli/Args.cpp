@@ -244,6 +244,11 @@ TError SetFlag(std::string_view, TCliOptions& Options) {
   return std::nullopt;
 }
 
+TError SetOfficial(std::string_view Value, TCliOptions& Options) {
+  Options.OfficialFile = std::string(Value);
+  return std::nullopt;
+}
+
 template <auto Field>
 TError AddFile(std::string_view Value, TCliOptions& Options) {
   (Options.*Field).emplace_back(Value);
@@ -263,7 +268,7 @@ struct TOptionInfo {
 
 // Every option but --help and --version, applied in this order: the first
 // bad value in it is the one reported.
-constexpr std::array<TOptionInfo, 11> kOptions{{
+constexpr std::array<TOptionInfo, 12> kOptions{{
     {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
     {"--lang", opLang, TTakes::One, Set<ParseLang, &TCliOptions::Lang>},
     {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
@@ -272,6 +277,7 @@ constexpr std::array<TOptionInfo, 11> kOptions{{
     {"--weekend", opBusiness, TTakes::One, Set<ParseWeekend, &TCliOptions::Weekend>},
     {"--closed-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::ClosedFiles>},
     {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
+    {"--official", opOfficial, TTakes::One, SetOfficial},
     {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
     {"--banks", opBusiness, TTakes::Nothing, SetFlag<&TCliOptions::Banks>},
     {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
@@ -394,6 +400,12 @@ TError ReadBusinessDate(std::span<const std::string_view> Args, system_clock::ti
   std::string error;
   Options.Date = ReadDate(Args[0], Now, error);
   if (!Options.Date) return error;
+  return std::nullopt;
+}
+
+TError ReadVerifyArgs(std::span<const std::string_view> Args, system_clock::time_point,
+                      TCliOptions& Options) {
+  Options.VerifyFile = std::string(Args[0]);
   return std::nullopt;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <istream>
 #include <optional>
 #include <span>
@@ -29,6 +30,7 @@
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/Equinox.h"
+#include "calendar/OfficialList.h"
 #include "readers/Readers.h"
 
 namespace cli {
@@ -37,6 +39,7 @@ namespace cli {
 inline constexpr int kExitOk = 0;             // success; day: a holiday; business is: a business day
 inline constexpr int kExitNoHoliday = 1;      // day: no holiday (with many dates: some date)
 inline constexpr int kExitNoBusinessDay = 1;  // business is: no business day
+inline constexpr int kExitDiffer = 1;         // verify: the list and the rules differ
 inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on stdout but the good
                                               // answers of day with many dates
 inline constexpr int kExitWrite = 3;          // the output could not be written
@@ -71,7 +74,7 @@ struct TCliEnv {
 };
 
 enum class TCommand : std::uint8_t {
-  Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business
+  Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business, Verify
 };
 enum class TLang : std::uint8_t { Ja, En };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
@@ -105,6 +108,13 @@ struct TCliOptions {
   bool Banks = false;                                  // business: --banks
   std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
+  // The government's list that overrides the rules in its years: --official.
+  std::optional<std::string> OfficialFile;
+  std::string VerifyFile;                              // verify FILE
+  // The calendar that every command answers from: the rules under Formula,
+  // and the list of OfficialFile over them. RunCli sets it once it has read
+  // the list.
+  std::shared_ptr<const calendar::THolidayCalendar> Holidays;
 };
 
 // The result of ParseArgs: Options when the command line is good, otherwise

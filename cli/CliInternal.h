@@ -38,6 +38,7 @@ enum TOption : unsigned {
   opCount = 32,     // --count
   opRoll = 64,      // --roll
   opBusiness = 128, // --banks, --weekend, --closed-file, --open-file
+  opOfficial = 256, // --official
 };
 
 // The largest --count: more than the calendar's holidays, so that any count
@@ -104,6 +105,10 @@ std::optional<std::string> ReadRangeArgs(std::span<const std::string_view> Args,
 std::optional<std::string> ReadNextArgs(std::span<const std::string_view> Args,
                                         std::chrono::system_clock::time_point Now,
                                         TCliOptions& Options);
+// verify FILE.
+std::optional<std::string> ReadVerifyArgs(std::span<const std::string_view> Args,
+                                          std::chrono::system_clock::time_point Now,
+                                          TCliOptions& Options);
 // business is DATE; add DATE N; count, list and closed FROM TO.
 std::optional<std::string> ReadBusinessDate(std::span<const std::string_view> Args,
                                             std::chrono::system_clock::time_point Now,
@@ -125,6 +130,7 @@ enum class TPhrase : std::uint8_t {
   ClosedFile,
   HolidaysCalendar,   // the names of the ics calendars
   ClosedDaysCalendar,
+  NotInList,          // verify
 };
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang);
 
