@@ -36,6 +36,7 @@ __all__ = [
     "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "next_holiday", "previous_holiday", "vernal_equinox_day",
+    "OfficialList", "read_official",
 ]
 __version__ = "0.1.0"
 
@@ -64,6 +65,7 @@ class HolidayKind(enum.Enum):
     NATIONAL = 0     #: a national holiday of its own
     SUBSTITUTE = 1   #: "振替休日", for a national holiday on a Sunday
     CITIZENS = 2     #: "国民の休日", a day between two national holidays
+    LISTED = 3       #: a day of an official list that the rules do not have
 
 
 @dataclasses.dataclass(frozen=True)
@@ -121,6 +123,40 @@ def _holiday_table(number):
         return _HOLIDAY_TABLES[number]
 
 
+# The government's list (read_official, official=): a calendar of the rules
+# with the list over them answers through the methods of _core's holiday
+# functions, so the functions below call either alike.
+OfficialList = _core.OfficialList
+
+
+def read_official(path):
+    """The government's holiday list at path, as the Cabinet Office publishes it.
+
+    Shift_JIS (code page 932) with CRLF line ends and its header line, or
+    UTF-8 with or without a byte order mark; lines DATE,NAME with dates
+    2027/1/1 or 2027-01-01. A bad file raises ValueError "FILE:LINE: ...",
+    as shunshu-cli reports it. The OfficialList it gives is immutable and
+    pickles; pass it as official= to read the file once.
+    """
+    return _core.read_official(os.fsencode(path))
+
+
+def _official(official):
+    """None, or the OfficialList of official: a path or an OfficialList."""
+    if official is None or isinstance(official, OfficialList):
+        return official
+    if isinstance(official, (str, bytes, os.PathLike)):
+        return read_official(official)
+    raise TypeError("official must be a path or an OfficialList, "
+                    f"got {type(official).__name__}")
+
+
+def _source(official, number):
+    """_core, or the calendar of the official list under formula set number."""
+    official = _official(official)
+    return _core if official is None else official.calendar(number)
+
+
 def _objects(days, shape, fill):
     """An object array of shape, filled by fill(days, out)."""
     out = np.empty(days.size, dtype=object)
@@ -128,7 +164,7 @@ def _objects(days, shape, fill):
     return out.reshape(shape)
 
 
-def holiday_on(date, formula="ephemeris"):
+def holiday_on(date, formula="ephemeris", official=None):
     """The Holiday on date, or None.
 
     >>> shunshu.holiday_on("2026-01-01").english_name
@@ -139,23 +175,24 @@ def holiday_on(date, formula="ephemeris"):
     number = _FORMULAS.get(formula) if type(formula) is str else None
     if number is None:
         number = _formula(formula)
-    if type(date) is _DATE:  # the common case: one dict look-up for 1949..2150
+    core = _source(official, number)
+    if type(date) is _DATE and official is None:  # one dict look-up for 1949..2150
         table = _HOLIDAY_TABLES[number] or _holiday_table(number)
         found = table.get(date)
         if found is not None or _TABLE_FIRST <= date <= _TABLE_LAST:
             return found
-        return _holiday(_core.holiday_on(date.toordinal() - _EPOCH_ORDINAL, number), date)
+        return _holiday(core.holiday_on(date.toordinal() - _EPOCH_ORDINAL, number), date)
     days, shape, scalar = to_days(date)
     if scalar:
-        return None if days[0] == NAT else _holiday(_core.holiday_on(int(days[0]), number))
-    out = _objects(days, shape, lambda d, o: _core.holidays_on(d, o, number))
+        return None if days[0] == NAT else _holiday(core.holiday_on(int(days[0]), number))
+    out = _objects(days, shape, lambda d, o: core.holidays_on(d, o, number))
     for i, values in enumerate(out.flat):
         if values is not None:
             out.flat[i] = _holiday(values)
     return out
 
 
-def holidays(start, end=None, formula="ephemeris"):
+def holidays(start, end=None, formula="ephemeris", official=None):
     """The holidays of a year, or from start to end (both included).
 
     >>> [h.date.isoformat() for h in shunshu.holidays(2026)][:2]
@@ -173,11 +210,13 @@ def holidays(start, end=None, formula="ephemeris"):
         last = to_day(datetime.date(int(start), 12, 31))
     else:
         first, last = to_day(start), to_day(end)
-    return [_holiday(h) for h in _core.holidays_between(first, last, number)]
+    found = _source(official, number).holidays_between(first, last, number)
+    return [_holiday(h) for h in found]
 
 
-def _neighbour(find, date, count, formula):
+def _neighbour(find, date, count, formula, official):
     number = _formula(formula)
+    find = getattr(_source(official, number), find)
     if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
         raise TypeError(f"count must be an int, got {type(count).__name__}")
     if count < 1:
@@ -205,7 +244,7 @@ def _neighbour(find, date, count, formula):
     return out.reshape(shape)
 
 
-def next_holiday(date=None, count=1, formula="ephemeris"):
+def next_holiday(date=None, count=1, formula="ephemeris", official=None):
     """The first holiday strictly after date (None: today in Japan).
 
     With count above 1, a list of the next count holidays (fewer only at
@@ -214,18 +253,18 @@ def next_holiday(date=None, count=1, formula="ephemeris"):
     >>> shunshu.next_holiday("2026-05-06").name
     '海の日'
     """
-    return _neighbour(_core.next_holiday, date, count, formula)
+    return _neighbour("next_holiday", date, count, formula, official)
 
 
-def previous_holiday(date=None, count=1, formula="ephemeris"):
+def previous_holiday(date=None, count=1, formula="ephemeris", official=None):
     """The last holiday strictly before date (None: today in Japan).
 
     With count above 1, a list of the count holidays before, latest first.
     """
-    return _neighbour(_core.previous_holiday, date, count, formula)
+    return _neighbour("previous_holiday", date, count, formula, official)
 
 
-def is_holiday(dates, formula="ephemeris"):
+def is_holiday(dates, formula="ephemeris", official=None):
     """Whether each date is a holiday: a bool, or a bool array of the same shape.
 
     >>> shunshu.is_holiday(numpy.array(["2026-05-06", "NaT"], "datetime64[D]"))
@@ -234,11 +273,11 @@ def is_holiday(dates, formula="ephemeris"):
     number = _formula(formula)
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
-    _core.is_holiday(days, out, number)
+    _source(official, number).is_holiday(days, out, number)
     return bool(out[0]) if scalar else out.reshape(shape)
 
 
-def holiday_name(dates, lang="ja", formula="ephemeris"):
+def holiday_name(dates, lang="ja", formula="ephemeris", official=None):
     """The holiday name of each date, or None: a str, or an object array.
 
     lang is "ja" (振替休日) or "en" (Substitute Holiday).
@@ -247,8 +286,9 @@ def holiday_name(dates, lang="ja", formula="ephemeris"):
         raise ValueError(f"unknown language {lang!r}: expected 'ja' or 'en'")
     number = _formula(formula)
     days, shape, scalar = to_days(dates)
+    core = _source(official, number)
     out = _objects(days, shape,
-                   lambda d, o: _core.holiday_names(d, o, number, lang == "en"))
+                   lambda d, o: core.holiday_names(d, o, number, lang == "en"))
     return out.flat[0] if scalar else out
 
 
@@ -352,11 +392,11 @@ def _read_day_files(paths, what):
     return _core.read_day_files([os.fsencode(path) for path in paths], what)
 
 
-def _make_core(banks, weekend, closed, open_, formula):
+def _make_core(banks, weekend, closed, open_, formula, official=None):
     if not isinstance(banks, (bool, np.bool_)):
         raise TypeError(f"banks must be a bool, got {type(banks).__name__}")
     return _core.BusinessCalendar(_formula(formula), bool(banks), _weekend_mask(weekend),
-                                  closed, open_)
+                                  closed, open_, _official(official))
 
 
 class BusinessCalendar:
@@ -372,20 +412,22 @@ class BusinessCalendar:
     whatever else says. The calendar is immutable, pickles, and every call is
     thread-safe; the vectorised loops release the GIL. With every day of the
     week closed and no open day, adjust and advance raise BusinessDayError.
+    official, the government's list (a path or read_official's OfficialList),
+    decides the holidays of the years it names; to_numpy and to_pandas follow.
     """
 
     __slots__ = ("_core",)
 
     def __init__(self, banks=False, weekend=("Sat", "Sun"), closed=(), open=(),
-                 formula="ephemeris"):
+                 formula="ephemeris", official=None):
         """Build the calendar; see the class docstring."""
         core = _make_core(banks, weekend, _spans(closed, "closed"), _spans(open, "open"),
-                          formula)
+                          formula, official)
         object.__setattr__(self, "_core", core)
 
     @classmethod
     def from_files(cls, closed=(), open=(), banks=False, weekend=("Sat", "Sun"),
-                   formula="ephemeris"):
+                   formula="ephemeris", official=None):
         """A calendar with the days of the command line's closed and open files.
 
         Each file has one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD per line; "#"
@@ -393,7 +435,7 @@ class BusinessCalendar:
         shunshu-cli reports it.
         """
         return cls._of(_make_core(banks, weekend, _read_day_files(closed, "closed"),
-                                  _read_day_files(open, "open"), formula))
+                                  _read_day_files(open, "open"), formula, official))
 
     @classmethod
     def _of(cls, core):
@@ -411,7 +453,8 @@ class BusinessCalendar:
 
     def _state(self):
         core = self._core
-        return (core.formula, core.banks, core.weekend, tuple(core.closed), tuple(core.open))
+        return (core.formula, core.banks, core.weekend, tuple(core.closed), tuple(core.open),
+                core.official)
 
     def __eq__(self, other):
         """Calendars made of the same settings are equal."""
@@ -433,6 +476,11 @@ class BusinessCalendar:
     def formula(self):
         """The source of the equinox days: 'ephemeris', 'new' or 'previous'."""
         return _FORMULA_NAMES[self._core.formula]
+
+    @property
+    def official(self):
+        """The government's list over the rules, an OfficialList, or None."""
+        return self._core.official
 
     @property
     def banks(self):

@@ -28,11 +28,12 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
     start_date = pandas.Timestamp(1949, 1, 1)
     end_date = pandas.Timestamp(2150, 12, 31)
 
-    def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris"):
-        """A calendar whose equinox days come from formula."""
+    def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris", official=None):
+        """A calendar whose equinox days come from formula, with official's list over them."""
         super().__init__(name=name, rules=[])
         shunshu._formula(formula)
         self.formula = formula
+        self.official = shunshu._official(official)
 
     def holidays(self, start=None, end=None, return_name=False):
         """The holidays from start to end (both included), a DatetimeIndex.
@@ -42,7 +43,8 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
         """
         start = pandas.Timestamp(self.start_date if start is None else start)
         end = pandas.Timestamp(self.end_date if end is None else end)
-        found = shunshu.holidays(start.date(), end.date(), formula=self.formula)
+        found = shunshu.holidays(start.date(), end.date(), formula=self.formula,
+                                 official=self.official)
         index = pandas.DatetimeIndex([pandas.Timestamp(h.date) for h in found],
                                      dtype="datetime64[ns]")
         if return_name:

@@ -66,5 +66,6 @@ void BindHolidayList(py::module_& Module);
 void BindBusinessCalendar(py::module_& Module);
 void BindEquinox(py::module_& Module);
 void BindFiles(py::module_& Module);
+void BindOfficial(py::module_& Module);
 
 }  // namespace shunshu_py

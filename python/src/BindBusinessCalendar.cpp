@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bind.h"
+#include "BindOfficial.h"
 
 namespace shunshu_py {
 
@@ -85,8 +86,11 @@ struct TBusinessTable {
 
 class TPyBusinessCalendar {
  public:
-  TPyBusinessCalendar(int Formula, bool Banks, int Weekend, TSpans Closed, TSpans Open)
-      : Calendar(FormulaOf(Formula)),
+  TPyBusinessCalendar(int Formula, bool Banks, int Weekend, TSpans Closed, TSpans Open,
+                      std::shared_ptr<TPyOfficialList> Official = nullptr)
+      : Calendar(Official ? calendar::TBusinessCalendar(*Official->CalendarOf(FormulaOf(Formula)))
+                          : calendar::TBusinessCalendar(FormulaOf(Formula))),
+        OfficialList(std::move(Official)),
         FormulaNumber(Formula),
         Banks(Banks),
         Weekend(Weekend),
@@ -111,8 +115,10 @@ class TPyBusinessCalendar {
   const TSpans& Open() const { return OpenSpans; }
 
   py::tuple State() const {
-    return py::make_tuple(FormulaNumber, Banks, Weekend, ClosedSpans, OpenSpans);
+    return py::make_tuple(FormulaNumber, Banks, Weekend, ClosedSpans, OpenSpans,
+                          OfficialList ? py::object(OfficialList->State()) : py::none());
   }
+  const std::shared_ptr<TPyOfficialList>& Official() const { return OfficialList; }
 
   // The table, built on first use; call without the GIL.
   const TBusinessTable* Table(bool Use) const {
@@ -204,6 +210,7 @@ class TPyBusinessCalendar {
   }
 
   calendar::TBusinessCalendar Calendar;
+  std::shared_ptr<TPyOfficialList> OfficialList;  // none: the rules alone
   int FormulaNumber;
   bool Banks;
   int Weekend;  // bit w closes weekday w, 0 = Sunday
@@ -224,8 +231,9 @@ void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&&
 void BindBusinessCalendar(py::module_& Module) {
   py::class_<TPyBusinessCalendar>(Module, "BusinessCalendar",
                                   "calendar::TBusinessCalendar on day numbers; immutable.")
-      .def(py::init<int, bool, int, TSpans, TSpans>(), py::arg("formula"), py::arg("banks"),
-           py::arg("weekend"), py::arg("closed"), py::arg("open"),
+      .def(py::init<int, bool, int, TSpans, TSpans, std::shared_ptr<TPyOfficialList>>(),
+           py::arg("formula"), py::arg("banks"), py::arg("weekend"), py::arg("closed"),
+           py::arg("open"), py::arg("official") = nullptr,
            "Weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
            "(first, last) day-number pairs, both included.")
       .def_property_readonly("formula", &TPyBusinessCalendar::Formula)
@@ -233,6 +241,7 @@ void BindBusinessCalendar(py::module_& Module) {
       .def_property_readonly("weekend", &TPyBusinessCalendar::WeekendMask)
       .def_property_readonly("closed", &TPyBusinessCalendar::Closed)
       .def_property_readonly("open", &TPyBusinessCalendar::Open)
+      .def_property_readonly("official", &TPyBusinessCalendar::Official)
       .def(
           "is_business_day",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table) {
@@ -295,10 +304,14 @@ void BindBusinessCalendar(py::module_& Module) {
       .def(py::pickle(
           [](const TPyBusinessCalendar& Self) { return Self.State(); },
           [](const py::tuple& State) {
-            if (State.size() != 5) throw std::invalid_argument("bad BusinessCalendar state");
+            if (State.size() != 5 && State.size() != 6)
+              throw std::invalid_argument("bad BusinessCalendar state");
+            std::shared_ptr<TPyOfficialList> official;
+            if (State.size() == 6 && !State[5].is_none())
+              official = TPyOfficialList::FromState(State[5].cast<py::list>());
             return TPyBusinessCalendar(State[0].cast<int>(), State[1].cast<bool>(),
                                        State[2].cast<int>(), State[3].cast<TSpans>(),
-                                       State[4].cast<TSpans>());
+                                       State[4].cast<TSpans>(), std::move(official));
           }));
 }
 

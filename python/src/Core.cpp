@@ -76,4 +76,5 @@ PYBIND11_MODULE(_core, Module) {
   BindBusinessCalendar(Module);
   BindEquinox(Module);
   BindFiles(Module);
+  BindOfficial(Module);
 }
