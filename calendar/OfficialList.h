@@ -84,8 +84,10 @@ class SHUNSHU_CALENDAR_EXPORT TOfficialList {
 // writing them (ListNameMatches).
 struct TListDifference {
   std::chrono::year_month_day Date;
-  std::optional<std::string_view> Listed;  // the list's name; none: not in the list
-  std::optional<THoliday> Rules;           // the rules' holiday; none: not a holiday
+  std::optional<std::string> Listed;  // the list's name; none: not in the list
+  // The rules' holiday; none: not a holiday. Its names stay valid while the
+  // calendar compared with lives.
+  std::optional<THoliday> Rules;
 };
 
 // The list checked against the rules, for every year the list covers.

@@ -515,7 +515,7 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
     return D.Rules ? NameIn(*D.Rules, Options.Lang) : PhraseIn(TPhrase::NoHoliday, Options.Lang);
   };
   const auto listedName = [&](const calendar::TListDifference& D) -> std::string_view {
-    return D.Listed ? *D.Listed : PhraseIn(TPhrase::NotInList, Options.Lang);
+    return D.Listed ? std::string_view(*D.Listed) : PhraseIn(TPhrase::NotInList, Options.Lang);
   };
   TAnswer answer;
   std::string& out = answer.Text;
@@ -525,7 +525,7 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
       out += "date,listed,rules\n";
       for (const calendar::TListDifference& d : comparison.Differences) {
         out += calendar::FormatIsoDate(d.Date) + ',';
-        AppendCsvField(out, d.Listed ? *d.Listed : std::string_view{});
+        AppendCsvField(out, d.Listed ? std::string_view(*d.Listed) : std::string_view{});
         out += ',';
         AppendCsvField(out, d.Rules ? NameIn(*d.Rules, Options.Lang) : std::string_view{});
         out += '\n';
