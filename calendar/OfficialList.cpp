@@ -1,7 +1,9 @@
 #include "calendar/OfficialList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <type_traits>
 
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
@@ -111,15 +113,27 @@ std::vector<TDateRange> Runs(const std::vector<TDayNumber>& Days) {
 
 }  // namespace
 
-// Walks the years List covers, giving each difference from Calendar to OnDifference.
-template <typename TOn>
+// Walks the years List covers, giving each difference from Calendar to
+// OnDifference. A year whose rules throw EConvertError throws, or goes to
+// OnFailingYear where that is given.
+template <typename TOn, typename TOnFailing = std::nullptr_t>
 void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calendar,
-                       TOn&& OnDifference) {
+                       TOn&& OnDifference, TOnFailing&& OnFailingYear = nullptr) {
   const std::span<const TOfficialDay> days = List.Days();
   std::size_t next = 0;
   for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
     if (!List.Covers(chr::year{y})) continue;
-    const std::vector<THoliday> rules = Calendar.HolidaysIn(chr::year{y});
+    std::vector<THoliday> rules;
+    try {
+      rules = Calendar.HolidaysIn(chr::year{y});
+    } catch (const EConvertError&) {
+      if constexpr (std::is_same_v<std::decay_t<TOnFailing>, std::nullptr_t>) {
+        throw;
+      } else {
+        OnFailingYear(y);
+        continue;
+      }
+    }
     while (next < days.size() && days[next].Date.year() < chr::year{y}) ++next;
     std::size_t r = 0;
     while (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y})) {
@@ -172,10 +186,22 @@ THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOffic
   auto diffs = std::make_shared<TDiffs>();
   if (List) {
     std::vector<TDayNumber> added, removed;
-    ForEachDifference(*List, THolidayCalendar(Formula), [&](const TListDifference& D) {
-      if (!D.Rules) added.push_back(DayNumber(chr::sys_days{D.Date}));
-      if (!D.Listed) removed.push_back(DayNumber(chr::sys_days{D.Date}));
-    });
+    // In a year of the list past the reach of the formula set, every day
+    // is the list's: its days are added, all others removed, so that no
+    // business day there asks the rules.
+    const TOfficialList::TData& listData = *List->Data;
+    ForEachDifference(
+        *List, THolidayCalendar(Formula),
+        [&](const TListDifference& D) {
+          if (!D.Rules) added.push_back(DayNumber(chr::sys_days{D.Date}));
+          if (!D.Listed) removed.push_back(DayNumber(chr::sys_days{D.Date}));
+        },
+        [&](int Year) {
+          for (TDayNumber day = FirstDayOfYear(Year); day < FirstDayOfYear(Year + 1); ++day)
+            (listData.Listed(day) ? added : removed).push_back(day);
+        });
+    std::sort(added.begin(), added.end());
+    std::sort(removed.begin(), removed.end());
     diffs->Added = Runs(added);
     diffs->Removed = Runs(removed);
     // The answer of every date of the list's years and of 1949..2150, the
