@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/HolidayList.h"
+#include "calendar/OfficialList.h"
 #include "calendar/internal/BusinessDays.h"
 
 namespace calendar {
@@ -20,6 +21,15 @@ std::string RangeText(chr::year_month_day First, chr::year_month_day Last) {
 }  // namespace
 
 TBusinessCalendar::TBusinessCalendar(TEquinoxFormula Formula) : Formula(Formula) { Rebuild(); }
+
+TBusinessCalendar::TBusinessCalendar(const THolidayCalendar& Holidays)
+    : Formula(Holidays.Formula()), HolidaySource(std::make_shared<const THolidayCalendar>(Holidays)) {
+  for (const TDateRange& r : Holidays.AddedDays())
+    HolidayAdded.push_back({CheckedDay(r.First), CheckedDay(r.Last)});
+  for (const TDateRange& r : Holidays.RemovedDays())
+    HolidayRemoved.push_back({CheckedDay(r.First), CheckedDay(r.Last)});
+  Rebuild();
+}
 
 void TBusinessCalendar::Rebuild() {
   TDayRules rules;
@@ -38,6 +48,8 @@ void TBusinessCalendar::Rebuild() {
   for (const TClosedDay& day : institution.Days) closed.push_back({day.Day, day.Day});
   rules.Closed = Merged(std::move(closed));
   rules.Open = Merged(Open);
+  rules.Added = Merged(HolidayAdded);
+  rules.Removed = Merged(HolidayRemoved);
   rules.OnlyOpen = Weekend == 0x7F;
   Days = std::make_shared<const TBusinessDays>(std::move(rules));
 }
@@ -121,7 +133,9 @@ bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
 std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day Day) const {
   const TDayNumber day = CheckedDay(Day);
   std::vector<TClosedReason> reasons;
-  if (const std::optional<THoliday> holiday = HolidayOn(Day, Formula)) {
+  const std::optional<THoliday> holiday =
+      HolidaySource ? HolidaySource->HolidayOn(Day) : HolidayOn(Day, Formula);
+  if (holiday) {
     reasons.push_back({TClosedReasonKind::Holiday, "holiday", holiday->Name, holiday->EnglishName,
                        {"national_holidays_act", "国民の祝日に関する法律",
                         "Act on National Holidays"}});

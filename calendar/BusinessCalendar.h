@@ -61,6 +61,7 @@ class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
 };
 
 struct TBusinessDays;  // the calendar's closed and open days as bits
+class THolidayCalendar;  // calendar/OfficialList.h
 
 // Whose calendar: the national holidays, and the days an institution closes
 // besides them. Each rule applies to every year of 0001..9999 unless it says
@@ -129,6 +130,9 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   // The holidays are those of HolidayOn under Formula, by default the
   // ephemeris (1800..2300; a query that reaches past it throws EConvertError).
   explicit TBusinessCalendar(TEquinoxFormula Formula = efEphemeris);
+  // The holidays are those of Holidays: its formula set, and its official
+  // list where it has one.
+  explicit TBusinessCalendar(const THolidayCalendar& Holidays);
 
   // The days of the week that are closed; any set, also none.
   TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);
@@ -197,6 +201,12 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   TInstitution Whose = TInstitution::National;
   std::vector<TRange> Closed;
   std::vector<TRange> Open;
+  // An official list's changes to the rules' holidays: the days it adds, the
+  // days it takes away.
+  std::vector<TRange> HolidayAdded, HolidayRemoved;
+  // The calendar of holidays it was built on, which names them; none for a
+  // formula set alone.
+  std::shared_ptr<const THolidayCalendar> HolidaySource;
   std::shared_ptr<const TBusinessDays> Days;  // shared between copies; rebuilt on change
 };
 

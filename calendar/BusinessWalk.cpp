@@ -48,7 +48,8 @@ std::int64_t TBusinessWalk::Count(TDayNumber From, TDayNumber To) const {
   }
   if (day == To) return total;
   TYearSpan y = YearSpanOf(YearOf(day).Year);
-  const bool noRanges = Closed.Spans.empty() && Open.Spans.empty();
+  const bool noRanges = Closed.Spans.empty() && Open.Spans.empty() && Added.Spans.empty() &&
+                        Removed.Spans.empty();
   for (; day < To; y = {y.Year + 1, y.End, FirstDayOfYear(y.Year + 2)}) {
     if (noRanges) {
       total += Years.CountWholeYears(y, day, To);

@@ -38,6 +38,7 @@ enum class THolidayKind : std::uint8_t {
   National,    // a national holiday of its own: fixed day, n-th Monday, equinox, ceremony
   Substitute,  // "振替休日": stands in for a national holiday on a Sunday
   Citizens,    // "国民の休日": a day between two national holidays
+  Listed,      // a day of an official list that the rules have no holiday on (OfficialList.h)
 };
 
 // One holiday.

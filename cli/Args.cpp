@@ -21,26 +21,6 @@ namespace cli {
 using namespace std::chrono;
 using namespace detail;
 
-std::string EscapeForMessage(std::string_view Text) {
-  constexpr std::size_t kMessageChars = 64;  // the most characters of a quoted text
-  return messages::EscapeForMessage(Text, kMessageChars);
-}
-
-namespace detail {
-
-std::string Quote(std::string_view Text) {
-  // Appended piece by piece: GCC 12 warns (-Wrestrict) about "'" + std::string at -O2 and up.
-  const std::string escaped = EscapeForMessage(Text);
-  std::string quoted;
-  quoted.reserve(escaped.size() + 2);
-  quoted += '\'';
-  quoted += escaped;
-  quoted += '\'';
-  return quoted;
-}
-
-}  // namespace detail
-
 namespace {
 
 bool AllDigits(std::string_view Text) {
@@ -151,10 +131,6 @@ bool MonthOrDayField(std::string_view Field, char Separator) {
 }
 
 }  // namespace
-
-std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Error) {
-  return calendar::ParseDate(Text, Error, &Quote);
-}
 
 std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
   const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
@@ -317,6 +293,11 @@ TError SetBanks(std::string_view, TCliOptions& Options) {
   return std::nullopt;
 }
 
+TError SetOfficial(std::string_view Value, TCliOptions& Options) {
+  Options.OfficialFile = std::string(Value);
+  return std::nullopt;
+}
+
 template <auto Field>
 TError AddFile(std::string_view Value, TCliOptions& Options) {
   (Options.*Field).emplace_back(Value);
@@ -336,7 +317,7 @@ struct TOptionInfo {
 
 // Every option but --help and --version, applied in this order: the first
 // bad value in it is the one reported.
-constexpr std::array<TOptionInfo, 12> kOptions{{
+constexpr std::array<TOptionInfo, 13> kOptions{{
     {"--formula", opFormula, TTakes::One, Set<ParseFormula, &TCliOptions::Formula>},
     {"--lang", opLang, TTakes::One, SetLang},
     {"--format", opFormat, TTakes::One, Set<ParseFormat, &TCliOptions::Format>},
@@ -345,6 +326,7 @@ constexpr std::array<TOptionInfo, 12> kOptions{{
     {"--weekend", opBusiness, TTakes::One, Set<ParseWeekend, &TCliOptions::Weekend>},
     {"--closed-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::ClosedFiles>},
     {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
+    {"--official", opOfficial, TTakes::One, SetOfficial},
     {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
     {"--calendar", opBusiness, TTakes::One, Set<ParseInstitution, &TCliOptions::Institution>},
     {"--banks", opBusiness, TTakes::Nothing, SetBanks},
@@ -468,6 +450,12 @@ TError ReadBusinessDate(std::span<const std::string_view> Args, system_clock::ti
   std::string error;
   Options.Date = ReadDate(Args[0], Now, error);
   if (!Options.Date) return error;
+  return std::nullopt;
+}
+
+TError ReadVerifyArgs(std::span<const std::string_view> Args, system_clock::time_point,
+                      TCliOptions& Options) {
+  Options.VerifyFile = std::string(Args[0]);
   return std::nullopt;
 }
 

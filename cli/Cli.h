@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <istream>
 #include <optional>
 #include <span>
@@ -29,6 +30,8 @@
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/Equinox.h"
+#include "calendar/OfficialList.h"
+#include "readers/Readers.h"
 
 namespace cli {
 
@@ -36,26 +39,22 @@ namespace cli {
 inline constexpr int kExitOk = 0;             // success; day: a holiday; business is: a business day
 inline constexpr int kExitNoHoliday = 1;      // day: no holiday (with many dates: some date)
 inline constexpr int kExitNoBusinessDay = 1;  // business is: no business day
+inline constexpr int kExitDiffer = 1;         // verify: the list and the rules differ
 inline constexpr int kExitUsage = 2;          // bad usage or input; nothing on stdout but the good
                                               // answers of day with many dates
 inline constexpr int kExitWrite = 3;          // the output could not be written
 inline constexpr int kExitNoMemory = 4;       // memory ran out; nothing on stdout
 
-// The longest line that a --closed-file, an --open-file or the standard
-// input of "day -" may hold, in bytes without its line end. A longer line
-// stops the reading with a message: the text is no list of dates.
-inline constexpr std::size_t kMostLineBytes = 4096;
-
-// Takes the bytes of a file in order, a piece at a time; returns false to
-// stop the reading.
-using TFileSink = std::function<bool(std::string_view Piece)>;
-
-// Reads the file at Path from the file system, giving its bytes to Sink a
-// piece at a time (64 KiB at most) until the end or until Sink returns
-// false. Returns nothing, or why the file cannot be read, in one line: "no
-// such file", "it is a directory", "Permission denied", "Input/output
-// error"; then Sink may have had the file's first pieces.
-std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink);
+// The readers of files and dates, shared with the Python module
+// (readers/Readers.h): the longest line a --closed-file, an --open-file or
+// the standard input of "day -" may hold, the file reader, the date parser,
+// the day files and the escaper of messages.
+using readers::kMostLineBytes;
+using readers::TFileSink;
+using readers::ReadFilePieces;
+using readers::ParseDate;
+using readers::ParseDayFile;
+using readers::EscapeForMessage;
 
 enum class TLang : std::uint8_t { Ja, En };
 
@@ -89,13 +88,13 @@ struct TCliEnv {
 };
 
 enum class TCommand : std::uint8_t {
-  Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business
+  Help, Version, Listing, Day, Year, Month, Range, Next, Previous, Business, Verify
 };
 enum class TFormat : std::uint8_t { Text, Csv, Json, Ics };
 enum class TBusinessAction : std::uint8_t { Is, Add, Count, List, Closed, Adjust };
 
 // A day or an inclusive span of days, from a --closed-file or --open-file line.
-using TDaySpan = calendar::TDateRange;
+using TDaySpan = readers::TDaySpan;
 
 // A command line that parsed: the command with its arguments and options.
 struct TCliOptions {
@@ -127,6 +126,13 @@ struct TCliOptions {
   bool Banks = false;                                  // business: --banks given
   std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
+  // The government's list that overrides the rules in its years: --official.
+  std::optional<std::string> OfficialFile;
+  std::string VerifyFile;                              // verify FILE
+  // The calendar that every command answers from: the rules under Formula,
+  // and the list of OfficialFile over them. RunCli sets it once it has read
+  // the list.
+  std::shared_ptr<const calendar::THolidayCalendar> Holidays;
 };
 
 // The result of ParseArgs: Options when the command line is good, otherwise
@@ -145,11 +151,6 @@ struct TParseResult {
 // day in Japan at the instant Now.
 TParseResult ParseArgs(std::span<const std::string> Args,
                        std::chrono::system_clock::time_point Now);
-
-// Parses a date as calendar::ParseDate does, e.g. "2019-05-06",
-// "2019/05/06" or "2019/5/6", with the text in Error escaped as every
-// message of the command line escapes it.
-std::optional<std::chrono::year_month_day> ParseDate(std::string_view Text, std::string& Error);
 
 // Parses a month written YYYY-MM, e.g. "2027-05", or YYYY/M ("2027/5").
 // Returns nothing, with Error naming the problem, otherwise.
@@ -171,20 +172,6 @@ std::optional<std::int64_t> ParseCount(std::string_view Text, std::int64_t Min, 
 // "fri,sat"; "" is the empty list. Returns nothing, with Error set, otherwise.
 std::optional<std::vector<std::chrono::weekday>> ParseWeekend(std::string_view Text,
                                                               std::string& Error);
-
-// Parses the text of a --closed-file or --open-file: one DATE or DATE..DATE
-// per line, each as ParseDate reads it; "#" starts a comment, blanks around a
-// line and blank lines are allowed, and a UTF-8 byte order mark at the start
-// is skipped. Returns nothing, with Error set to "FILE:LINE: what is wrong"
-// (FILE being Name), for a bad line or one longer than kMostLineBytes.
-std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
-                                                  std::string& Error);
-
-// Text for a one-line message, escaped as the window escapes its own
-// (messages::EscapeForMessage: controls, bytes that are no UTF-8 and format
-// characters are written \xNN, a byte at a time); text past 64 characters
-// is cut, with "...".
-std::string EscapeForMessage(std::string_view Text);
 
 // Parses "ephemeris", "new" or "previous". Returns nothing, with Error set, otherwise.
 std::optional<calendar::TEquinoxFormula> ParseFormula(std::string_view Text, std::string& Error);

@@ -2,7 +2,6 @@
 //   Help.cpp      the help texts, the words of the answers and the command table
 //   Args.cpp      argument parsing
 //   Writers.cpp   the output writers
-//   Files.cpp     reading files and standard input a piece at a time
 //   Commands.cpp  the commands and RunCli
 #pragma once
 
@@ -39,6 +38,7 @@ enum TOption : unsigned {
   opCount = 32,     // --count
   opRoll = 64,      // --roll
   opBusiness = 128, // --calendar, --banks, --weekend, --closed-file, --open-file
+  opOfficial = 256, // --official
 };
 
 // The largest --count: more than the calendar's holidays, so that any count
@@ -105,6 +105,10 @@ std::optional<std::string> ReadRangeArgs(std::span<const std::string_view> Args,
 std::optional<std::string> ReadNextArgs(std::span<const std::string_view> Args,
                                         std::chrono::system_clock::time_point Now,
                                         TCliOptions& Options);
+// verify FILE.
+std::optional<std::string> ReadVerifyArgs(std::span<const std::string_view> Args,
+                                          std::chrono::system_clock::time_point Now,
+                                          TCliOptions& Options);
 // business is DATE; add DATE N; count, list and closed FROM TO.
 std::optional<std::string> ReadBusinessDate(std::span<const std::string_view> Args,
                                             std::chrono::system_clock::time_point Now,
@@ -126,6 +130,7 @@ enum class TPhrase : std::uint8_t {
   ClosedFile,
   HolidaysCalendar,   // the names of the ics calendars
   ClosedDaysCalendar,
+  NotInList,          // verify
 };
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang);
 
@@ -137,88 +142,11 @@ const TCommandInfo* FindCommand(std::string_view Word);
 // The table's entry for Command, which must be one of the table's commands.
 const TCommandInfo& InfoOf(TCommand Command);
 
-// Text from the command line, quoted for a one-line message.
-std::string Quote(std::string_view Text);
-
-// Splits a text that comes a piece at a time into lines, numbered from 1,
-// each without its "\n"; a UTF-8 byte order mark at the start of the text
-// is skipped. A line longer than kMostLineBytes stops the splitting.
-//   TLineSplitter lines([](std::size_t Number, std::string_view Line) { ...; return true; });
-//   lines.Take(piece) for each piece, then lines.Finish().
-class TLineSplitter {
- public:
-  // Takes each line; returns false to stop the splitting.
-  using TOnLine = std::function<bool(std::size_t Number, std::string_view Line)>;
-  explicit TLineSplitter(TOnLine OnLine);
-
-  // Takes the next piece of the text; false once the splitting has stopped.
-  bool Take(std::string_view Piece);
-  // The end of the text, and of its last line when no "\n" ends it; false
-  // when the splitting had stopped.
-  bool Finish();
-  // After a stop on a long line: its number; 0 otherwise.
-  std::size_t LongLine() const { return LongNumber; }
-  // The first bytes of that long line, enough for a quote in a message.
-  std::string_view LongLineStart() const { return Pending; }
-
- private:
-  bool Emit(std::string_view Line);
-
-  TOnLine OnLine;
-  std::string Pending;         // the start of a line that the next piece goes on with
-  std::size_t Number = 0;      // the lines so far
-  std::size_t BomMatched = 0;  // the bytes of a byte order mark at the start so far
-  bool AtStart = true;         // no byte but those of a byte order mark yet
-  bool Stopped = false;
-  std::size_t LongNumber = 0;
-};
-
-// The message for a line longer than kMostLineBytes that starts with Start.
-std::string LongLineError(std::string_view Start);
-
-// The text of a --closed-file or --open-file, parsed a piece at a time as
-// it is read: each day or span goes to OnSpan as its line ends.
-class TDayFileReader {
- public:
-  TDayFileReader(std::string_view Name, std::function<void(const TDaySpan&)> OnSpan);
-  TDayFileReader(const TDayFileReader&) = delete;
-  TDayFileReader& operator=(const TDayFileReader&) = delete;
-
-  // Takes the next piece; false once a line was bad.
-  bool Take(std::string_view Piece);
-  // The end of the text; false when a line was bad.
-  bool Finish();
-  // "FILE:LINE: what is wrong" for the bad line; empty while none is.
-  const std::string& Error() const { return ErrorText; }
-
- private:
-  bool TakeLine(std::size_t Number, std::string_view Line);
-  bool Refuse();  // sets the message for a long line; false
-
-  std::string Name;
-  std::function<void(const TDaySpan&)> OnSpan;
-  std::string ErrorText;
-  TLineSplitter Lines;
-};
-
-// Days gathered from spans in any order, as a bit per day of 0001..9999
-// (457 KiB) and a list of the long spans, kept merged: memory stays the
-// same however many spans are added.
-class TDaySpanSet {
- public:
-  void Add(const TDaySpan& Span);
-  // The days as spans in date order, none overlapping or touching another;
-  // the set is empty afterwards.
-  std::vector<TDaySpan> Spans();
-
- private:
-  void SetBits(std::size_t First, std::size_t Last);
-  void MergeLongSpans();
-
-  std::vector<std::uint64_t> Bits;  // from 0001-01-01 on; empty until a short span comes
-  std::vector<TDaySpan> LongSpans;
-  std::size_t Merged = 0;  // how many long spans the last merge left
-};
+using readers::Quote;
+using readers::TLineSplitter;
+using readers::LongLineError;
+using readers::TDayFileReader;
+using readers::TDaySpanSet;
 
 // The holidays in Format: text (Lang's names), csv, json or ics (Lang's
 // names, DTSTAMP at Stamp seconds since 1970-01-01 UTC).

@@ -172,10 +172,11 @@ bool SpanMayFail(calendar::TEquinoxFormula Formula, sys_days From, sys_days To) 
 // Calls Take with the holidays of From..To, a calendar year at a time,
 // until Take returns false.
 template <typename TTake>
-void ForEachYearOf(sys_days From, sys_days To, calendar::TEquinoxFormula Formula, TTake&& Take) {
+void ForEachYearOf(sys_days From, sys_days To, const calendar::THolidayCalendar& Holidays,
+                   TTake&& Take) {
   for (sys_days first = From; first <= To;) {
     const sys_days last = std::min(sys_days{year_month_day{first}.year() / December / 31}, To);
-    if (!Take(calendar::HolidaysBetween(year_month_day{first}, year_month_day{last}, Formula)))
+    if (!Take(Holidays.HolidaysBetween(year_month_day{first}, year_month_day{last})))
       return;
     first = last + days{1};
   }
@@ -199,11 +200,11 @@ TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Ou
   if (!stamp) return Refused(error);
   try {
     if (SpanMayFail(Options.Formula, from, to))
-      ForEachYearOf(from, to, Options.Formula, [](const std::vector<calendar::THoliday>&) {
+      ForEachYearOf(from, to, *Options.Holidays, [](const std::vector<calendar::THoliday>&) {
         return true;
       });
     return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
-      ForEachYearOf(from, to, Options.Formula, Add);
+      ForEachYearOf(from, to, *Options.Holidays, Add);
     });
   } catch (const calendar::EConvertError& E) {
     return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
@@ -227,7 +228,7 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
       return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
         constexpr std::size_t kRun = 256;
         for (std::int64_t count = 0; count < Options.Count; ++count) {
-          const std::optional<calendar::THoliday> found = calendar::NextHoliday(from, Options.Formula);
+          const std::optional<calendar::THoliday> found = Options.Holidays->NextHoliday(from);
           if (!found) break;
           holidays.push_back(*found);
           from = found->Date;
@@ -243,18 +244,19 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
       std::int64_t count = 0;
       for (; count < Options.Count; ++count) {
         const std::optional<calendar::THoliday> found =
-            calendar::PreviousHoliday(from, Options.Formula);
+            Options.Holidays->PreviousHoliday(from);
         if (!found) break;
         from = found->Date;
       }
       return WriteHolidayList(Options, *stamp, Out, [&](const auto& Add) {
-        if (count > 0) ForEachYearOf(sys_days{from}, sys_days{Start} - days{1}, Options.Formula, Add);
+        if (count > 0) ForEachYearOf(sys_days{from}, sys_days{Start} - days{1}, *Options.Holidays,
+                                     Add);
       });
     }
     while (static_cast<std::int64_t>(holidays.size()) < Options.Count) {
       const std::optional<calendar::THoliday> found =
-          next ? calendar::NextHoliday(from, Options.Formula)
-               : calendar::PreviousHoliday(from, Options.Formula);
+          next ? Options.Holidays->NextHoliday(from)
+               : Options.Holidays->PreviousHoliday(from);
       if (!found) break;
       holidays.push_back(*found);
       from = found->Date;
@@ -285,7 +287,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   TDayLine line;
   std::optional<calendar::THoliday> holiday;
   try {
-    holiday = calendar::HolidayOn(Date, Options.Formula);
+    holiday = Options.Holidays->HolidayOn(Date);
   } catch (const calendar::EConvertError& E) {
     line.Error = EquinoxFailure(Options.Formula, sys_days{Date}, sys_days{Date}, E.what());
     return line;
@@ -390,18 +392,8 @@ TAnswer RunManyDays(const TCliOptions& Options, const TCliEnv& Env, std::ostream
 std::optional<std::string> AddDayFiles(calendar::TBusinessCalendar& Calendar,
                                        const std::vector<std::string>& Files, bool Open,
                                        const TCliEnv& Env, std::vector<TDaySpan>& Spans) {
-  TDaySpanSet days;
-  for (const std::string& file : Files) {
-    TDayFileReader reader(file, [&days](const TDaySpan& Span) { days.Add(Span); });
-    const TFileSink take = [&reader](std::string_view Piece) { return reader.Take(Piece); };
-    const std::optional<std::string> readError =
-        Env.ReadFile ? Env.ReadFile(file, take) : ReadFilePieces(file, take);
-    if (readError)
-      return std::string("cannot read the ") + (Open ? "open" : "closed") + " file " + Quote(file) +
-             ": " + *readError;
-    if (!reader.Error().empty() || !reader.Finish()) return reader.Error();
-  }
-  Spans = days.Spans();
+  if (auto error = readers::ReadDayFiles(Files, Open ? "open" : "closed", Env.ReadFile, Spans))
+    return error;
   if (Spans.empty()) return std::nullopt;
   if (Open)
     Calendar.AddOpen(Spans);
@@ -445,7 +437,7 @@ TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Ca
   TDayReasons reasons;
   reasons.Date = Day;
   reasons.BusinessDay = Calendar.IsBusinessDay(Day);
-  reasons.Holiday = calendar::HolidayOn(Day, Options.Formula);
+  reasons.Holiday = Options.Holidays->HolidayOn(Day);
   reasons.Weekend = std::find(Options.Weekend.begin(), Options.Weekend.end(),
                               weekday{sys_days{Day}}) != Options.Weekend.end();
   for (const calendar::TClosedReason& reason : Calendar.ClosedReasons(Day)) {
@@ -460,7 +452,7 @@ TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Ca
 }
 
 TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
-  calendar::TBusinessCalendar businessDays(Options.Formula);
+  calendar::TBusinessCalendar businessDays(*Options.Holidays);
   businessDays.SetWeekend(Options.Weekend).SetInstitution(Options.Institution);
   std::vector<TDaySpan> closedSpans, openSpans;
   if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env, closedSpans))
@@ -535,6 +527,75 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
                                   std::max(first, lastDay), E.what(), backwards));
   }
   if (Options.Bom && Options.Format == TFormat::Csv) answer.Text.insert(0, kUtf8Bom);
+  return answer;
+}
+
+// verify FILE: the list's differences from the calendar of the options.
+TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
+  std::optional<calendar::TOfficialList> list;
+  if (auto error = readers::ReadOfficialFile(Options.VerifyFile, Env.ReadFile, list))
+    return Refused(std::move(*error));
+  calendar::TListComparison comparison;
+  try {
+    comparison = calendar::CompareWithCalendar(*list, *Options.Holidays);
+  } catch (const calendar::EConvertError& E) {
+    return Refused("cannot compare " + Quote(Options.VerifyFile) + " with the rules: " + E.what());
+  }
+  const auto rulesName = [&](const calendar::TListDifference& D) -> std::string_view {
+    return D.Rules ? NameIn(*D.Rules, Options.Lang) : PhraseIn(TPhrase::NoHoliday, Options.Lang);
+  };
+  const auto listedName = [&](const calendar::TListDifference& D) -> std::string_view {
+    return D.Listed ? std::string_view(*D.Listed) : PhraseIn(TPhrase::NotInList, Options.Lang);
+  };
+  TAnswer answer;
+  std::string& out = answer.Text;
+  switch (Options.Format) {
+    case TFormat::Csv:
+      if (Options.Bom) out += kUtf8Bom;
+      out += "date,listed,rules\n";
+      for (const calendar::TListDifference& d : comparison.Differences) {
+        out += calendar::FormatIsoDate(d.Date) + ',';
+        AppendCsvField(out, d.Listed ? std::string_view(*d.Listed) : std::string_view{});
+        out += ',';
+        AppendCsvField(out, d.Rules ? NameIn(*d.Rules, Options.Lang) : std::string_view{});
+        out += '\n';
+      }
+      break;
+    case TFormat::Json:
+      out += "{\"years\": " + std::to_string(comparison.Years) +
+             ", \"days_compared\": " + std::to_string(comparison.DaysCompared) +
+             ", \"differences\": [";
+      for (std::size_t i = 0; i < comparison.Differences.size(); ++i) {
+        const calendar::TListDifference& d = comparison.Differences[i];
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += "{\"date\": \"" + calendar::FormatIsoDate(d.Date) + "\", \"listed\": ";
+        if (d.Listed) AppendJsonString(out, *d.Listed); else out += "null";
+        out += ", \"rules\": ";
+        if (d.Rules) AppendJsonString(out, NameIn(*d.Rules, Options.Lang)); else out += "null";
+        out += '}';
+      }
+      out += comparison.Differences.empty() ? "]}\n" : "\n]}\n";
+      break;
+    default:
+      for (const calendar::TListDifference& d : comparison.Differences) {
+        out += calendar::FormatIsoDate(d.Date) + '\t';
+        out += listedName(d);
+        out += '\t';
+        out += rulesName(d);
+        out += '\n';
+      }
+      if (Options.Lang == TLang::En) {
+        out += std::to_string(comparison.Years) + " years, " +
+               std::to_string(comparison.DaysCompared) + " days compared, " +
+               std::to_string(comparison.Differences.size()) + " differences\n";
+      } else {
+        out += std::to_string(comparison.Years) + "年分、" +
+               std::to_string(comparison.DaysCompared) + "日を比較、相違 " +
+               std::to_string(comparison.Differences.size()) + "件\n";
+      }
+      break;
+  }
+  answer.Status = comparison.Differences.empty() ? kExitOk : kExitDiffer;
   return answer;
 }
 
@@ -623,6 +684,8 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
       return RunNextOrPrevious(Options, *Options.Date, Env, Out);
     case TCommand::Business:
       return RunBusiness(Options, Env);
+    case TCommand::Verify:
+      return RunVerify(Options, Env);
   }
   return Refused("unknown command");
 }
@@ -638,9 +701,19 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
       Err << kProgram << ": " << parsed.Error << '\n' << parsed.Usage << '\n';
       return kExitUsage;
     }
-    if (!parsed.Options->LangGiven)
-      parsed.Options->Lang = parsed.Options->Format == TFormat::Text ? Env.TextLang : TLang::Ja;
-    answer = Run(*parsed.Options, Env, Out, Err);
+    TCliOptions options = *parsed.Options;
+    if (!options.LangGiven)
+      options.Lang = options.Format == TFormat::Text ? Env.TextLang : TLang::Ja;
+    std::optional<calendar::TOfficialList> official;
+    if (options.OfficialFile) {
+      if (auto error = readers::ReadOfficialFile(*options.OfficialFile, Env.ReadFile, official)) {
+        Err << kProgram << ": " << *error << '\n';
+        return kExitUsage;
+      }
+    }
+    options.Holidays =
+        std::make_shared<const calendar::THolidayCalendar>(options.Formula, std::move(official));
+    answer = Run(options, Env, Out, Err);
   } catch (const std::bad_alloc&) {
     Err << kProgram << ": out of memory\n";
     return kExitNoMemory;

@@ -4,7 +4,7 @@
 namespace cli::detail {
 
 const std::string_view kTopUsage =
-    "usage: shunshu-cli listing|day|year|month|range|next|previous|business [ARGS] [OPTIONS]  "
+    "usage: shunshu-cli listing|day|year|month|range|next|previous|business|verify [ARGS] [OPTIONS]  "
     "(shunshu-cli --help for more)";
 
 const std::string_view kTopHelp =
@@ -28,6 +28,8 @@ Commands:
                        count FROM TO, list FROM TO, closed FROM TO, of the
                        national, banks, government or exchange calendar
                        (shunshu-cli business --help for more)
+  verify FILE          compares the government's holiday list FILE with the
+                       rules, year by year (shunshu-cli verify --help)
 
 A DATE is YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D (2027/1/1, as the government's
 lists write it), or today: the date in Japan (UTC+9), whatever the
@@ -51,6 +53,11 @@ Options (where they apply):
   --bom                        csv: start with a UTF-8 byte order mark, for
                                spreadsheets that need one to read UTF-8
   --count N                    next and previous: how many holidays (default: 1)
+  --official FILE              day, year, month, range, next, previous,
+                               business and verify: the government's
+                               holiday list (syukujitsu.csv, as downloaded)
+                               decides the years it names; the rules decide
+                               the others
   -h, --help                   show this help; after a command, that command's help
   --version                    show the version
 
@@ -84,6 +91,7 @@ std::string_view PhraseIn(TPhrase Phrase, TLang Lang) {
     case TPhrase::ClosedFile: return en ? "closed file" : "休業日ファイル";
     case TPhrase::HolidaysCalendar: return en ? "Japanese holidays" : "日本の祝日";
     case TPhrase::ClosedDaysCalendar: return en ? "Closed days" : "休業日";
+    case TPhrase::NotInList: return en ? "not in the list" : "一覧にない";
   }
   return {};
 }
@@ -91,8 +99,8 @@ std::string_view PhraseIn(TPhrase Phrase, TLang Lang) {
 namespace {
 
 constexpr std::size_t kAny = static_cast<std::size_t>(-1);
-constexpr unsigned kHolidayOptions = opFormula | opLang | opFormat | opIcs;
-constexpr unsigned kBusinessOptions = opFormula | opLang | opFormat | opBusiness;
+constexpr unsigned kHolidayOptions = opFormula | opLang | opFormat | opIcs | opOfficial;
+constexpr unsigned kBusinessOptions = opFormula | opLang | opFormat | opBusiness | opOfficial;
 
 constexpr std::array<TActionInfo, 6> kBusinessActions{{
     {TBusinessAction::Is, "is", {"business is", kBusinessOptions, 1, 1, {"DATE"}, ReadBusinessDate}},
@@ -108,7 +116,7 @@ constexpr std::array<TActionInfo, 6> kBusinessActions{{
      {"business closed", kBusinessOptions | opIcs, 2, 2, {"FROM", "TO"}, ReadBusinessSpan}},
 }};
 
-constexpr std::array<TCommandInfo, 8> kCommands{{
+constexpr std::array<TCommandInfo, 9> kCommands{{
     {TCommand::Listing, "listing", {"listing", opAstro, 1, 1, {"MONTH"}, ReadListingArgs}, {},
      "usage: shunshu-cli listing MONTH [--astro]",
      R"(usage: shunshu-cli listing MONTH [--astro]
@@ -128,9 +136,9 @@ day is uncertain under the model.
 Example:
   shunshu-cli listing march | grep Not
 )"},
-    {TCommand::Day, "day", {"day", opFormula | opLang, 0, kAny, {"DATE"}, ReadDayArgs}, {},
-     "usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]",
-     R"(usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--lang ja|en]
+    {TCommand::Day, "day", {"day", opFormula | opLang | opOfficial, 0, kAny, {"DATE"}, ReadDayArgs}, {},
+     "usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en]",
+     R"(usage: shunshu-cli day [DATE...|-] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en]
 
 Prints one line per date: the date, a tab, its weekday (Mon..Sun), a tab,
 and the holiday's name, or "no holiday" (--lang en; 祝日ではない in Japanese).
@@ -148,6 +156,8 @@ Options:
   --formula ephemeris|new|previous
                            where the equinox days come from (default:
                            ephemeris, 1800..2300; new reaches further)
+  --official FILE          the government's list decides the years it names
+                           (shunshu-cli verify --help)
   --lang ja|en             the language of the name and the words (default:
                            the locale's, see shunshu-cli --help)
 
@@ -161,9 +171,9 @@ Examples:
   printf '2019-05-06\n2019-05-07\n' | shunshu-cli day -
 )"},
     {TCommand::Year, "year", {"year", kHolidayOptions, 0, 1, {"YEAR"}, ReadYearArgs}, {},
-     "usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json|ics] [--bom]",
-     R"(usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+     R"(usage: shunshu-cli year [YEAR] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
 Prints every holiday of YEAR (1..9999, at most four digits; default: this
 year in Japan) in date order, with substitute and citizens' holidays.
@@ -174,6 +184,8 @@ Options:
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris, 1800..2300; new reaches further)
+  --official FILE              the government's list decides the years it
+                               names (shunshu-cli verify --help)
   --lang ja|en                 the language of the names in text and ics
                                (default: the locale's for text, ja for ics)
   --format text|csv|json|ics   see below (default: text)
@@ -210,9 +222,9 @@ Examples:
   shunshu-cli year 2027 --format ics > holidays-2027.ics
 )"},
     {TCommand::Month, "month", {"month", kHolidayOptions, 0, 1, {"MONTH"}, ReadMonthArgs}, {},
-     "usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json|ics] [--bom]",
-     R"(usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+     R"(usage: shunshu-cli month [YYYY-MM] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
 Prints every holiday of a month, YYYY-MM or YYYY/M (default: this month in
 Japan), in date order, in the formats of year (shunshu-cli year --help).
@@ -221,9 +233,9 @@ Example:
   shunshu-cli month 2027-05 --lang en
 )"},
     {TCommand::Range, "range", {"range", kHolidayOptions, 2, 2, {"FROM", "TO"}, ReadRangeArgs}, {},
-     "usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] "
+     "usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json|ics] [--bom]",
-     R"(usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+     R"(usage: shunshu-cli range FROM TO [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
 Prints every holiday from FROM to TO (dates, both included) in date order,
 with substitute and citizens' holidays.
@@ -232,6 +244,7 @@ Options:
   --formula ephemeris|new|previous
                                where the equinox days come from (default:
                                ephemeris, 1800..2300; new reaches further)
+  --official FILE              as for year (shunshu-cli year --help)
   --lang ja|en                 the language of the names in text and ics
                                (default: the locale's for text, ja for ics)
   --format text|csv|json|ics   as for year (shunshu-cli year --help)
@@ -245,9 +258,9 @@ Example:
   shunshu-cli range 2019-04-27 2019-05-06 --lang en
 )"},
     {TCommand::Next, "next", {"next", kHolidayOptions | opCount, 0, 1, {"DATE"}, ReadNextArgs}, {},
-     "usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json|ics] [--bom]",
-     R"(usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+     R"(usage: shunshu-cli next [DATE] [--count N] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
 Prints the N holidays strictly after DATE, in date order, in the formats of
 year (shunshu-cli year --help). DATE defaults to today in Japan (UTC+9), N
@@ -263,9 +276,9 @@ Example:
 )"},
     {TCommand::Previous, "previous",
      {"previous", kHolidayOptions | opCount, 0, 1, {"DATE"}, ReadNextArgs}, {},
-     "usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json|ics] [--bom]",
-     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--lang ja|en] [--format text|csv|json|ics] [--bom]
+     R"(usage: shunshu-cli previous [DATE] [--count N] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json|ics] [--bom]
 
 Prints the N holidays strictly before DATE, latest last, in the formats of
 year (shunshu-cli year --help). DATE defaults to today in Japan (UTC+9), N
@@ -279,7 +292,7 @@ Example:
      "usage: shunshu-cli business is DATE | adjust DATE [--roll ROLL] | add DATE N [--roll ROLL] | "
      "count FROM TO | list FROM TO | closed FROM TO  "
      "[--calendar national|banks|government|exchange] [--banks] [--weekend DAYS] [--closed-file FILE] "
-     "[--open-file FILE] [--formula ephemeris|new|previous] [--lang ja|en] "
+     "[--open-file FILE] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json] [--bom]",
      R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
 
@@ -335,6 +348,8 @@ Options:
   --formula ephemeris|new|previous
                          where the equinox days come from (default:
                          ephemeris, 1800..2300; new reaches further)
+  --official FILE        the government's list decides the holidays of the
+                         years it names (shunshu-cli verify --help)
   --lang ja|en           the language of the words and the holidays' names
                          in text and ics (default: the locale's for text,
                          ja for ics)
@@ -375,6 +390,52 @@ Examples:
   shunshu-cli business add 2019-04-26 1 --banks
   shunshu-cli business count 2019-01-01 2020-01-01 --closed-file closed.txt
   shunshu-cli business closed 2027-01-01 2028-01-01 --banks --format csv
+)"},
+    {TCommand::Verify, "verify",
+     {"verify", opFormula | opLang | opFormat | opOfficial, 1, 1, {"FILE"}, ReadVerifyArgs}, {},
+     "usage: shunshu-cli verify FILE [--formula ephemeris|new|previous] [--official FILE] "
+     "[--lang ja|en] [--format text|csv|json] [--bom]",
+     R"(usage: shunshu-cli verify FILE [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] [--format text|csv|json] [--bom]
+
+Compares the government's holiday list FILE (the Cabinet Office's
+syukujitsu.csv) with the rules, for every year the list names a day of,
+and prints each day on which they differ: the date, a tab, the list's name
+or "not in the list", a tab, and the rules' name or "no holiday". A name
+that the list writes its own way counts as the same: 休日 for a substitute
+or citizens' holiday, 休日（祝日扱い） for a day a special law made a
+national holiday, a state ceremony by the ceremony's name. A summary line
+ends the text: the years covered, the days compared and the differences.
+
+FILE is read as published: Shift_JIS (code page 932) with CRLF line ends
+and its header line, or UTF-8 with or without a byte order mark; lines
+DATE,NAME with dates YYYY/M/D or YYYY-MM-DD. Blank lines are skipped. A bad
+line is reported as FILE:LINE: a malformed line or date, a date before
+1948-07-20, the same date twice, a line neither UTF-8 nor Shift_JIS, an
+empty name, a line longer than 4096 bytes, a file larger than 16 MiB, and a
+file with no day at all (a header alone, or a page saved under the list's
+name).
+
+Run it each February, when the government announces the next year's
+equinox days and the list grows by a year. With --official OTHER, FILE is
+compared with the calendar that OTHER makes, as every command answers with
+--official.
+
+Options:
+  --formula ephemeris|new|previous
+                           the rules' equinox days (default: ephemeris)
+  --lang ja|en             the language of the rules' names and the words
+  --format text|csv|json   csv: header "date,listed,rules", a row per
+                           difference, empty where a side has none; json:
+                           one object with years, days_compared and
+                           differences, an array of objects with date,
+                           listed and rules (null where a side has none)
+  --bom                    csv: start with a UTF-8 byte order mark
+
+Exit status: 0 the list and the rules agree, 1 they differ, 2 bad usage or
+a file that cannot be read or is malformed, 4 memory ran out.
+
+Example:
+  shunshu-cli verify syukujitsu.csv
 )"},
 }};
 

@@ -25,6 +25,7 @@ std::string_view KindName(calendar::THolidayKind Kind) {
     case calendar::THolidayKind::National: return "national";
     case calendar::THolidayKind::Substitute: return "substitute";
     case calendar::THolidayKind::Citizens: return "citizens";
+    case calendar::THolidayKind::Listed: return "listed";
   }
   return "national";
 }

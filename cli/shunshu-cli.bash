@@ -1,6 +1,7 @@
 # bash completion for shunshu-cli: its commands, the actions of business,
 # the options each command takes and the values of --format, --lang,
-# --formula, --roll, --calendar, --weekend and the file options.
+# --formula, --roll, --calendar, --weekend and the file options (--official
+# among them).
 # Installed as share/bash-completion/completions/shunshu-cli.
 
 _shunshu_cli() {
@@ -17,7 +18,7 @@ _shunshu_cli() {
         cur=${cur#*=}
     fi
 
-    local valued='--formula --lang --format --count --roll --calendar --weekend --closed-file --open-file'
+    local valued='--formula --lang --format --count --roll --calendar --weekend --closed-file --open-file --official'
     local command= action= i word
     # The command and, for business, its action: the first words that are
     # neither options nor their values.
@@ -41,7 +42,7 @@ _shunshu_cli() {
     local IFS=$'\n'
     case $prev in
         --format)
-            if [[ $command == business && $action != closed ]]; then
+            if [[ ($command == business && $action != closed) || $command == verify ]]; then
                 COMPREPLY=($(compgen -W $'text\ncsv\njson' -- "$cur"))
             else
                 COMPREPLY=($(compgen -W $'text\ncsv\njson\nics' -- "$cur"))
@@ -65,7 +66,7 @@ _shunshu_cli() {
             [[ $cur == *,* ]] && done=${cur%,*},
             COMPREPLY=($(compgen -P "$done" -W $'mon\ntue\nwed\nthu\nfri\nsat\nsun' -- "${cur##*,}"))
             return ;;
-        --closed-file | --open-file)
+        --closed-file | --open-file | --official)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
         --count)
@@ -76,11 +77,12 @@ _shunshu_cli() {
     case $command in
         '') options=$'--help\n--version' ;;
         listing) options=$'--astro\n--help' ;;
-        day) options=$'--formula\n--lang\n--help' ;;
-        year | month | range) options=$'--formula\n--lang\n--format\n--bom\n--help' ;;
-        next | previous) options=$'--count\n--formula\n--lang\n--format\n--bom\n--help' ;;
+        day) options=$'--formula\n--official\n--lang\n--help' ;;
+        year | month | range) options=$'--formula\n--official\n--lang\n--format\n--bom\n--help' ;;
+        next | previous) options=$'--count\n--formula\n--official\n--lang\n--format\n--bom\n--help' ;;
+        verify) options=$'--formula\n--official\n--lang\n--format\n--bom\n--help' ;;
         business)
-            options=$'--calendar\n--banks\n--weekend\n--closed-file\n--open-file\n--formula\n--lang\n--format\n--bom\n--help'
+            options=$'--calendar\n--banks\n--weekend\n--closed-file\n--open-file\n--formula\n--official\n--lang\n--format\n--bom\n--help'
             [[ $action == add || $action == adjust || -z $action ]] && options+=$'\n--roll' ;;
     esac
     if [[ $cur == -* ]]; then
@@ -88,7 +90,7 @@ _shunshu_cli() {
         return
     fi
     case $command in
-        '') COMPREPLY=($(compgen -W $'listing\nday\nyear\nmonth\nrange\nnext\nprevious\nbusiness' -- "$cur")) ;;
+        '') COMPREPLY=($(compgen -W $'listing\nday\nyear\nmonth\nrange\nnext\nprevious\nbusiness\nverify' -- "$cur")) ;;
         listing) COMPREPLY=($(compgen -W $'3\n9\nmarch\nseptember' -- "$cur")) ;;
         business)
             if [[ -z $action ]]; then
@@ -97,6 +99,7 @@ _shunshu_cli() {
                 COMPREPLY=($(compgen -W today -- "$cur"))
             fi ;;
         day | range | next | previous) COMPREPLY=($(compgen -W today -- "$cur")) ;;
+        verify) COMPREPLY=($(compgen -f -- "$cur")) ;;
     esac
 }
 

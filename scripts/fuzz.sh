@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_TIME:-30}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(calendar_fuzz cli_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(calendar_fuzz cli_fuzz official_fuzz)
 
 for tool in clang clang++; do
   if ! command -v "$tool" >/dev/null; then

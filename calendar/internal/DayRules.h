@@ -23,6 +23,7 @@ struct TDayRules {
   std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
   TRangeList Closed, Open;
+  TRangeList Added, Removed;  // an official list's changes to the holidays
   bool OnlyOpen;  // every day of the week is closed: the open days are the business days
 
   // Bit i: day Start + i is a business day, Holidays giving the holidays
@@ -32,6 +33,7 @@ struct TDayRules {
     if (Start < kFirstDay) valid &= Start + 64 <= kFirstDay ? 0 : kAll << (kFirstDay - Start);
     if (Start + 63 > kLastDay) valid &= Start > kLastDay ? 0 : kAll >> (Start + 63 - kLastDay);
     if (valid == 0) return 0;
+    Holidays = (Holidays & ~Removed.Bits(Start)) | Added.Bits(Start);
     TWord closed = Weekend[WeekdayOf(Start)] | Closed.Bits(Start);
     if (!Closures.empty()) {
       const int year = static_cast<int>(CivilDay(std::max(Start, kFirstDay)).year());
@@ -59,7 +61,8 @@ struct TDayRules {
     if (WeekendMask >> WeekdayOf(Day) & 1) return false;
     if (!Closures.empty() && IsYearClosure(Day)) return false;
     if (Closed.Contains(Day)) return false;
-    return HolidayCode(Formula, Day) == 0;
+    if (Added.Contains(Day)) return false;
+    return Removed.Contains(Day) || HolidayCode(Formula, Day) == 0;
   }
 
   // Whether Day is one of the institution's days closed every year.
@@ -72,9 +75,11 @@ struct TDayRules {
     return false;
   }
 
-  // Whether some closed or open range has a day in [First, End).
+  // Whether some closed or open range, or a day an official list adds or
+  // takes away, is in [First, End).
   bool RangesTouch(TDayNumber First, TDayNumber End) const {
-    return Closed.Touches(First, End) || Open.Touches(First, End);
+    return Closed.Touches(First, End) || Open.Touches(First, End) || Added.Touches(First, End) ||
+           Removed.Touches(First, End);
   }
 };
 

@@ -134,6 +134,7 @@ TEST(HolidayTable, ListsAgreeWithDayByDay) {
             for (TDayNumber d = DayNumber(sys_days{*listed[i].SubstituteFor}); d < day; ++d)
               provisional = provisional || isEquinox(d);
             break;
+          case THolidayKind::Listed: ADD_FAILURE() << "the rules list no day of a list"; break;
         }
       }
       ASSERT_EQ(listed[i].Provisional, provisional) << FormatIsoDate(expected[i]);

@@ -59,16 +59,19 @@ complete_words "is" shunshu-cli business --weekend sat i  # the value of --weeke
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 touch "$tmp/closed.txt" "$tmp/other.txt"
+printf '2019/1/1,元日\r\n' >"$tmp/official.csv"
 complete_words "$tmp/closed.txt" shunshu-cli business is x --closed-file "$tmp/c"
 
 # Each option offered for a command is one that the program takes there.
 declare -A args=([listing]="3" [day]="2019-01-01" [year]="2019" [month]="2019-05"
   [range]="2019-01-01 2019-01-02" [next]="2019-01-01" [previous]="2019-01-01"
   [business is]="is 2019-01-01" [business adjust]="adjust 2019-01-01" [business add]="add 2019-01-01 1" [business count]="count 2019-01-01 2019-01-02"
-  [business list]="list 2019-01-01 2019-01-02" [business closed]="closed 2019-01-01 2019-01-02")
+  [business list]="list 2019-01-01 2019-01-02" [business closed]="closed 2019-01-01 2019-01-02"
+  [verify]="$tmp/official.csv")
 declare -A values=([--formula]="new" [--lang]="en" [--format]="csv" [--count]="2" [--roll]="preceding"
   [--calendar]="exchange"
-  [--weekend]="sat" [--closed-file]="$tmp/closed.txt" [--open-file]="$tmp/closed.txt" [--bom]="--format csv")
+  [--weekend]="sat" [--closed-file]="$tmp/closed.txt" [--open-file]="$tmp/closed.txt" [--bom]="--format csv"
+  [--official]="$tmp/official.csv")
 checked=0
 for key in "${!args[@]}"; do
   read -ra command <<<"$key"

@@ -30,6 +30,7 @@ import collections.abc
 import dataclasses
 import datetime
 import enum
+import os
 import threading
 
 import numpy as np
@@ -38,12 +39,12 @@ from . import _core
 from ._convert import (NAT, as_dates, offset_array, to_date, to_day, to_days,
                        today_in_japan)
 from ._core import BusinessDayError
-from ._files import read_day_files
 
 __all__ = [
     "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind", "JapanHolidays",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
+    "OfficialList", "read_official",
 ]
 from ._version import __version__  # noqa: E402
 
@@ -72,6 +73,7 @@ class HolidayKind(enum.Enum):
     NATIONAL = 0     #: a national holiday of its own
     SUBSTITUTE = 1   #: "振替休日", for a national holiday on a Sunday
     CITIZENS = 2     #: "国民の休日", a day between two national holidays
+    LISTED = 3       #: a day of an official list that the rules do not have
 
 
 @dataclasses.dataclass(frozen=True)
@@ -186,6 +188,40 @@ def _flags_by_block(dates, fill):
     return out.reshape(dates.shape)
 
 
+# The government's list (read_official, official=): a calendar of the rules
+# with the list over them answers through the methods of _core's holiday
+# functions, so the functions below call either alike.
+OfficialList = _core.OfficialList
+
+
+def read_official(path):
+    """The government's holiday list at path, as the Cabinet Office publishes it.
+
+    Shift_JIS (code page 932) with CRLF line ends and its header line, or
+    UTF-8 with or without a byte order mark; lines DATE,NAME with dates
+    2027/1/1 or 2027-01-01. A bad file raises ValueError "FILE:LINE: ...",
+    as shunshu-cli reports it. The OfficialList it gives is immutable and
+    pickles; pass it as official= to read the file once.
+    """
+    return _core.read_official(os.fsencode(path))
+
+
+def _official(official):
+    """None, or the OfficialList of official: a path or an OfficialList."""
+    if official is None or isinstance(official, OfficialList):
+        return official
+    if isinstance(official, (str, bytes, os.PathLike)):
+        return read_official(official)
+    raise TypeError("official must be a path or an OfficialList, "
+                    f"got {type(official).__name__}")
+
+
+def _source(official, number):
+    """_core, or the calendar of the official list under formula set number."""
+    official = _official(official)
+    return _core if official is None else official.calendar(number)
+
+
 def _objects(days, shape, fill):
     """An object array of shape, filled by fill(days, out)."""
     out = np.empty(days.size, dtype=object)
@@ -193,7 +229,7 @@ def _objects(days, shape, fill):
     return out.reshape(shape)
 
 
-def holiday_on(date, formula="ephemeris"):
+def holiday_on(date, formula="ephemeris", official=None):
     """The Holiday on date, or None.
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -210,7 +246,8 @@ def holiday_on(date, formula="ephemeris"):
         number = _FORMULAS[formula]
     except (KeyError, TypeError):
         number = _formula(formula)
-    day = _scalar_day(date)
+    core = _source(official, number)
+    day = _scalar_day(date) if official is None else NotImplemented
     if day is not NotImplemented:  # one dict look-up for 1949..2150
         if day == NAT:
             return None
@@ -218,11 +255,11 @@ def holiday_on(date, formula="ephemeris"):
         found = table.get(day)
         if found is not None or _TABLE_FIRST <= day <= _TABLE_LAST:
             return found
-        return _holiday(_core.holiday_on(day, number))
+        return _holiday(core.holiday_on(day, number))
     days, shape, scalar = to_days(date)
     if scalar:
-        return None if days[0] == NAT else _holiday(_core.holiday_on(int(days[0]), number))
-    out = _objects(days, shape, lambda d, o: _core.holidays_on(d, o, number))
+        return None if days[0] == NAT else _holiday(core.holiday_on(int(days[0]), number))
+    out = _objects(days, shape, lambda d, o: core.holidays_on(d, o, number))
     for i, values in enumerate(out.flat):
         if values is not None:
             out.flat[i] = _holiday(values)
@@ -251,7 +288,7 @@ def japan_date(instant):
     return as_dates(days, shape, False)
 
 
-def holidays(start, end=None, formula="ephemeris"):
+def holidays(start, end=None, formula="ephemeris", official=None):
     """The holidays of a year, or from start to end (both included).
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -278,11 +315,12 @@ def holidays(start, end=None, formula="ephemeris"):
         except TypeError:
             raise TypeError(f"{forms}; got {type(start).__name__} and "
                             f"{type(end).__name__}") from None
-    return [_holiday(h) for h in _core.holidays_between(first, last, number)]
+    return [_holiday(h) for h in _source(official, number).holidays_between(first, last, number)]
 
 
-def _neighbour(find, date, count, formula):
+def _neighbour(find, date, count, formula, official):
     number = _formula(formula)
+    find = getattr(_source(official, number), find)
     if count is not None:
         if not isinstance(count, (int, np.integer)) or isinstance(count, (bool, np.bool_)):
             raise TypeError(f"count must be an int, got {type(count).__name__}")
@@ -313,7 +351,7 @@ def _neighbour(find, date, count, formula):
     return _like(date, out.reshape(shape))
 
 
-def next_holiday(date=None, count=None, formula="ephemeris"):
+def next_holiday(date=None, count=None, formula="ephemeris", official=None):
     """The first holiday strictly after date (None: today in Japan), or None.
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -327,10 +365,10 @@ def next_holiday(date=None, count=None, formula="ephemeris"):
     >>> [h.date.isoformat() for h in shunshu.next_holiday("2026-05-06", count=2)]
     ['2026-07-20', '2026-08-11']
     """
-    return _neighbour(_core.next_holiday, date, count, formula)
+    return _neighbour("next_holiday", date, count, formula, official)
 
 
-def previous_holiday(date=None, count=None, formula="ephemeris"):
+def previous_holiday(date=None, count=None, formula="ephemeris", official=None):
     """The last holiday strictly before date (None: today in Japan), or None.
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -342,7 +380,7 @@ def previous_holiday(date=None, count=None, formula="ephemeris"):
     >>> [h.date.isoformat() for h in shunshu.previous_holiday("2026-05-06", count=2)]
     ['2026-05-04', '2026-05-05']
     """
-    return _neighbour(_core.previous_holiday, date, count, formula)
+    return _neighbour("previous_holiday", date, count, formula, official)
 
 
 class JapanHolidays(collections.abc.Mapping):
@@ -367,21 +405,27 @@ class JapanHolidays(collections.abc.Mapping):
     ephemeris); a key outside those years is no holiday.
     """
 
-    def __init__(self, formula="ephemeris"):
-        """A view of the holidays whose equinox days come from formula."""
-        # The official list's own days (official=) come in as a second argument.
+    def __init__(self, formula="ephemeris", official=None):
+        """A view of the holidays whose equinox days come from formula, with
+        official's list (a path or an OfficialList) over them."""
         self._formula = formula
         self._number = _formula(formula)
+        self._official = _official(official)
         self._all = None
         self._lock = threading.Lock()
 
     def __repr__(self):
         """The call that makes the view."""
-        return f"shunshu.JapanHolidays(formula={self._formula!r})"
+        if self._official is None:
+            return f"shunshu.JapanHolidays(formula={self._formula!r})"
+        return (f"shunshu.JapanHolidays(formula={self._formula!r}, "
+                f"official=<a list of {len(self._official)} days>)")
 
     def __contains__(self, key):
         """Whether key, a scalar date, is a holiday."""
-        found = _is_holiday_at(key, self._number)
+        found = NotImplemented
+        if self._official is None:
+            found = _is_holiday_at(key, self._number)
         if found is NotImplemented:
             found = self.get(key) is not None
         return bool(found)
@@ -395,7 +439,7 @@ class JapanHolidays(collections.abc.Mapping):
 
     def get(self, key, default=None):
         """The Holiday on key, or default; a key that is no scalar date has none."""
-        found = holiday_on(key, self._formula)
+        found = holiday_on(key, self._formula, self._official)
         return default if found is None or isinstance(found, np.ndarray) else found
 
     def _every_holiday(self):
@@ -404,7 +448,8 @@ class JapanHolidays(collections.abc.Mapping):
                 found = {}
                 for year in range(1948, 10000):
                     try:
-                        listed = holidays(year, formula=self._formula)
+                        listed = holidays(year, formula=self._formula,
+                                          official=self._official)
                     except ValueError:  # the set reaches no further
                         break
                     found.update((h.date, h) for h in listed)
@@ -420,7 +465,7 @@ class JapanHolidays(collections.abc.Mapping):
         return len(self._every_holiday())
 
 
-def is_holiday(dates, formula="ephemeris"):
+def is_holiday(dates, formula="ephemeris", official=None):
     """Whether each date is a holiday: a bool, or a bool array of the same shape.
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -433,19 +478,20 @@ def is_holiday(dates, formula="ephemeris"):
         number = _FORMULAS[formula]
     except (KeyError, TypeError):
         number = _formula(formula)
-    found = _is_holiday_at(dates, number)
-    if found is not NotImplemented:
-        return found
-    out = _flags_by_block(dates, lambda d, o, **unit: _core.is_holiday(d, o, number, **unit))
-    if out is not None:
-        return out
+    if official is None:  # the rules alone: one scalar, or a large array by blocks
+        found = _is_holiday_at(dates, number)
+        if found is not NotImplemented:
+            return found
+        out = _flags_by_block(dates, lambda d, o, **unit: _core.is_holiday(d, o, number, **unit))
+        if out is not None:
+            return out
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
-    _core.is_holiday(days, out, number)
+    _source(official, number).is_holiday(days, out, number)
     return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
 
 
-def holiday_name(dates, lang="ja", formula="ephemeris"):
+def holiday_name(dates, lang="ja", formula="ephemeris", official=None):
     """The holiday name of each date, or None: a str, or an object array.
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
@@ -459,12 +505,15 @@ def holiday_name(dates, lang="ja", formula="ephemeris"):
         number = _FORMULAS[formula]
     except (KeyError, TypeError):
         number = _formula(formula)
-    found = _holiday_name_at(dates, number, lang == "en")
+    found = NotImplemented
+    if official is None:
+        found = _holiday_name_at(dates, number, lang == "en")
     if found is not NotImplemented:
         return found
     days, shape, scalar = to_days(dates)
+    core = _source(official, number)
     out = _objects(days, shape,
-                   lambda d, o: _core.holiday_names(d, o, number, lang == "en"))
+                   lambda d, o: core.holiday_names(d, o, number, lang == "en"))
     return out.flat[0] if scalar else _like(dates, out)
 
 
@@ -566,6 +615,13 @@ def _broadcast(first, second, second_kind):
             a.shape, scalar and other_scalar)
 
 
+def _read_day_files(paths, what):
+    """The spans of the command line's files of days; its reader, its messages."""
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        paths = [paths]
+    return _core.read_day_files([os.fsencode(path) for path in paths], what)
+
+
 # The calendars of BusinessCalendar(calendar=...), by their number in the core.
 _CALENDAR_NAMES = ("national", "banks", "government", "exchange")
 
@@ -587,9 +643,9 @@ def _calendar_number(banks, calendar):
     return number
 
 
-def _make_core(banks, weekend, closed, open_, formula, calendar=None):
+def _make_core(banks, weekend, closed, open_, formula, calendar=None, official=None):
     return _core.BusinessCalendar(_formula(formula), _calendar_number(banks, calendar),
-                                  _weekend_mask(weekend), closed, open_)
+                                  _weekend_mask(weekend), closed, open_, _official(official))
 
 
 class BusinessCalendar:
@@ -612,28 +668,31 @@ class BusinessCalendar:
     Every method takes dates as the module does: a naive datetime is its
     wall date, a tz-aware one its date in Japan (UTC+9), as japan_date gives
     it; a Series gives a Series with its index.
+
+    official, the government's list (a path or read_official's OfficialList),
+    decides the holidays of the years it names; to_numpy and to_pandas follow.
     """
 
     __slots__ = ("_core",)
 
     def __init__(self, banks=False, weekend=("Sat", "Sun"), closed=(), open=(),
-                 formula="ephemeris", calendar=None):
+                 formula="ephemeris", calendar=None, official=None):
         """Build the calendar; see the class docstring."""
         core = _make_core(banks, weekend, _spans(closed, "closed"), _spans(open, "open"),
-                          formula, calendar)
+                          formula, calendar, official)
         object.__setattr__(self, "_core", core)
 
     @classmethod
     def from_files(cls, closed=(), open=(), banks=False, weekend=("Sat", "Sun"),
-                   formula="ephemeris", calendar=None):
+                   formula="ephemeris", calendar=None, official=None):
         """A calendar with the days of the command line's closed and open files.
 
         Each file has one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD per line; "#"
         starts a comment. A bad line raises ValueError "FILE:LINE: ...", as
         shunshu-cli reports it.
         """
-        return cls._of(_make_core(banks, weekend, read_day_files(closed, "closed"),
-                                  read_day_files(open, "open"), formula, calendar))
+        return cls._of(_make_core(banks, weekend, _read_day_files(closed, "closed"),
+                                  _read_day_files(open, "open"), formula, calendar, official))
 
     @classmethod
     def _of(cls, core):
@@ -654,7 +713,8 @@ class BusinessCalendar:
 
     def _state(self):
         core = self._core
-        return (core.formula, core.calendar, core.weekend, tuple(core.closed), tuple(core.open))
+        return (core.formula, core.calendar, core.weekend, tuple(core.closed), tuple(core.open),
+                core.official)
 
     def __eq__(self, other):
         """Calendars made of the same settings are equal."""
@@ -683,6 +743,11 @@ class BusinessCalendar:
     def formula(self):
         """The source of the equinox days: 'ephemeris', 'new' or 'previous'."""
         return _FORMULA_NAMES[self._core.formula]
+
+    @property
+    def official(self):
+        """The government's list over the rules, an OfficialList, or None."""
+        return self._core.official
 
     @property
     def banks(self):

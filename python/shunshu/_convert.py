@@ -5,7 +5,6 @@ numbers (days since 1970-01-01, numpy's datetime64[D]), with numpy's NaT as
 the least int64; the answers go back into the caller's shape.
 """
 
-import calendar
 import datetime
 
 import numpy as np
@@ -15,111 +14,6 @@ from ._core import scalar_day as _core_scalar_day
 NAT = np.iinfo(np.int64).min
 _EPOCH_ORDINAL = datetime.date(1970, 1, 1).toordinal()
 _JAPAN = datetime.timezone(datetime.timedelta(hours=9), "JST")
-_MONTH_NAMES = ("January", "February", "March", "April", "May", "June", "July",
-                "August", "September", "October", "November", "December")
-_MESSAGE_CHARS = 64
-
-
-def _utf8(text):
-    """The bytes of text, lone surrogates kept as bytes that are no UTF-8."""
-    return text.encode("utf-8", "surrogatepass") if isinstance(text, str) else text
-
-
-def escape_for_message(text):
-    """Text for a one-line message, as the command line writes it.
-
-    Controls, DEL and bytes that are no UTF-8 are written \\xNN, and text
-    past 64 characters is cut, with "...".
-    """
-    data = _utf8(text)
-    out = []
-    i = 0
-    chars = 0
-    while i < len(data):
-        if chars == _MESSAGE_CHARS:
-            out.append("...")
-            break
-        b = data[i]
-        if 0x20 <= b < 0x7F:
-            out.append(chr(b))
-            i += 1
-        else:
-            length = 0
-            if 0xC2 <= b <= 0xDF:
-                length = 2
-            elif 0xE0 <= b <= 0xEF:
-                length = 3
-            elif 0xF0 <= b <= 0xF4:
-                length = 4
-            char = None
-            if length:
-                try:
-                    char = data[i:i + length].decode("utf-8")
-                except UnicodeDecodeError:
-                    char = None
-            if char is None or len(char) != 1 or ord(char) < 0xA0:
-                out.append("\\x%02x" % b)
-                i += 1
-            else:
-                out.append(char)
-                i += length
-        chars += 1
-    return "".join(out)
-
-
-def quote(text):
-    """Text in single quotes, escaped for a message."""
-    return "'" + escape_for_message(text) + "'"
-
-
-def _all_digits(data):
-    return len(data) > 0 and all(0x30 <= b <= 0x39 for b in data)
-
-
-def _digits_value(data, cap):
-    value = 0
-    for b in data:
-        value = value * 10 + (b - 0x30)
-        if value > cap:
-            return cap + 1
-    return value
-
-
-def parse_date(text):
-    """The day number of a YYYY-MM-DD text.
-
-    Raises ValueError with the command line's message for malformed text, a
-    year outside 1..9999 or a day the month does not have.
-    """
-    data = _utf8(text)
-    if not data:
-        raise ValueError("empty date: expected YYYY-MM-DD")
-    dash1 = data.find(b"-")
-    dash2 = -1 if dash1 < 0 else data.find(b"-", dash1 + 1)
-    year_text = data if dash1 < 0 else data[:dash1]
-    if (dash2 < 0 or not _all_digits(year_text) or len(year_text) < 4
-            or dash2 - dash1 != 3 or len(data) - dash2 != 3
-            or not _all_digits(data[dash1 + 1:dash1 + 3])
-            or not _all_digits(data[dash2 + 1:dash2 + 3])):
-        raise ValueError(f"malformed date {quote(data)}: expected YYYY-MM-DD")
-    year = _digits_value(year_text, 9999)
-    if len(year_text) > 4 and year <= 9999:
-        raise ValueError(f"malformed date {quote(data)}: expected YYYY-MM-DD")
-    if not 1 <= year <= 9999:
-        raise ValueError(f"invalid date {quote(data)}: the year is outside 1..9999")
-    month = _digits_value(data[dash1 + 1:dash1 + 3], 99)
-    day = _digits_value(data[dash2 + 1:dash2 + 3], 99)
-    if not 1 <= month <= 12:
-        raise ValueError(f"invalid date {quote(data)}: there is no month {month}")
-    if day < 1:
-        raise ValueError(f"invalid date {quote(data)}: there is no day 0")
-    try:
-        date = datetime.date(year, month, day)
-    except ValueError:
-        length = calendar.monthrange(year, month)[1]
-        raise ValueError(f"invalid date {quote(data)}: {_MONTH_NAMES[month - 1]} "
-                         f"{year} has {length} days") from None
-    return date.toordinal() - _EPOCH_ORDINAL
 
 
 def today_in_japan():

@@ -42,11 +42,12 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
     start_date = _PANDAS_FIRST
     end_date = _PANDAS_LAST
 
-    def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris"):
-        """A calendar whose equinox days come from formula."""
+    def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris", official=None):
+        """A calendar whose equinox days come from formula, with official's list over them."""
         super().__init__(name=name, rules=[])
         shunshu._formula(formula)
         self.formula = formula
+        self.official = shunshu._official(official)
 
     def holidays(self, start=None, end=None, return_name=False):
         """The holidays from start to end (both included), a DatetimeIndex.
@@ -60,7 +61,7 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
             start, end = shunshu.japan_date(start), shunshu.japan_date(end)
         else:
             start, end = start.date(), end.date()
-        found = shunshu.holidays(start, end, formula=self.formula)
+        found = shunshu.holidays(start, end, formula=self.formula, official=self.official)
         index = pandas.DatetimeIndex([pandas.Timestamp(h.date) for h in found],
                                      dtype="datetime64[ns]")
         if return_name:

@@ -145,5 +145,7 @@ void BindScalar(py::module_& Module, PyObject* BusinessDayError);
 void BindHolidayList(py::module_& Module);
 void BindBusinessCalendar(py::module_& Module);
 void BindEquinox(py::module_& Module);
+void BindFiles(py::module_& Module);
+void BindOfficial(py::module_& Module);
 
 }  // namespace shunshu_py

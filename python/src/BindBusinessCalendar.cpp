@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bind.h"
+#include "BindOfficial.h"
 
 namespace shunshu_py {
 
@@ -85,10 +86,13 @@ struct TBusinessTable {
 
 class TPyBusinessCalendar {
  public:
-  // Institution: a calendar::TInstitution, 0 national .. 3 exchange (a
-  // bool of an earlier pickle reads as 0 or 1, national or banks).
-  TPyBusinessCalendar(int Formula, int Institution, int Weekend, TSpans Closed, TSpans Open)
-      : Calendar(FormulaOf(Formula)),
+  // Institution: a calendar::TInstitution, 0 national .. 3 exchange; Official,
+  // when given, the government's list over the rules.
+  TPyBusinessCalendar(int Formula, int Institution, int Weekend, TSpans Closed, TSpans Open,
+                      std::shared_ptr<TPyOfficialList> Official = nullptr)
+      : Calendar(Official ? calendar::TBusinessCalendar(*Official->CalendarOf(FormulaOf(Formula)))
+                          : calendar::TBusinessCalendar(FormulaOf(Formula))),
+        OfficialList(std::move(Official)),
         FormulaNumber(Formula),
         InstitutionNumber(Institution),
         Weekend(Weekend),
@@ -118,8 +122,10 @@ class TPyBusinessCalendar {
   const TSpans& Open() const { return OpenSpans; }
 
   py::tuple State() const {
-    return py::make_tuple(FormulaNumber, InstitutionNumber, Weekend, ClosedSpans, OpenSpans);
+    return py::make_tuple(FormulaNumber, InstitutionNumber, Weekend, ClosedSpans, OpenSpans,
+                          OfficialList ? py::object(OfficialList->State()) : py::none());
   }
+  const std::shared_ptr<TPyOfficialList>& Official() const { return OfficialList; }
 
   // The table, built on first use; call without the GIL.
   const TBusinessTable* Table(bool Use) const {
@@ -211,6 +217,7 @@ class TPyBusinessCalendar {
   }
 
   calendar::TBusinessCalendar Calendar;
+  std::shared_ptr<TPyOfficialList> OfficialList;  // none: the rules alone
   int FormulaNumber;
   int InstitutionNumber;
   int Weekend;  // bit w closes weekday w, 0 = Sunday
@@ -246,7 +253,7 @@ T StateField(const py::handle& Value, const char* What, const char* Expected) {
 // the institutions' calendars holds the bank days' flag, True for banks.
 TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Calendar,
                               const py::handle& Weekend, const py::handle& Closed,
-                              const py::handle& Open) {
+                              const py::handle& Open, const py::handle& Official) {
   const int institution =
       py::isinstance<py::bool_>(Calendar)
           ? (Calendar.cast<bool>() ? static_cast<int>(calendar::TInstitution::Banks) : 0)
@@ -275,8 +282,23 @@ TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Calen
                               ") reaches outside the day numbers of 0001-01-01..9999-12-31");
     }
   }
+  std::shared_ptr<TPyOfficialList> official;
+  if (py::isinstance<TPyOfficialList>(Official)) {
+    official = Official.cast<std::shared_ptr<TPyOfficialList>>();
+  } else if (!Official.is_none()) {
+    const auto days = StateField<py::list>(Official, "official", "None or a list of (day, name)");
+    try {
+      official = TPyOfficialList::FromState(days);
+    } catch (const py::cast_error&) {
+      throw py::value_error("bad BusinessCalendar state: official must be a list of "
+                            "(day number, name) pairs");
+    } catch (const std::exception& Error) {
+      throw py::value_error(std::string("bad BusinessCalendar state: official: ") +
+                            Error.what());
+    }
+  }
   return TPyBusinessCalendar(formula, institution, weekend, std::move(spans[0]),
-                             std::move(spans[1]));
+                             std::move(spans[1]), std::move(official));
 }
 
 const TPyBusinessCalendar& CalendarArgument(PyObject* Value) {
@@ -370,13 +392,16 @@ void BindBusinessCalendar(py::module_& Module) {
   type.def_static(
           "__new__",
           [](const py::handle&, const py::handle& Formula, const py::handle& Calendar,
-             const py::handle& Weekend, const py::handle& Closed, const py::handle& Open) {
-            return FromState(Formula, Calendar, Weekend, Closed, Open);
+             const py::handle& Weekend, const py::handle& Closed, const py::handle& Open,
+             const py::handle& Official) {
+            return FromState(Formula, Calendar, Weekend, Closed, Open, Official);
           },
           py::arg("cls"), py::arg("formula"), py::arg("calendar"), py::arg("weekend"),
-          py::arg("closed"), py::arg("open"),
-          "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit w closing weekday w (0 = Sunday); closed and open are "
-          "(first, last) day-number pairs, both included. A bad value raises ValueError.")
+          py::arg("closed"), py::arg("open"), py::arg("official") = py::none(),
+          "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit "
+          "w closing weekday w (0 = Sunday); closed and open are (first, last) day-number "
+          "pairs, both included; official is None or an OfficialList, or its days as a "
+          "pickle holds them. A bad value raises ValueError.")
       .def("__reduce__",
            [](const TPyBusinessCalendar& Self) {
              return py::make_tuple(py::type::of<TPyBusinessCalendar>(), Self.State());
@@ -387,6 +412,7 @@ void BindBusinessCalendar(py::module_& Module) {
       .def_property_readonly("weekend", &TPyBusinessCalendar::WeekendMask)
       .def_property_readonly("closed", &TPyBusinessCalendar::Closed)
       .def_property_readonly("open", &TPyBusinessCalendar::Open)
+      .def_property_readonly("official", &TPyBusinessCalendar::Official)
       .def(
           "is_business_day",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table,

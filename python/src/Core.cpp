@@ -79,4 +79,6 @@ PYBIND11_MODULE(_core, Module) {
   BindHolidayList(Module);
   BindBusinessCalendar(Module);
   BindEquinox(Module);
+  BindFiles(Module);
+  BindOfficial(Module);
 }

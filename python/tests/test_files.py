@@ -12,6 +12,7 @@ GOOD = b"""# the company's days
 2026-05-07
   2026-08-10..2026-08-14  # summer\r
 \t
+2026-10-01\r
 2026-12-28..2026-12-28"""
 
 BAD = {
@@ -22,6 +23,11 @@ BAD = {
     "no month 13": b"   2026-13-01   # late",
     "bytes that are no UTF-8": b"2026-\xff5-01",
     "one dot": b"2026-08-10.2026-08-12",
+    "zero-width space": "2026-05-0\u200b7".encode(),
+    "right-to-left override": "\u202e70-50-6202".encode(),
+    "C1 control CSI": "2026-05-07\u009b31m".encode(),
+    "last C1 control": "\u009f2026-05-07".encode(),
+    "overlong letter": b"2026-05-07\xe0\x83\xa9",
 }
 
 
@@ -36,7 +42,8 @@ def test_a_good_file_closes_and_opens_its_days(tmp_path, cli):
     opened = write(tmp_path, "open.txt", b"2026-08-12\n")
     calendar = shunshu.BusinessCalendar.from_files(closed=[closed], open=opened, banks=True)
     assert calendar == shunshu.BusinessCalendar(
-        banks=True, closed=["2026-05-07", ("2026-08-10", "2026-08-14"), "2026-12-28"],
+        banks=True,
+        closed=["2026-05-07", ("2026-08-10", "2026-08-14"), "2026-10-01", "2026-12-28"],
         open=["2026-08-12"])
     for first, last in [("2026-05-01", "2026-06-01"), ("2026-08-01", "2027-01-10")]:
         status, out, err = cli("business", "count", first, last, "--banks",

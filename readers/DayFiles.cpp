@@ -1,5 +1,5 @@
-// Reading the files that options name, and the lines of any text that comes
-// a piece at a time: memory stays flat whatever a file's length.
+// Reading files, and the lines of any text that comes a piece at a time:
+// memory stays flat whatever a file's length. The files of days.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "calendar/DateUtils.h"
-#include "cli/CliInternal.h"
+#include "readers/Readers.h"
 
-namespace cli {
+namespace readers {
 
 using namespace std::chrono;
 
@@ -40,8 +42,6 @@ std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSi
     return std::nullopt;
   }
 }
-
-namespace detail {
 
 namespace {
 
@@ -249,12 +249,10 @@ std::vector<TDaySpan> TDaySpanSet::Spans() {
   return spans;
 }
 
-}  // namespace detail
-
 std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::string_view Contents,
                                                   std::string& Error) {
   std::vector<TDaySpan> spans;
-  detail::TDayFileReader reader(Name, [&spans](const TDaySpan& Span) { spans.push_back(Span); });
+  TDayFileReader reader(Name, [&spans](const TDaySpan& Span) { spans.push_back(Span); });
   if (!reader.Take(Contents) || !reader.Finish()) {
     Error = reader.Error();
     return std::nullopt;
@@ -262,4 +260,20 @@ std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::st
   return spans;
 }
 
-}  // namespace cli
+std::optional<std::string> ReadDayFiles(std::span<const std::string> Paths, std::string_view What,
+                                        const TReadFile& ReadFile, std::vector<TDaySpan>& Spans) {
+  TDaySpanSet days;
+  for (const std::string& file : Paths) {
+    TDayFileReader reader(file, [&days](const TDaySpan& Span) { days.Add(Span); });
+    const TFileSink take = [&reader](std::string_view Piece) { return reader.Take(Piece); };
+    const std::optional<std::string> readError =
+        ReadFile ? ReadFile(file, take) : ReadFilePieces(file, take);
+    if (readError)
+      return "cannot read the " + std::string(What) + " file " + Quote(file) + ": " + *readError;
+    if (!reader.Error().empty() || !reader.Finish()) return reader.Error();
+  }
+  Spans = days.Spans();
+  return std::nullopt;
+}
+
+}  // namespace readers

@@ -1,0 +1,389 @@
+#include "calendar/OfficialList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <type_traits>
+
+#include "calendar/internal/DayTable.h"
+#include "calendar/internal/Days.h"
+
+namespace calendar {
+namespace chr = std::chrono;
+
+// The list's days in date order, with a bit per day of its years and a bit
+// per year, so that a query by day is two bit tests.
+struct TOfficialList::TData {
+  std::vector<TOfficialDay> Days;
+  int FirstYear = 0, LastYear = 0;
+  TDayNumber FirstDay = 0, EndDay = 0;  // January 1st of FirstYear, of LastYear + 1
+  std::vector<std::uint64_t> YearBits;  // bit y - FirstYear: the list names a day of year y
+  std::vector<std::uint64_t> DayBits;   // bit d - FirstDay: the list names day d
+  std::int64_t YearCount = 0;
+
+  bool CoversYear(int Year) const {
+    if (Year < FirstYear || Year > LastYear) return false;
+    const auto i = static_cast<std::size_t>(Year - FirstYear);
+    return YearBits[i / 64] >> (i % 64) & 1;
+  }
+  bool Listed(TDayNumber Day) const {
+    const auto i = static_cast<std::size_t>(Day - FirstDay);
+    return DayBits[i / 64] >> (i % 64) & 1;
+  }
+  const TOfficialDay* Find(TDayNumber Day) const {
+    const auto it = std::lower_bound(Days.begin(), Days.end(), Day, [](const TOfficialDay& D, TDayNumber N) {
+      return DayNumber(chr::sys_days{D.Date}) < N;
+    });
+    return it != Days.end() && DayNumber(chr::sys_days{it->Date}) == Day ? &*it : nullptr;
+  }
+};
+
+TOfficialList::TOfficialList(std::vector<TOfficialDay> Days) {
+  if (Days.empty()) throw std::invalid_argument("an official list without a day");
+  for (const TOfficialDay& day : Days) {
+    if (!day.Date.ok()) throw std::invalid_argument("invalid date " + FormatIsoDate(day.Date));
+    if (day.Date < kOfficialFirstDay || day.Date > kOfficialLastDay)
+      throw std::invalid_argument("date " + FormatIsoDate(day.Date) +
+                                  " outside 1948-07-20..9999-12-31");
+    if (day.Name.empty())
+      throw std::invalid_argument("empty name for " + FormatIsoDate(day.Date));
+  }
+  std::stable_sort(Days.begin(), Days.end(), [](const TOfficialDay& A, const TOfficialDay& B) {
+    return A.Date < B.Date;
+  });
+  for (std::size_t i = 1; i < Days.size(); ++i) {
+    if (Days[i].Date == Days[i - 1].Date)
+      throw std::invalid_argument("the date " + FormatIsoDate(Days[i].Date) + " is listed twice");
+  }
+  auto data = std::make_shared<TData>();
+  data->FirstYear = static_cast<int>(Days.front().Date.year());
+  data->LastYear = static_cast<int>(Days.back().Date.year());
+  data->FirstDay = FirstDayOfYear(data->FirstYear);
+  data->EndDay = FirstDayOfYear(data->LastYear + 1);
+  data->YearBits.assign(static_cast<std::size_t>(data->LastYear - data->FirstYear) / 64 + 1, 0);
+  data->DayBits.assign(static_cast<std::size_t>(data->EndDay - data->FirstDay + 63) / 64, 0);
+  for (const TOfficialDay& day : Days) {
+    const auto y = static_cast<std::size_t>(static_cast<int>(day.Date.year()) - data->FirstYear);
+    if (!(data->YearBits[y / 64] >> (y % 64) & 1)) ++data->YearCount;
+    data->YearBits[y / 64] |= std::uint64_t{1} << (y % 64);
+    const auto d = static_cast<std::size_t>(DayNumber(chr::sys_days{day.Date}) - data->FirstDay);
+    data->DayBits[d / 64] |= std::uint64_t{1} << (d % 64);
+  }
+  data->Days = std::move(Days);
+  Data = std::move(data);
+}
+
+std::span<const TOfficialDay> TOfficialList::Days() const { return Data->Days; }
+chr::year TOfficialList::FirstYear() const { return chr::year{Data->FirstYear}; }
+chr::year TOfficialList::LastYear() const { return chr::year{Data->LastYear}; }
+std::int64_t TOfficialList::YearCount() const { return Data->YearCount; }
+bool TOfficialList::Covers(chr::year Year) const { return Data->CoversYear(static_cast<int>(Year)); }
+
+const TOfficialDay* TOfficialList::Find(chr::year_month_day Day) const {
+  if (!Day.ok()) return nullptr;
+  return Data->Find(DayNumber(chr::sys_days{Day}));
+}
+
+bool operator==(const TOfficialList& A, const TOfficialList& B) {
+  return A.Data == B.Data || A.Data->Days == B.Data->Days;
+}
+
+bool ListNameMatches(std::string_view Listed, const THoliday& Holiday) {
+  if (Listed == Holiday.Name) return true;
+  if (Listed == "休日") return Holiday.Kind != THolidayKind::National;
+  if (Listed == "休日（祝日扱い）") return Holiday.Kind == THolidayKind::National;
+  if (Holiday.Name.ends_with(Listed)) return true;  // a ceremony by its own name
+  const std::string renamed = std::string(Holiday.Name) + "（";
+  return Listed.starts_with(renamed) && Listed.ends_with("）");
+}
+
+namespace {
+
+// The runs of consecutive days of Days (in date order) as ranges.
+std::vector<TDateRange> Runs(const std::vector<TDayNumber>& Days) {
+  std::vector<TDateRange> runs;
+  for (std::size_t i = 0; i < Days.size();) {
+    std::size_t j = i;
+    while (j + 1 < Days.size() && Days[j + 1] == Days[j] + 1) ++j;
+    runs.push_back({CivilDay(Days[i]), CivilDay(Days[j])});
+    i = j + 1;
+  }
+  return runs;
+}
+
+}  // namespace
+
+// Walks the years List covers, giving each difference from Calendar to
+// OnDifference. A year whose rules throw EConvertError throws, or goes to
+// OnFailingYear where that is given.
+template <typename TOn, typename TOnFailing = std::nullptr_t>
+void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calendar,
+                       TOn&& OnDifference, TOnFailing&& OnFailingYear = nullptr) {
+  const std::span<const TOfficialDay> days = List.Days();
+  std::size_t next = 0;
+  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
+    if (!List.Covers(chr::year{y})) continue;
+    std::vector<THoliday> rules;
+    try {
+      rules = Calendar.HolidaysIn(chr::year{y});
+    } catch (const EConvertError&) {
+      if constexpr (std::is_same_v<std::decay_t<TOnFailing>, std::nullptr_t>) {
+        throw;
+      } else {
+        OnFailingYear(y);
+        continue;
+      }
+    }
+    while (next < days.size() && days[next].Date.year() < chr::year{y}) ++next;
+    std::size_t r = 0;
+    while (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y})) {
+      const bool listedLeft = next < days.size() && days[next].Date.year() == chr::year{y};
+      if (listedLeft && (r == rules.size() || days[next].Date < rules[r].Date)) {
+        OnDifference(TListDifference{days[next].Date, days[next].Name, std::nullopt});
+        ++next;
+      } else if (!listedLeft || rules[r].Date < days[next].Date) {
+        OnDifference(TListDifference{rules[r].Date, std::nullopt, rules[r]});
+        ++r;
+      } else {
+        if (!ListNameMatches(days[next].Name, rules[r]))
+          OnDifference(TListDifference{days[next].Date, days[next].Name, rules[r]});
+        ++next;
+        ++r;
+      }
+    }
+  }
+}
+
+TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Formula) {
+  return CompareWithCalendar(List, THolidayCalendar(Formula));
+}
+
+TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
+  TListComparison result;
+  result.Years = List.YearCount();
+  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
+    if (List.Covers(chr::year{y})) result.DaysCompared += IsLeap(y) ? 366 : 365;
+  }
+  ForEachDifference(List, Calendar,
+                    [&](TListDifference D) { result.Differences.push_back(std::move(D)); });
+  return result;
+}
+
+namespace {
+
+// ListByDate of a calendar without a list, which has no years.
+constexpr std::uint8_t kNoListByDate[1] = {0};
+
+}  // namespace
+
+struct THolidayCalendar::TDiffs {
+  std::vector<TDateRange> Added, Removed;
+  std::vector<std::uint8_t> ByDate;
+};
+
+THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOfficialList> Official)
+    : EquinoxFormula(Formula), List(std::move(Official)), ListByDate(kNoListByDate) {
+  auto diffs = std::make_shared<TDiffs>();
+  if (List) {
+    std::vector<TDayNumber> added, removed;
+    // In a year of the list past the reach of the formula set, every day
+    // is the list's: its days are added, all others removed, so that no
+    // business day there asks the rules.
+    const TOfficialList::TData& listData = *List->Data;
+    ForEachDifference(
+        *List, THolidayCalendar(Formula),
+        [&](const TListDifference& D) {
+          if (!D.Rules) added.push_back(DayNumber(chr::sys_days{D.Date}));
+          if (!D.Listed) removed.push_back(DayNumber(chr::sys_days{D.Date}));
+        },
+        [&](int Year) {
+          for (TDayNumber day = FirstDayOfYear(Year); day < FirstDayOfYear(Year + 1); ++day)
+            (listData.Listed(day) ? added : removed).push_back(day);
+        });
+    std::sort(added.begin(), added.end());
+    std::sort(removed.begin(), removed.end());
+    diffs->Added = Runs(added);
+    diffs->Removed = Runs(removed);
+    // The answer of every date of the list's years and of 1949..2150, the
+    // years a program asks about most, in one table: a query there is one
+    // byte, wherever the list and the rules take turns.
+    const TOfficialList::TData& data = *List->Data;
+    ListFirstYear = std::min(data.FirstYear, 1949);
+    const int lastYear = std::max(data.LastYear, 2150);
+    ListYears = static_cast<unsigned>(lastYear - ListFirstYear + 1);
+    diffs->ByDate.assign(std::size_t{ListYears} * 12 * 32, 0);
+    const auto at = [&](chr::year_month_day Date) {
+      return (static_cast<std::size_t>(static_cast<int>(Date.year()) - ListFirstYear) * 12 +
+              static_cast<unsigned>(Date.month()) - 1) * 32 + static_cast<unsigned>(Date.day()) - 1;
+    };
+    for (int y = ListFirstYear; y <= lastYear; ++y) {
+      const bool listed = data.CoversYear(y);
+      std::vector<THoliday> rules;
+      if (!listed) {
+        try {
+          rules = calendar::HolidaysIn(chr::year{y}, Formula);
+        } catch (const EConvertError&) {
+          continue;  // the rules fail in this year: its queries go to them, and throw
+        }
+      }
+      for (TDayNumber day = FirstDayOfYear(y); day < FirstDayOfYear(y + 1); ++day)
+        diffs->ByDate[at(CivilDay(day))] = listed && data.Listed(day) ? 1 : 2;
+      for (const THoliday& h : rules) diffs->ByDate[at(h.Date)] = 1;
+    }
+    ListByDate = diffs->ByDate.data();
+  }
+  Diffs = std::move(diffs);
+}
+
+std::span<const TDateRange> THolidayCalendar::AddedDays() const { return Diffs->Added; }
+std::span<const TDateRange> THolidayCalendar::RemovedDays() const { return Diffs->Removed; }
+
+bool THolidayCalendar::InListYear(TDayNumber Day) const {
+  const TOfficialList::TData& data = *List->Data;
+  if (Day < data.FirstDay || Day >= data.EndDay) return false;
+  return data.CoversYear(static_cast<int>(CivilDay(Day).year()));
+}
+
+std::optional<THoliday> THolidayCalendar::FromList(const TOfficialDay& Listed) const {
+  std::optional<THoliday> rules;
+  try {
+    rules = calendar::HolidayOn(Listed.Date, EquinoxFormula);
+  } catch (const EConvertError&) {
+    // a year the rules cannot give: the list's day stands alone
+  }
+  if (rules) {
+    rules->Provisional = false;
+    return rules;
+  }
+  THoliday holiday;
+  holiday.Date = Listed.Date;
+  holiday.Name = Listed.Name;
+  holiday.EnglishName = Listed.Name;
+  holiday.Kind = THolidayKind::Listed;
+  return holiday;
+}
+
+std::optional<THoliday> THolidayCalendar::FromRules(std::optional<THoliday> Holiday) const {
+  if (Holiday && List && Holiday->Date.year() <= List->LastYear()) Holiday->Provisional = false;
+  return Holiday;
+}
+
+std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) const {
+  const TDayNumber day = CheckedDay(Day);
+  if (List && InListYear(day)) {
+    const TOfficialDay* listed = List->Data->Find(day);
+    if (listed == nullptr) return std::nullopt;
+    return FromList(*listed);
+  }
+  return FromRules(calendar::HolidayOn(Day, EquinoxFormula));
+}
+
+bool THolidayCalendar::IsHoliday(chr::year_month_day Day) const {
+  // By date, as HolidayOn looks up the rules: no day number is worked out.
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
+  const unsigned day = static_cast<unsigned>(Day.day()) - 1;
+  if (month < 12 && day < 31) [[likely]] {
+    const std::size_t inYear = std::size_t{month} * 32 + day;
+    const unsigned tableYear = static_cast<unsigned>(static_cast<int>(Day.year()) - ListFirstYear);
+    if (tableYear < ListYears) {
+      const std::uint8_t answer = ListByDate[std::size_t{tableYear} * 12 * 32 + inYear];
+      if (answer != 0) [[likely]] return answer == 1;
+    }
+    const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - kCodeFirstYear);
+    if (InTable(EquinoxFormula) && year < kCodeYears) {
+      const std::uint8_t stored =
+          StoredByte(gDayCodes[EquinoxFormula].ByDate, std::size_t{year} * 12 * 32 + inYear);
+      if (stored == kStoredNone) return false;
+      if (stored != kNotKnown && stored != kNoSuchDate) return true;
+    }
+  }
+  return HolidayOn(Day).has_value();  // works the year out, or throws
+}
+
+std::vector<THoliday> THolidayCalendar::ListedBetween(TDayNumber First, TDayNumber Last) const {
+  std::vector<THoliday> result;
+  const std::vector<TOfficialDay>& days = List->Data->Days;
+  auto it = std::lower_bound(days.begin(), days.end(), First, [](const TOfficialDay& D, TDayNumber N) {
+    return DayNumber(chr::sys_days{D.Date}) < N;
+  });
+  for (; it != days.end() && DayNumber(chr::sys_days{it->Date}) <= Last; ++it)
+    result.push_back(*FromList(*it));
+  return result;
+}
+
+std::vector<THoliday> THolidayCalendar::HolidaysBetween(chr::year_month_day From,
+                                                        chr::year_month_day To) const {
+  const TDayNumber from = CheckedDay(From), to = CheckedDay(To);
+  if (!List) return calendar::HolidaysBetween(From, To, EquinoxFormula);
+  std::vector<THoliday> result;
+  // Runs of years: the list's years from the list, the others from the rules.
+  for (TDayNumber day = from; day <= to;) {
+    const int year = static_cast<int>(CivilDay(day).year());
+    const bool listed = List->Data->CoversYear(year);
+    int y = year;
+    while (y < 9999 && FirstDayOfYear(y + 1) <= to && List->Data->CoversYear(y + 1) == listed) ++y;
+    const TDayNumber last = std::min(to, FirstDayOfYear(y + 1) - 1);
+    std::vector<THoliday> part =
+        listed ? ListedBetween(day, last)
+               : calendar::HolidaysBetween(CivilDay(day), CivilDay(last), EquinoxFormula);
+    for (THoliday& h : part) result.push_back(*FromRules(std::move(h)));
+    day = last + 1;
+  }
+  return result;
+}
+
+std::vector<THoliday> THolidayCalendar::HolidaysIn(chr::year Year) const {
+  if (!Year.ok() || static_cast<int>(Year) < 1 || static_cast<int>(Year) > 9999)
+    return calendar::HolidaysIn(Year, EquinoxFormula);  // throws as the free function
+  return HolidaysBetween(Year / chr::January / 1, Year / chr::December / 31);
+}
+
+std::optional<THoliday> THolidayCalendar::NextHoliday(chr::year_month_day Day) const {
+  TDayNumber day = CheckedDay(Day);
+  if (!List) return calendar::NextHoliday(Day, EquinoxFormula);
+  const TOfficialList::TData& data = *List->Data;
+  while (day < kLastDay) {
+    const int year = static_cast<int>(CivilDay(day + 1).year());
+    if (data.CoversYear(year)) {
+      const TDayNumber end = FirstDayOfYear(year + 1);
+      std::vector<THoliday> found = ListedBetween(day + 1, end - 1);
+      if (!found.empty()) return found.front();
+      day = end - 1;
+      continue;
+    }
+    // The rules, up to the next year the list names.
+    int y = year + 1;
+    while (y <= data.LastYear && !data.CoversYear(y)) ++y;
+    const std::optional<THoliday> next = calendar::NextHoliday(CivilDay(day), EquinoxFormula);
+    if (!next) return std::nullopt;
+    if (y > data.LastYear || static_cast<int>(next->Date.year()) < y) return FromRules(next);
+    day = FirstDayOfYear(y) - 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<THoliday> THolidayCalendar::PreviousHoliday(chr::year_month_day Day) const {
+  TDayNumber day = CheckedDay(Day);
+  if (!List) return calendar::PreviousHoliday(Day, EquinoxFormula);
+  const TOfficialList::TData& data = *List->Data;
+  while (day > kFirstDay) {
+    const int year = static_cast<int>(CivilDay(day - 1).year());
+    if (data.CoversYear(year)) {
+      const TDayNumber first = FirstDayOfYear(year);
+      std::vector<THoliday> found = ListedBetween(first, day - 1);
+      if (!found.empty()) return found.back();
+      day = first;
+      continue;
+    }
+    int y = year - 1;
+    while (y >= data.FirstYear && !data.CoversYear(y)) --y;
+    const std::optional<THoliday> previous =
+        calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
+    if (!previous) return std::nullopt;
+    if (y < data.FirstYear || static_cast<int>(previous->Date.year()) > y) return FromRules(previous);
+    day = FirstDayOfYear(y + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace calendar
