@@ -893,8 +893,9 @@ class BusinessCalendar:
         d + n * offset lands one business day before advance(d, n), which
         rolls first and then moves n:
 
+        >>> import pandas as pd
         >>> banks = shunshu.BusinessCalendar(banks=True)
-        >>> pandas.Timestamp("2026-05-03") + banks.to_pandas()   # Sunday, a holiday
+        >>> pd.Timestamp("2026-05-03") + banks.to_pandas()   # Sunday, a holiday
         Timestamp('2026-05-07 00:00:00')
         >>> banks.advance("2026-05-03", 1)
         numpy.datetime64('2026-05-08')

@@ -2,6 +2,7 @@
 checks it against the stubs (check_types.py), and Python runs it."""
 
 import datetime
+import pathlib
 from typing import Literal, assert_type
 
 import numpy as np
@@ -85,3 +86,29 @@ try:
     shunshu.BusinessCalendar(weekend=("Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri")).adjust(day)
 except shunshu.BusinessDayError as error:
     assert_type(error, shunshu.BusinessDayError)
+
+# The date in Japan of an instant, and the Mapping that python-holidays code ports to.
+utc = datetime.timezone.utc
+assert_type(shunshu.japan_date(datetime.datetime(2026, 12, 31, 20, tzinfo=utc)),
+            datetime.date | None)
+assert_type(shunshu.japan_date(days), npt.NDArray[np.datetime64])
+jp = shunshu.JapanHolidays(formula="ephemeris")
+assert day in jp
+assert_type(jp[day], shunshu.Holiday)
+assert_type(jp.get("2027-01-04"), shunshu.Holiday | None)
+
+# The government's list over the rules, and the institutions' calendars.
+official_path = (pathlib.Path(__file__).resolve().parents[3] / "calendar" / "tests" / "data"
+                 / "syukujitsu-1955-2026.csv")
+official = shunshu.read_official(official_path)
+assert_type(official, shunshu.OfficialList)
+assert_type(len(official), int)
+assert_type(shunshu.holiday_on("2019-05-01", official=official), shunshu.Holiday | None)
+assert_type(shunshu.is_holiday(days, official=str(official_path)), npt.NDArray[np.bool_])
+assert_type(shunshu.holidays(2019, official=official), list[shunshu.Holiday])
+assert_type(shunshu.JapanHolidays(official=official).get(day), shunshu.Holiday | None)
+exchange = shunshu.BusinessCalendar(calendar="exchange", official=official)
+assert_type(exchange.calendar, Literal["national", "banks", "government", "exchange"])
+assert_type(exchange.official, shunshu.OfficialList | None)
+assert_type(exchange.is_business_day("2020-10-01"), bool)
+assert_type(JapaneseHolidayCalendar(official=official).official, shunshu.OfficialList | None)
