@@ -90,7 +90,7 @@ bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& 
   const std::uint64_t at = TableDay(Date);
   if (InTable(Formula) && at < kCodeDays) [[likely]] {
     const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(at));
-    if (stored == kStoredNone) return false;
+    if (stored == kStoredNone) [[likely]] return false;
     if (stored != kNotKnown) {
       if (stored - 2 == kSubstituteNumber || stored - 2 == kCitizensNumber) return false;
       return SetName(Name, stored);
@@ -104,7 +104,7 @@ bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   const std::uint64_t at = TableDay(Date);
   if (InTable(Formula) && at < kCodeDays) [[likely]] {
     const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(at));
-    if (stored == kStoredNone) return false;
+    if (stored == kStoredNone) [[likely]] return false;
     if (stored != kNotKnown) return SetName(Name, stored);
   }
   return HolidaySlowly(Formula, Date, Name);
