@@ -15,7 +15,7 @@
 
 namespace calendar {
 
-TDayCodes gDayCodes[kFormulaCount];
+constinit TDayCodes gDayCodes[kFormulaCount];
 
 namespace {
 

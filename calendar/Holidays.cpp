@@ -2,7 +2,12 @@
 // the day table once the year is known, the rules where it fails.
 #include "calendar/Holidays.h"
 
+#include <cstdint>
 #include <string>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/NameTable.h"
@@ -31,52 +36,78 @@ namespace {
 
 constexpr int kCodeFirstWhole = static_cast<int>(kCodeFirstDateTime);
 
-std::uint8_t StoredOf(TEquinoxFormula Formula, TDateTime Date) {
-  return StoredByte(gDayCodes[Formula].ByDay,
-                    static_cast<std::size_t>(static_cast<int>(Date) - kCodeFirstWhole));
-}
-
-// A day not yet known: works out its year, then answers from the table, or
-// by the rules when the year fails.
-[[gnu::noinline]] std::uint8_t StoredAfterBuilding(TEquinoxFormula Formula, TDateTime Date) {
-  const TDayNumber day = static_cast<TDayNumber>(static_cast<int>(Date) - kCodeFirstWhole) +
-                         kCodeFirstDay;
-  if ((YearBytes(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
-  return StoredOf(Formula, Date);
-}
-
-bool InCodes(TEquinoxFormula Formula, TDateTime Date) {
+// The number of the day of Date in the bytes by day, kCodeDays or more for
+// a date outside them and for NaN. One conversion where it truncates
+// without fault for every double (x86-64: INT64_MIN for NaN and values out
+// of range), so that one unsigned test covers both ends.
+inline std::uint64_t TableDay(TDateTime Date) {
+#if defined(__x86_64__) || defined(_M_X64)
+  const std::int64_t whole = _mm_cvttsd_si64(_mm_set_sd(Date));
+  return static_cast<std::uint64_t>(whole) - static_cast<std::uint64_t>(kCodeFirstWhole);
+#else
   // Written as a range test that NaN fails.
-  return InTable(Formula) && Date >= kCodeFirstDateTime && Date < kCodeEndDateTime;
+  if (!(Date >= kCodeFirstDateTime && Date < kCodeEndDateTime)) return kCodeDays;
+  return static_cast<std::uint64_t>(static_cast<int>(Date) - kCodeFirstWhole);
+#endif
 }
 
-}  // namespace
+// A day not yet known: works out its year, then answers from the table,
+// or by the rules when the year fails or the day is outside the table.
+std::uint8_t StoredAfterBuilding(TEquinoxFormula Formula, TDateTime Date) {
+  if (!InTable(Formula)) return kNotKnown;
+  const std::uint64_t at = TableDay(Date);
+  if (at >= kCodeDays) return kNotKnown;
+  const TDayNumber day = static_cast<TDayNumber>(at) + kCodeFirstDay;
+  if ((YearBytes(Formula, YearOf(day).Year) & kYearFails) != 0) return kNotKnown;
+  return StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(at));
+}
 
-bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
-  Name.clear();
-  if (!InCodes(Formula, Date)) return NationalByRules(Formula, Date, Name);
-  std::uint8_t stored = StoredOf(Formula, Date);
+// The slow paths, after Name is cleared: a day not yet known or outside the
+// table.
+[[gnu::noinline]] bool NationalSlowly(TEquinoxFormula Formula, TDateTime Date,
+                                      std::u16string& Name) {
+  const std::uint8_t stored = StoredAfterBuilding(Formula, Date);
+  if (stored == kNotKnown) return NationalByRules(Formula, Date, Name);
   if (stored == kStoredNone) return false;
-  if (stored == kNotKnown) [[unlikely]] {
-    stored = StoredAfterBuilding(Formula, Date);
-    if (stored == kNotKnown) return NationalByRules(Formula, Date, Name);
-    if (stored == kStoredNone) return false;
-  }
   if (stored - 2 == kSubstituteNumber || stored - 2 == kCitizensNumber) return false;
   return SetName(Name, stored);
 }
 
+[[gnu::noinline]] bool HolidaySlowly(TEquinoxFormula Formula, TDateTime Date,
+                                     std::u16string& Name) {
+  const std::uint8_t stored = StoredAfterBuilding(Formula, Date);
+  if (stored == kNotKnown) return HolidayByRules(Formula, Date, Name);
+  if (stored == kStoredNone) return false;
+  return SetName(Name, stored);
+}
+
+}  // namespace
+
+// The fast paths: one byte of the table once the day's year is known, and
+// every other case a tail call, so that they need no stack frame.
+bool IsNationalHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
+  Name.clear();
+  const std::uint64_t at = TableDay(Date);
+  if (InTable(Formula) && at < kCodeDays) [[likely]] {
+    const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(at));
+    if (stored == kStoredNone) [[likely]] return false;
+    if (stored != kNotKnown) {
+      if (stored - 2 == kSubstituteNumber || stored - 2 == kCitizensNumber) return false;
+      return SetName(Name, stored);
+    }
+  }
+  return NationalSlowly(Formula, Date, Name);
+}
+
 bool IsHoliday(TEquinoxFormula Formula, TDateTime Date, std::u16string& Name) {
   Name.clear();
-  if (!InCodes(Formula, Date)) return HolidayByRules(Formula, Date, Name);
-  std::uint8_t stored = StoredOf(Formula, Date);
-  if (stored == kStoredNone) return false;
-  if (stored == kNotKnown) [[unlikely]] {
-    stored = StoredAfterBuilding(Formula, Date);
-    if (stored == kNotKnown) return HolidayByRules(Formula, Date, Name);
-    if (stored == kStoredNone) return false;
+  const std::uint64_t at = TableDay(Date);
+  if (InTable(Formula) && at < kCodeDays) [[likely]] {
+    const std::uint8_t stored = StoredByte(gDayCodes[Formula].ByDay, static_cast<std::size_t>(at));
+    if (stored == kStoredNone) [[likely]] return false;
+    if (stored != kNotKnown) return SetName(Name, stored);
   }
-  return SetName(Name, stored);
+  return HolidaySlowly(Formula, Date, Name);
 }
 
 }  // namespace calendar

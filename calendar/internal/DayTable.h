@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "calendar/Equinox.h"
 #include "calendar/internal/Days.h"
@@ -100,12 +101,17 @@ struct TYearList {
 // program asks about (also where untouched static storage would count in
 // full, as in a WebAssembly module's initial memory). Threads that allocate
 // the same chunk at once keep one of them.
+//
+// A chunk not yet allocated points to one shared chunk of zeros, never
+// written, so that a reader (Known) needs no test for a missing chunk: it
+// reads 0, "not yet known", there, as in a fresh chunk.
 template <typename T, std::size_t Size, std::size_t ChunkSize>
 class TGrowingArray {
   static_assert(std::has_single_bit(ChunkSize));
+  static constexpr std::size_t kChunkCount = (Size + ChunkSize - 1) / ChunkSize;
 
  public:
-  TGrowingArray() = default;
+  constexpr TGrowingArray() noexcept : TGrowingArray(std::make_index_sequence<kChunkCount>{}) {}
   TGrowingArray(const TGrowingArray&) = delete;
   TGrowingArray& operator=(const TGrowingArray&) = delete;
 
@@ -113,20 +119,26 @@ class TGrowingArray {
   // std::bad_alloc.
   T& operator[](std::size_t I) {
     T* chunk = Chunks[I / ChunkSize].load(std::memory_order_acquire);
-    if (chunk == nullptr) [[unlikely]] chunk = Allocate(I / ChunkSize);
+    if (chunk == Unallocated()) [[unlikely]] chunk = Allocate(I / ChunkSize);
     return chunk[I % ChunkSize];
   }
 
-  // Element I (< Size), or nullptr while its chunk is not allocated.
-  const T* Find(std::size_t I) const noexcept {
-    const T* chunk = Chunks[I / ChunkSize].load(std::memory_order_acquire);
-    return chunk == nullptr ? nullptr : chunk + I % ChunkSize;
+  // Element I (< Size) for reading: a zero element while its chunk is not
+  // allocated.
+  const T& Known(std::size_t I) const noexcept {
+    return Chunks[I / ChunkSize].load(std::memory_order_acquire)[I % ChunkSize];
   }
 
  private:
+  template <std::size_t... K>
+  constexpr explicit TGrowingArray(std::index_sequence<K...>) noexcept
+      : Chunks{(static_cast<void>(K), Unallocated())...} {}
+
+  static constexpr T* Unallocated() noexcept { return gZeros; }
+
   [[gnu::noinline]] T* Allocate(std::size_t K) {
     T* fresh = new T[ChunkSize]();
-    T* expected = nullptr;
+    T* expected = Unallocated();
     if (Chunks[K].compare_exchange_strong(expected, fresh, std::memory_order_acq_rel,
                                           std::memory_order_acquire)) {
       return fresh;
@@ -135,8 +147,11 @@ class TGrowingArray {
     return expected;
   }
 
+  // The chunk of every array of this shape that is not yet allocated.
+  static inline T gZeros[ChunkSize] = {};
+
   // Allocated for the program's life: a query may hold a reference into any.
-  std::atomic<T*> Chunks[(Size + ChunkSize - 1) / ChunkSize] = {};
+  std::atomic<T*> Chunks[kChunkCount];
 };
 
 // One formula set's days.
@@ -149,16 +164,15 @@ struct TDayCodes {
   std::atomic<TYearSummary> Years[kCodeYears];
 };
 
-// Zero-initialised: no chunk is allocated before a query needs it.
-extern TDayCodes gDayCodes[kFormulaCount];
+// Constant-initialised: no chunk is allocated before a query needs it.
+extern constinit TDayCodes gDayCodes[kFormulaCount];
 
 // The stored byte I of a table of bytes; kNotKnown while its chunk is not
 // allocated.
 template <std::size_t Size, std::size_t ChunkSize>
 inline std::uint8_t StoredByte(const TGrowingArray<std::atomic<std::uint8_t>, Size, ChunkSize>& Bytes,
                                std::size_t I) {
-  const std::atomic<std::uint8_t>* const byte = Bytes.Find(I);
-  return byte == nullptr ? kNotKnown : byte->load(std::memory_order_relaxed);
+  return Bytes.Known(I).load(std::memory_order_relaxed);
 }
 
 // Works out and stores the list of Year (kCodeFirstYear..kCodeLastYear)
