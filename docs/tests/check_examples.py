@@ -18,7 +18,8 @@ A page's fenced blocks run by their language:
 
 With --docstrings the examples of the module's docstrings run as well.
 Every page runs in a temporary folder of its own, which its console and
-Python examples share. Other blocks (sh, python, c++, cmake, js, text) only
+Python examples share; calendar/ in it is the source tree's, so that
+calendar/tests/data/... names the test data as at the top of a clone. Other blocks (sh, python, c++, cmake, js, text) only
 show.
 """
 import argparse
@@ -29,6 +30,7 @@ import subprocess
 import sys
 import tempfile
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FENCE = re.compile(r"^(\s*)(`{3,})\s*([^\s`]*)\s*$")
 
 
@@ -163,6 +165,9 @@ def main():
     for page in args.pages:
         found = blocks(page)
         with tempfile.TemporaryDirectory(prefix="shunshu-docs-") as cwd:
+            # The test data sits at its place in the source tree, so that an
+            # example names a fixture as a reader at the top of a clone would.
+            os.symlink(os.path.join(ROOT, "calendar"), os.path.join(cwd, "calendar"))
             sessions = []
             for n, (language, line, text, gap) in enumerate(found):
                 where = f"{page}:{line}"
