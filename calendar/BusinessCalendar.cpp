@@ -127,6 +127,18 @@ void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateR
 }
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
+  // Within 1949..2150, once the dense days are built: one bit of the month's
+  // word, after the bit that says the day is in the month.
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
+  if (year < TDenseDays::kDenseYears && month < 12 && dayOfMonth < 31) {
+    if (const TDenseDays* dense = Days->Dense.Built()) [[likely]] {
+      const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthIndex(year, month)];
+      if (bits >> (TDenseDays::kValidShift + dayOfMonth) & 1) [[likely]]
+        return bits >> dayOfMonth & 1;
+    }
+  }
   return Days->IsBusiness(CheckedDay(Day));
 }
 
@@ -209,21 +221,52 @@ namespace {
 
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
                                                TRoll Roll) const {
-  // Within 1949..2150, from a business day: the date Count ranks on.
+  // Within 1949..2150, once the dense days are built: the rank of the rolled
+  // day, then the date Count ranks on.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  // Dense days once built: only a formula set of the day table builds them.
-  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok())) {
+  if (year < TDenseDays::kDenseYears && month < 12 && (dayOfMonth < 28 || Day.ok())) {
     const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
-      const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
+      const auto i = static_cast<std::size_t>(DayNumber(chr::sys_days{Day}) - kDenseFirstDay);
+      const std::uint8_t inWord = dense->RankInWord[i];
+      // The business days before Day: the rank of Day when it is one, of
+      // the business day after it otherwise.
+      std::int64_t rank = dense->Counted[i / 64] + (inWord & ~TDenseDays::kBusinessMark);
+      if (!(inWord & TDenseDays::kBusinessMark)) {
+        // The roll, where the day it gives lies in the dense days; -1 sends
+        // the rest to the search.
+        const auto inMonth = [&](std::int64_t Rank) {
+          const chr::year_month_day date = dense->RankToDate[static_cast<std::size_t>(Rank)];
+          return date.year() == Day.year() && date.month() == Day.month();
+        };
+        const bool hasAfter = rank < dense->Total, hasBefore = rank > 0;
+        switch (Roll) {
+          case TRoll::Following:
+            break;
+          case TRoll::Preceding:
+            rank = hasBefore ? rank - 1 : -1;
+            break;
+          case TRoll::ModifiedFollowing:
+            if (!hasAfter || !hasBefore) rank = -1;
+            else if (!inMonth(rank)) --rank;
+            break;
+          case TRoll::ModifiedPreceding:
+            if (!hasAfter || !hasBefore) rank = -1;
+            else if (inMonth(rank - 1)) --rank;
+            break;
+          default:
+            rank = -1;
+        }
+      }
       // Any int64 may come: the sum is taken without a sign, where it wraps
       // instead of overflowing. A rank is below 2^31, so the sum is below
       // Total exactly when rank + Count lies in [0, Total).
       const std::uint64_t target =
           static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(Count);
-      if (rank >= 0 && target < static_cast<std::uint64_t>(dense->Total))
+      const auto total = static_cast<std::uint64_t>(dense->Total);
+      if (static_cast<std::uint64_t>(rank) < total && target < total)
         [[likely]] return dense->RankToDate[target];
     }
   }

@@ -46,6 +46,16 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
     }
     date = NextDate(date);
   }
+  built->MonthBits.fill(0);
+  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {
+    const chr::year_month_day d = CivilDay(day);
+    std::uint64_t& bits = built->MonthBits[TDenseDays::MonthIndex(
+        static_cast<unsigned>(static_cast<int>(d.year()) - 1949),
+        static_cast<unsigned>(d.month()) - 1)];
+    const unsigned bit = static_cast<unsigned>(d.day()) - 1;
+    bits |= std::uint64_t{1} << (TDenseDays::kValidShift + bit);
+    if (built->IsBusiness(day)) bits |= std::uint64_t{1} << bit;
+  }
   return built.release();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -24,7 +25,20 @@ struct TDenseDays {
   std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
   static constexpr std::uint8_t kBusinessMark = 0x80;
   std::int32_t Total;  // the business days
+  // By month of 1949..2150 (MonthIndex): bit d - 1 for day d when it is a
+  // business day, bit 32 + d - 1 for every day d of the month, so that a
+  // query by date needs neither the day number nor a look at the month's
+  // length.
+  static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
+  static constexpr int kValidShift = 32;
+  std::array<std::uint64_t, 12 * kDenseYears> MonthBits;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+
+  // The index of a month in MonthBits, from its year less 1949 and month
+  // less 1, both in range.
+  static constexpr std::size_t MonthIndex(unsigned Year, unsigned Month) {
+    return std::size_t{Year} * 12 + Month;
+  }
 
   TDayNumber RankToDay(std::int64_t Rank) const {
     return DayNumber(std::chrono::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
