@@ -126,20 +126,32 @@ void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateR
   Into.insert(Into.end(), checked.begin(), checked.end());
 }
 
+namespace {
+
+// IsBusinessDay's every other case, out of line, so that the lookup needs no
+// stack frame.
+[[gnu::noinline]] bool IsBusinessByRules(const TBusinessDays& Days, chr::year_month_day Day) {
+  return Days.IsBusiness(CheckedDay(Day));
+}
+
+}  // namespace
+
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
   // Within 1949..2150, once the dense days are built: one bit of the month's
   // word, after the bit that says the day is in the month.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  if (year < TDenseDays::kDenseYears && month < 12 && dayOfMonth < 31) {
+  // One branch for the three bounds: each is likely to hold.
+  const bool inDense = (year < TDenseDays::kDenseYears) & (month < 12) & (dayOfMonth < 31);
+  if (inDense) [[likely]] {
     if (const TDenseDays* dense = Days->Dense.Built()) [[likely]] {
       const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthIndex(year, month)];
       if (bits >> (TDenseDays::kValidShift + dayOfMonth) & 1) [[likely]]
         return bits >> dayOfMonth & 1;
     }
   }
-  return Days->IsBusiness(CheckedDay(Day));
+  return IsBusinessByRules(*Days, Day);
 }
 
 std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day Day) const {
