@@ -238,15 +238,17 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  if (year < TDenseDays::kDenseYears && month < 12 && (dayOfMonth < 28 || Day.ok())) {
+  const bool inDense = (year < TDenseDays::kDenseYears) & (month < 12) & (dayOfMonth < 31);
+  if (inDense) [[likely]] {
     const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
-      const auto i = static_cast<std::size_t>(DayNumber(chr::sys_days{Day}) - kDenseFirstDay);
-      const std::uint8_t inWord = dense->RankInWord[i];
+      const std::uint32_t byDate =
+          dense->RankByDate[TDenseDays::DateIndex(year, month, dayOfMonth)];
       // The business days before Day: the rank of Day when it is one, of
-      // the business day after it otherwise.
-      std::int64_t rank = dense->Counted[i / 64] + (inWord & ~TDenseDays::kBusinessMark);
-      if (!(inWord & TDenseDays::kBusinessMark)) {
+      // the business day after it otherwise; kNotADate, above every rank,
+      // for a day past the month's end.
+      std::int64_t rank = byDate & ~TDenseDays::kDateBusiness;
+      if (!(byDate & TDenseDays::kDateBusiness)) {
         // The roll, where the day it gives lies in the dense days; -1 sends
         // the rest to the search.
         const auto inMonth = [&](std::int64_t Rank) {
@@ -287,6 +289,31 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
 
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
                                                     chr::year_month_day To) const {
+  // Both within 1949..2150, once the dense days are built: two ranks.
+  const unsigned fromYear = static_cast<unsigned>(static_cast<int>(From.year()) - 1949);
+  const unsigned fromMonth = static_cast<unsigned>(From.month()) - 1;
+  const unsigned fromDay = static_cast<unsigned>(From.day()) - 1;
+  const unsigned toYear = static_cast<unsigned>(static_cast<int>(To.year()) - 1949);
+  const unsigned toMonth = static_cast<unsigned>(To.month()) - 1;
+  const unsigned toDay = static_cast<unsigned>(To.day()) - 1;
+  const bool inDense = (fromYear < TDenseDays::kDenseYears) & (fromMonth < 12) & (fromDay < 31) &
+                       (toYear < TDenseDays::kDenseYears) & (toMonth < 12) & (toDay < 31);
+  if (inDense) [[likely]] {
+    const TDenseDays* dense = Days->Dense.Built();
+    if (dense != nullptr) [[likely]] {
+      const std::size_t i = TDenseDays::DateIndex(fromYear, fromMonth, fromDay);
+      const std::size_t j = TDenseDays::DateIndex(toYear, toMonth, toDay);
+      const std::uint32_t a = dense->RankByDate[i], b = dense->RankByDate[j];
+      constexpr std::uint32_t kRank = ~TDenseDays::kDateBusiness;
+      if (((a & kRank) != TDenseDays::kNotADate) & ((b & kRank) != TDenseDays::kNotADate))
+          [[likely]] {
+        const std::int64_t count = std::int64_t{b & kRank} - std::int64_t{a & kRank};
+        // Reversed: (To, From] counts To and not From, as below.
+        if (j < i) return count + std::int64_t{b >> 31} - std::int64_t{a >> 31};
+        return count;
+      }
+    }
+  }
   const TDayNumber from = CheckedDay(From), to = CheckedDay(To);
   // Reversed: the days of (To, From], negated, so that the first of the two
   // days counts and the second does not, whichever comes first.

@@ -47,14 +47,18 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
     date = NextDate(date);
   }
   built->MonthBits.fill(0);
+  built->RankByDate.fill(TDenseDays::kNotADate);
   for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {
     const chr::year_month_day d = CivilDay(day);
-    std::uint64_t& bits = built->MonthBits[TDenseDays::MonthIndex(
-        static_cast<unsigned>(static_cast<int>(d.year()) - 1949),
-        static_cast<unsigned>(d.month()) - 1)];
+    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - 1949);
+    const unsigned month = static_cast<unsigned>(d.month()) - 1;
     const unsigned bit = static_cast<unsigned>(d.day()) - 1;
+    std::uint64_t& bits = built->MonthBits[TDenseDays::MonthIndex(year, month)];
+    const bool business = built->IsBusiness(day);
     bits |= std::uint64_t{1} << (TDenseDays::kValidShift + bit);
-    if (built->IsBusiness(day)) bits |= std::uint64_t{1} << bit;
+    if (business) bits |= std::uint64_t{1} << bit;
+    built->RankByDate[TDenseDays::DateIndex(year, month, bit)] =
+        static_cast<std::uint32_t>(built->CountTo(day)) | (business ? TDenseDays::kDateBusiness : 0);
   }
   return built.release();
 }

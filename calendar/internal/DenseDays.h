@@ -32,12 +32,24 @@ struct TDenseDays {
   static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
   static constexpr int kValidShift = 32;
   std::array<std::uint64_t, 12 * kDenseYears> MonthBits;
+  // By date of 1949..2150 (DateIndex), 32 to a month: the business days
+  // before it (CountTo), with kDateBusiness when it is one itself;
+  // kNotADate past the month's end.
+  static constexpr std::uint32_t kDateBusiness = 0x80000000u;
+  static constexpr std::uint32_t kNotADate = 0x7FFFFFFFu;  // above every rank
+  std::array<std::uint32_t, 32 * 12 * kDenseYears> RankByDate;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
 
   // The index of a month in MonthBits, from its year less 1949 and month
   // less 1, both in range.
   static constexpr std::size_t MonthIndex(unsigned Year, unsigned Month) {
     return std::size_t{Year} * 12 + Month;
+  }
+
+  // The index of a date in RankByDate, from its year less 1949, month less
+  // 1 and day less 1, all in range; in the order of the dates.
+  static constexpr std::size_t DateIndex(unsigned Year, unsigned Month, unsigned DayOfMonth) {
+    return MonthIndex(Year, Month) * 32 + DayOfMonth;
   }
 
   TDayNumber RankToDay(std::int64_t Rank) const {

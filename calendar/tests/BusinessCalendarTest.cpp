@@ -307,8 +307,8 @@ TEST(BusinessCalendar, AdvanceAtTheEndOfTheDenseDays) {
   }
 }
 
-// IsBusinessDay, and Advance with each roll from business days and others,
-// with the dense days built and without, at both ends of the dense days and
+// IsBusinessDay, Advance with each roll from business days and others, and
+// counts either way, with the dense days built and without, at both ends of the dense days and
 // around a month that a closed range empties, with an open day in it.
 TEST(BusinessCalendar, RollsInTheDenseDaysAgreeWithTheWalk) {
   const auto fresh = [] {
@@ -329,6 +329,13 @@ TEST(BusinessCalendar, RollsInTheDenseDaysAgreeWithTheWalk) {
           EXPECT_EQ(warmed.Advance(day, n, roll), fresh().Advance(day, n, roll))
               << FormatIsoDate(day) << " roll " << static_cast<int>(roll) << " + " << n;
         }
+      }
+      for (const int n : {0, 1, -1, 40, -40, 365}) {
+        const year_month_day other{d + days{n}};
+        EXPECT_EQ(warmed.BusinessDaysBetween(day, other), fresh().BusinessDaysBetween(day, other))
+            << FormatIsoDate(day) << " to " << FormatIsoDate(other);
+        EXPECT_EQ(warmed.BusinessDaysBetween(other, day), fresh().BusinessDaysBetween(other, day))
+            << FormatIsoDate(other) << " to " << FormatIsoDate(day);
       }
     }
   }
