@@ -138,15 +138,14 @@ namespace {
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
   // Within 1949..2150, once the dense days are built: one bit of the month's
-  // word, after the bit that says the day is in the month.
-  const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
-  const unsigned month = static_cast<unsigned>(Day.month()) - 1;
+  // word, after the bit that says the day is in the month. The month below
+  // 16 and the day below 32 in one test.
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day());
+  const unsigned month = static_cast<unsigned>(Day.month());
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  // One branch for the three bounds: each is likely to hold.
-  const bool inDense = (year < TDenseDays::kDenseYears) & (month < 12) & (dayOfMonth < 31);
-  if (inDense) [[likely]] {
+  if (((month >> 4) | (dayOfMonth >> 5)) == 0 && year < TDenseDays::kDenseYears) [[likely]] {
     if (const TDenseDays* dense = Days->Dense.Built()) [[likely]] {
-      const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthIndex(year, month)];
+      const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthSlot(year, month)];
       if (bits >> (TDenseDays::kValidShift + dayOfMonth) & 1) [[likely]]
         return bits >> dayOfMonth & 1;
     }

@@ -25,13 +25,13 @@ struct TDenseDays {
   std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
   static constexpr std::uint8_t kBusinessMark = 0x80;
   std::int32_t Total;  // the business days
-  // By month of 1949..2150 (MonthIndex): bit d - 1 for day d when it is a
-  // business day, bit 32 + d - 1 for every day d of the month, so that a
+  // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
+  // it is a business day, bit 32 + d for every day d of the month, so that a
   // query by date needs neither the day number nor a look at the month's
-  // length.
+  // length; slots 0 and 13..15 of a year have no days.
   static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
   static constexpr int kValidShift = 32;
-  std::array<std::uint64_t, 12 * kDenseYears> MonthBits;
+  std::array<std::uint64_t, 16 * kDenseYears> MonthBits;
   // By date of 1949..2150 (DateIndex), 32 to a month: the business days
   // before it (CountTo), with kDateBusiness when it is one itself;
   // kNotADate past the month's end.
@@ -40,16 +40,16 @@ struct TDenseDays {
   std::array<std::uint32_t, 32 * 12 * kDenseYears> RankByDate;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
 
-  // The index of a month in MonthBits, from its year less 1949 and month
-  // less 1, both in range.
-  static constexpr std::size_t MonthIndex(unsigned Year, unsigned Month) {
-    return std::size_t{Year} * 12 + Month;
+  // The index of a month in MonthBits, from its year less 1949 (in range)
+  // and its month (below 16).
+  static constexpr std::size_t MonthSlot(unsigned Year, unsigned Month) {
+    return std::size_t{Year} * 16 + Month;
   }
 
   // The index of a date in RankByDate, from its year less 1949, month less
   // 1 and day less 1, all in range; in the order of the dates.
   static constexpr std::size_t DateIndex(unsigned Year, unsigned Month, unsigned DayOfMonth) {
-    return MonthIndex(Year, Month) * 32 + DayOfMonth;
+    return (std::size_t{Year} * 12 + Month) * 32 + DayOfMonth;
   }
 
   TDayNumber RankToDay(std::int64_t Rank) const {
