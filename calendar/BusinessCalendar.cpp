@@ -126,8 +126,31 @@ void TBusinessCalendar::Append(std::vector<TRange>& Into, std::span<const TDateR
   Into.insert(Into.end(), checked.begin(), checked.end());
 }
 
+namespace {
+
+// IsBusinessDay's every other case, out of line, so that the lookup needs no
+// stack frame.
+[[gnu::noinline]] bool IsBusinessByRules(const TBusinessDays& Days, chr::year_month_day Day) {
+  return Days.IsBusiness(CheckedDay(Day));
+}
+
+}  // namespace
+
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
-  return Days->IsBusiness(CheckedDay(Day));
+  // Within 1949..2150, once the dense days are built: one bit of the month's
+  // word, after the bit that says the day is in the month. The month below
+  // 16 and the day below 32 in one test.
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day());
+  const unsigned month = static_cast<unsigned>(Day.month());
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
+  if (((month >> 4) | (dayOfMonth >> 5)) == 0 && year < TDenseDays::kDenseYears) [[likely]] {
+    if (const TDenseDays* dense = Days->Dense.Built()) [[likely]] {
+      const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthSlot(year, month)];
+      if (bits >> (TDenseDays::kValidShift + dayOfMonth) & 1) [[likely]]
+        return bits >> dayOfMonth & 1;
+    }
+  }
+  return IsBusinessByRules(*Days, Day);
 }
 
 std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day Day) const {
@@ -209,21 +232,54 @@ namespace {
 
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
                                                TRoll Roll) const {
-  // Within 1949..2150, from a business day: the date Count ranks on.
+  // Within 1949..2150, once the dense days are built: the rank of the rolled
+  // day, then the date Count ranks on.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
   const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
-  // Dense days once built: only a formula set of the day table builds them.
-  if (year <= 2150 - 1949 && month < 12 && (dayOfMonth < 28 || Day.ok())) {
+  const bool inDense = (year < TDenseDays::kDenseYears) & (month < 12) & (dayOfMonth < 31);
+  if (inDense) [[likely]] {
     const TDenseDays* dense = Days->Dense.Built();
     if (dense != nullptr) [[likely]] {
-      const std::int64_t rank = dense->RankOfBusinessDay(DayNumber(chr::sys_days{Day}));
+      const std::uint32_t byDate =
+          dense->RankByDate[TDenseDays::DateIndex(year, month, dayOfMonth)];
+      // The business days before Day: the rank of Day when it is one, of
+      // the business day after it otherwise; kNotADate, above every rank,
+      // for a day past the month's end.
+      std::int64_t rank = byDate & ~TDenseDays::kDateBusiness;
+      if (!(byDate & TDenseDays::kDateBusiness)) {
+        // The roll, where the day it gives lies in the dense days; -1 sends
+        // the rest to the search.
+        const auto inMonth = [&](std::int64_t Rank) {
+          const chr::year_month_day date = dense->RankToDate[static_cast<std::size_t>(Rank)];
+          return date.year() == Day.year() && date.month() == Day.month();
+        };
+        const bool hasAfter = rank < dense->Total, hasBefore = rank > 0;
+        switch (Roll) {
+          case TRoll::Following:
+            break;
+          case TRoll::Preceding:
+            rank = hasBefore ? rank - 1 : -1;
+            break;
+          case TRoll::ModifiedFollowing:
+            if (!hasAfter || !hasBefore) rank = -1;
+            else if (!inMonth(rank)) --rank;
+            break;
+          case TRoll::ModifiedPreceding:
+            if (!hasAfter || !hasBefore) rank = -1;
+            else if (inMonth(rank - 1)) --rank;
+            break;
+          default:
+            rank = -1;
+        }
+      }
       // Any int64 may come: the sum is taken without a sign, where it wraps
       // instead of overflowing. A rank is below 2^31, so the sum is below
       // Total exactly when rank + Count lies in [0, Total).
       const std::uint64_t target =
           static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(Count);
-      if (rank >= 0 && target < static_cast<std::uint64_t>(dense->Total))
+      const auto total = static_cast<std::uint64_t>(dense->Total);
+      if (static_cast<std::uint64_t>(rank) < total && target < total)
         [[likely]] return dense->RankToDate[target];
     }
   }
@@ -232,6 +288,31 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
 
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
                                                     chr::year_month_day To) const {
+  // Both within 1949..2150, once the dense days are built: two ranks.
+  const unsigned fromYear = static_cast<unsigned>(static_cast<int>(From.year()) - 1949);
+  const unsigned fromMonth = static_cast<unsigned>(From.month()) - 1;
+  const unsigned fromDay = static_cast<unsigned>(From.day()) - 1;
+  const unsigned toYear = static_cast<unsigned>(static_cast<int>(To.year()) - 1949);
+  const unsigned toMonth = static_cast<unsigned>(To.month()) - 1;
+  const unsigned toDay = static_cast<unsigned>(To.day()) - 1;
+  const bool inDense = (fromYear < TDenseDays::kDenseYears) & (fromMonth < 12) & (fromDay < 31) &
+                       (toYear < TDenseDays::kDenseYears) & (toMonth < 12) & (toDay < 31);
+  if (inDense) [[likely]] {
+    const TDenseDays* dense = Days->Dense.Built();
+    if (dense != nullptr) [[likely]] {
+      const std::size_t i = TDenseDays::DateIndex(fromYear, fromMonth, fromDay);
+      const std::size_t j = TDenseDays::DateIndex(toYear, toMonth, toDay);
+      const std::uint32_t a = dense->RankByDate[i], b = dense->RankByDate[j];
+      constexpr std::uint32_t kRank = ~TDenseDays::kDateBusiness;
+      if (((a & kRank) != TDenseDays::kNotADate) & ((b & kRank) != TDenseDays::kNotADate))
+          [[likely]] {
+        const std::int64_t count = std::int64_t{b & kRank} - std::int64_t{a & kRank};
+        // Reversed: (To, From] counts To and not From, as below.
+        if (j < i) return count + std::int64_t{b >> 31} - std::int64_t{a >> 31};
+        return count;
+      }
+    }
+  }
   const TDayNumber from = CheckedDay(From), to = CheckedDay(To);
   // Reversed: the days of (To, From], negated, so that the first of the two
   // days counts and the second does not, whichever comes first.

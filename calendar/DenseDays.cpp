@@ -46,6 +46,20 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
     }
     date = NextDate(date);
   }
+  built->MonthBits.fill(0);
+  built->RankByDate.fill(TDenseDays::kNotADate);
+  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {
+    const chr::year_month_day d = CivilDay(day);
+    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - 1949);
+    const unsigned month = static_cast<unsigned>(d.month()) - 1;
+    const unsigned bit = static_cast<unsigned>(d.day()) - 1;
+    std::uint64_t& bits = built->MonthBits[TDenseDays::MonthSlot(year, month + 1)];
+    const bool business = built->IsBusiness(day);
+    bits |= std::uint64_t{1} << (TDenseDays::kValidShift + bit + 1);
+    if (business) bits |= std::uint64_t{1} << (bit + 1);
+    built->RankByDate[TDenseDays::DateIndex(year, month, bit)] =
+        static_cast<std::uint32_t>(built->CountTo(day)) | (business ? TDenseDays::kDateBusiness : 0);
+  }
   return built.release();
 }
 

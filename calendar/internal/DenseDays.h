@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -24,7 +25,32 @@ struct TDenseDays {
   std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
   static constexpr std::uint8_t kBusinessMark = 0x80;
   std::int32_t Total;  // the business days
+  // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
+  // it is a business day, bit 32 + d for every day d of the month, so that a
+  // query by date needs neither the day number nor a look at the month's
+  // length; slots 0 and 13..15 of a year have no days.
+  static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
+  static constexpr int kValidShift = 32;
+  std::array<std::uint64_t, 16 * kDenseYears> MonthBits;
+  // By date of 1949..2150 (DateIndex), 32 to a month: the business days
+  // before it (CountTo), with kDateBusiness when it is one itself;
+  // kNotADate past the month's end.
+  static constexpr std::uint32_t kDateBusiness = 0x80000000u;
+  static constexpr std::uint32_t kNotADate = 0x7FFFFFFFu;  // above every rank
+  std::array<std::uint32_t, 32 * 12 * kDenseYears> RankByDate;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+
+  // The index of a month in MonthBits, from its year less 1949 (in range)
+  // and its month (below 16).
+  static constexpr std::size_t MonthSlot(unsigned Year, unsigned Month) {
+    return std::size_t{Year} * 16 + Month;
+  }
+
+  // The index of a date in RankByDate, from its year less 1949, month less
+  // 1 and day less 1, all in range; in the order of the dates.
+  static constexpr std::size_t DateIndex(unsigned Year, unsigned Month, unsigned DayOfMonth) {
+    return (std::size_t{Year} * 12 + Month) * 32 + DayOfMonth;
+  }
 
   TDayNumber RankToDay(std::int64_t Rank) const {
     return DayNumber(std::chrono::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});

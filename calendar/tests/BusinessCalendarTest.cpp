@@ -307,5 +307,39 @@ TEST(BusinessCalendar, AdvanceAtTheEndOfTheDenseDays) {
   }
 }
 
+// IsBusinessDay, Advance with each roll from business days and others, and
+// counts either way, with the dense days built and without, at both ends of the dense days and
+// around a month that a closed range empties, with an open day in it.
+TEST(BusinessCalendar, RollsInTheDenseDaysAgreeWithTheWalk) {
+  const auto fresh = [] {
+    TBusinessCalendar calendar;
+    calendar.SetBankHolidays(true);
+    calendar.AddClosed(2026y / August / 1, 2026y / August / 31);
+    return calendar.AddOpen(2026y / September / 5);  // a Saturday
+  };
+  const TBusinessCalendar warmed = Warmed(fresh());
+  const sys_days starts[] = {1948y / December / 20, 2026y / July / 25, 2150y / December / 10};
+  for (const sys_days start : starts) {
+    for (sys_days d = start; d < start + days{45}; d += days{1}) {
+      const year_month_day day{d};
+      EXPECT_EQ(warmed.IsBusinessDay(day), fresh().IsBusinessDay(day)) << FormatIsoDate(day);
+      for (const TRoll roll : {TRoll::Following, TRoll::Preceding, TRoll::ModifiedFollowing,
+                               TRoll::ModifiedPreceding}) {
+        for (const std::int64_t n : {0, 1, -1, 250, -250}) {
+          EXPECT_EQ(warmed.Advance(day, n, roll), fresh().Advance(day, n, roll))
+              << FormatIsoDate(day) << " roll " << static_cast<int>(roll) << " + " << n;
+        }
+      }
+      for (const int n : {0, 1, -1, 40, -40, 365}) {
+        const year_month_day other{d + days{n}};
+        EXPECT_EQ(warmed.BusinessDaysBetween(day, other), fresh().BusinessDaysBetween(day, other))
+            << FormatIsoDate(day) << " to " << FormatIsoDate(other);
+        EXPECT_EQ(warmed.BusinessDaysBetween(other, day), fresh().BusinessDaysBetween(other, day))
+            << FormatIsoDate(other) << " to " << FormatIsoDate(day);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calendar
