@@ -9,7 +9,7 @@
 //   calendar/DateUtils.h         TDateTime, EncodeDate and FormatIsoDate
 //   calendar/Equinox.h           the equinox days of each formula set
 //   calendar/HolidayNames.h      the names, with their English meanings
-//   calendar/OfficialList.h      the government's list, and a calendar over it
+//   calendar/OfficialList.h      the official list of holidays, and a calendar on it
 //
 //   using namespace std::chrono;
 //   if (auto h = calendar::HolidayOn(2019y / May / 6))
