@@ -551,14 +551,24 @@ export class BusinessCalendar {
     return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
   }
 
-  /** businessDaysBetween for each pair of day numbers. */
-  businessDaysBetweenDays(from, to) {
+  /**
+   * businessDaysBetween for each pair of day numbers; into out (an Int32Array
+   * of their length) when given, which saves a fresh array's memory.
+   */
+  businessDaysBetweenDays(from, to, out) {
     from = dayArray(from, "from");
     to = dayArray(to, "to");
     if (from.length !== to.length) throw new RangeError(`${from.length} first days and ${to.length} second days`);
+    if (out !== undefined) {
+      if (!(out instanceof Int32Array)) throw new TypeError(`out must be an Int32Array, got ${describe(out)}`);
+      if (out.length !== from.length) throw new RangeError(`${from.length} pairs and an out of ${out.length}`);
+    }
     const [fPtr, tPtr, outPtr] = stage([from, to], from.length * 4);
     if (w.ss_between_days(this.#handle, fPtr, tPtr, outPtr, from.length) < 0) fail();
     views();
-    return i32.slice(outPtr >> 2, (outPtr >> 2) + from.length);
+    const counts = i32.subarray(outPtr >> 2, (outPtr >> 2) + from.length);
+    if (out === undefined) return counts.slice();
+    out.set(counts);
+    return out;
   }
 }

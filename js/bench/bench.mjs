@@ -98,7 +98,14 @@ const counts = calendar.businessDaysBetweenDays(days, ends);
 for (let i = 0; i < n; i += 997) {
   if (counts[i] !== calendar.businessDaysBetween(shunshu.fromDayNumber(days[i]), shunshu.fromDayNumber(ends[i]))) throw new Error("businessDaysBetweenDays");
 }
-figures["businessDaysBetweenDays, 10^6 pairs"] = range(timeEach(() => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; }, n), "ns a pair", 2);
+const reused = new Int32Array(n);
+if (calendar.businessDaysBetweenDays(days, ends, reused).some((c, i) => c !== counts[i])) throw new Error("businessDaysBetweenDays into out");
+const [fresh, into] = timeAll([
+  () => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; },
+  () => { sink += calendar.businessDaysBetweenDays(days, ends, reused)[0]; },
+], n);
+figures["businessDaysBetweenDays, 10^6 pairs"] = range(fresh, "ns a pair", 2);
+figures["the same into an out array"] = range(into, "ns a pair", 2);
 
 // Size: the tarball npm pack makes, and the files the ESM entry loads.
 const pack = JSON.parse(execFileSync("npm", ["pack", "--dry-run", "--json"], { cwd: here(".."), encoding: "utf8" }))[0];

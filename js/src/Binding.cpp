@@ -448,14 +448,18 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
     // others, when there are any, after all days are checked.
     bool others = false;
     for (std::int32_t i = 0; i < Count; ++i) {
-      // [From, To), or (To, From] negated: both ends within the running count.
+      // [From, To), or (To, From] negated: both ends within the running
+      // count. Without a branch or a select on the order, which is as
+      // random as the spans: Sign is -1 when To < From, else 0 (day numbers
+      // are within +-2^22, so To - From cannot overflow).
       const std::int32_t from = From[i], to = To[i];
-      const std::int32_t reversed = to < from;
-      const std::uint32_t a = WordIndex((reversed ? to : from) + reversed);
-      const std::uint32_t b = WordIndex((reversed ? from : to) + reversed);
+      const std::int32_t sign = (to - from) >> 31;
+      const std::int32_t swap = (to - from) & sign;
+      const std::uint32_t a = WordIndex(from + swap - sign);
+      const std::uint32_t b = WordIndex(to - swap - sign);
       if (a <= kWordsDays && b <= kWordsDays) [[likely]] {
         const std::int32_t n = prefix[b] - prefix[a];
-        Out[i] = (n ^ -reversed) + reversed;  // -n when reversed
+        Out[i] = (n ^ sign) - sign;  // -n when reversed
       } else {
         others = true;
       }

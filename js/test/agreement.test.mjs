@@ -72,6 +72,9 @@ for (const { options, args } of calendars) {
       wantCounts.push(Number(cli("business", "count", a, b, ...args)));
     }
     assert.deepEqual([...calendar.businessDaysBetweenDays(froms, tos)], wantCounts);
+    const out = new Int32Array(froms.length).fill(-1);
+    assert.equal(calendar.businessDaysBetweenDays(froms, tos, out), out);
+    assert.deepEqual([...out], wantCounts);
     assert.deepEqual([...calendar.advanceDays(starts, counts)], wantDays);
   });
 }
