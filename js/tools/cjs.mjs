@@ -8,7 +8,7 @@ const [input, output] = process.argv.slice(2);
 let code = readFileSync(input, "utf8");
 const swaps = [
   ['import { wasmBase64 } from "./dist/wasm.js";', ""],
-  ["const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), imports);",
+  ["const instance = await instantiate(decodeBase64(wasmBase64));",
    'const instance = new WebAssembly.Instance(new WebAssembly.Module(\n' +
    '  require("node:fs").readFileSync(require("node:path").join(__dirname, "shunshu.wasm"))), imports);'],
 ];
