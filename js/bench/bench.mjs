@@ -138,12 +138,13 @@ askYears(1, 4651, 1);
 askYears(1, 9999, 0);
 figures["memory: after 0001..4651 new, 0001..9999 previous"] = mb();
 
-// Instantiation: a fresh node process importing the package, timed inside
-// it, after an import of an empty module has started node's module loader.
+// Instantiation: a fresh node process importing the package as node finds
+// it (dist/index.mjs, dist/index.cjs), timed inside it, after an import of
+// an empty module has started node's module loader.
 const emptyModule = "data:text/javascript,export%20const%20x%20%3D%201%3B";
 const probe = (kind) => kind === "esm"
   ? `const t0 = performance.now(); await import(${JSON.stringify(emptyModule)}); const t = performance.now();
-     await import(${JSON.stringify(new URL("../index.js", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
+     await import(${JSON.stringify(new URL("../dist/index.mjs", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
   : `const t = performance.now(); require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(performance.now() - t, 0);`;
 for (const kind of ["esm", "cjs"]) {
   const times = [];
