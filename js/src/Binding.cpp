@@ -126,31 +126,32 @@ void CheckDays(const std::int32_t* Days, std::int32_t Count) {
   for (std::int32_t i = 0; i < Count; ++i) CheckDay(Days[i]);
 }
 
-// The days 1949..2150 as 64-day words, for the bulk calls: bit i of word k
-// is day kWordsFirst + 64 k + i. The words of a table fit in the first-level
-// cache, where a byte or an int32 a day would not, so that a bulk call over
-// random days reads no further cache. Day kWordsDays (2151-01-01) is in the
-// last word, so that the running count reaches the end.
+// The days 1949..2150 of the bulk calls' tables, kWordsDays days from
+// kWordsFirst: as bits (a calendar's business days in 64-day words, the
+// holidays in 32-day words), which fit in the first-level cache where a
+// byte a day would not, so that a bulk call over random days seldom reads
+// further; and a calendar's running count of business days.
 constexpr TDayNumber kWordsFirst = FirstDayOfYear(1949);
 constexpr std::uint32_t kWordsDays = static_cast<std::uint32_t>(FirstDayOfYear(2151) - kWordsFirst);
-constexpr std::size_t kWordCount = kWordsDays / 64 + 1;
+constexpr std::size_t kWordCount = kWordsDays / 64 + 1;  // of 64 days
 
-// The index of Day in the words, or a number past kWordsDays for a day outside them.
+// The index of Day in the tables, or a number past kWordsDays for a day outside them.
 constexpr std::uint32_t WordIndex(std::int32_t Day) noexcept {
   return static_cast<std::uint32_t>(Day) - static_cast<std::uint32_t>(kWordsFirst);
 }
 
 // The holidays of 1949..2150 under each formula, worked out on the first
-// bulk call of the formula.
-std::vector<std::uint64_t> gHolidayWords[kFormulaCount];
+// bulk call of the formula: as 32-day words, whose tests take a little less
+// than those of 64-day words in WebAssembly.
+std::vector<std::uint32_t> gHolidayWords[kFormulaCount];
 
-const std::uint64_t* HolidayWords(TEquinoxFormula Formula) {
-  std::vector<std::uint64_t>& words = gHolidayWords[static_cast<std::size_t>(Formula)];
+const std::uint32_t* HolidayWords(TEquinoxFormula Formula) {
+  std::vector<std::uint32_t>& words = gHolidayWords[static_cast<std::size_t>(Formula)];
   if (words.empty()) {
-    std::vector<std::uint64_t> fresh(kWordCount);
+    std::vector<std::uint32_t> fresh(kWordsDays / 32 + 1);
     for (std::uint32_t i = 0; i < kWordsDays; ++i) {
       if (HolidayCode(Formula, kWordsFirst + static_cast<TDayNumber>(i)) != 0) {
-        fresh[i / 64] |= std::uint64_t{1} << (i % 64);
+        fresh[i / 32] |= std::uint32_t{1} << (i % 32);
       }
     }
     words = std::move(fresh);
@@ -256,11 +257,11 @@ SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, 
     // there are any, after all days are checked.
     bool others = false;
     if (Flags == 1) {
-      const std::uint64_t* const words = HolidayWords(formula);
+      const std::uint32_t* const words = HolidayWords(formula);
       for (std::int32_t i = 0; i < Count; ++i) {
         const std::uint32_t at = WordIndex(Days[i]);
         if (at < kWordsDays) [[likely]] {
-          Out[i] = static_cast<std::uint8_t>(words[at / 64] >> (at % 64) & 1);
+          Out[i] = static_cast<std::uint8_t>(words[at / 32] >> (at % 32) & 1);
         } else {
           others = true;
         }
