@@ -123,5 +123,6 @@ export class BusinessCalendar {
   isBusinessDays(days: DayNumbers): Uint8Array;
   adjustDays(days: DayNumbers, roll?: Roll): Int32Array;
   advanceDays(days: DayNumbers, counts: DayNumbers | number, roll?: Roll): Int32Array;
-  businessDaysBetweenDays(from: DayNumbers, to: DayNumbers): Int32Array;
+  /** businessDaysBetween for each pair; into out (of their length) when given, which it returns. */
+  businessDaysBetweenDays(from: DayNumbers, to: DayNumbers, out?: Int32Array): Int32Array;
 }

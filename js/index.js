@@ -66,7 +66,26 @@ const imports = {
     proc_exit(code) { throw new Error(`shunshu: the WebAssembly module exited with status ${code}`); },
   },
 };
-const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), imports);
+// Compiled and instantiated on this thread where the engine allows it, a
+// millisecond sooner than through the promises in node; a browser's main
+// thread may refuse a module of this size with a RangeError, and then takes
+// the promises.
+async function instantiate(bytes) {
+  let module;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (e) {
+    if (!(e instanceof RangeError)) throw e;
+    module = await WebAssembly.compile(bytes);
+  }
+  try {
+    return new WebAssembly.Instance(module, imports);
+  } catch (e) {
+    if (!(e instanceof RangeError)) throw e;
+    return WebAssembly.instantiate(module, imports);
+  }
+}
+const instance = await instantiate(decodeBase64(wasmBase64));
 const w = instance.exports;
 memory = w.memory;
 w._initialize();
@@ -76,11 +95,22 @@ function text(ptr, size) {
   views();
   return utf8.decode(u8.subarray(ptr, ptr + size));
 }
-const names = [];
-const englishNames = [];
-for (let i = 0, n = w.ss_name_count(); i < n; ++i) {
-  names.push(text(w.ss_name(i), w.ss_name_size(i)));
-  englishNames.push(text(w.ss_english_name(i), w.ss_english_name_size(i)));
+// The names by number, Japanese or English ("en"), read from the module on
+// the first call that gives a name.
+let names = null;
+let englishNames = null;
+function nameTable(lang) {
+  if (names === null) {
+    const ja = [];
+    const en = [];
+    for (let i = 0, n = w.ss_name_count(); i < n; ++i) {
+      ja.push(text(w.ss_name(i), w.ss_name_size(i)));
+      en.push(text(w.ss_english_name(i), w.ss_english_name_size(i)));
+    }
+    names = ja;
+    englishNames = en;
+  }
+  return lang === "en" ? englishNames : names;
 }
 /** The last year whose equinox days are announced; later ones are provisional. */
 export const lastAnnouncedYear = w.ss_last_announced_year();
@@ -217,8 +247,8 @@ function holidayAt(ptr) {
   const forDay = i32[at + 3];
   return {
     date: fromDayNumber(i32[at]),
-    name: names[name],
-    englishName: englishNames[name],
+    name: nameTable("ja")[name],
+    englishName: nameTable("en")[name],
     kind: kKinds[i32[at + 2]],
     substituteFor: forDay === kNoDay ? null : fromDayNumber(forDay),
     provisional: i32[at + 4] !== 0,
@@ -300,7 +330,7 @@ export function holidayName(date, options) {
   }
   const code = codeOf(formulaOf(options), dayFromOptions(date, options));
   if (code === 0) return null;
-  return (lang === "en" ? englishNames : names)[code - 1];
+  return nameTable(lang)[code - 1];
 }
 
 /** The holidays of a year, holidays(2026), or of from..to, both included. */
@@ -395,7 +425,7 @@ export function isHolidayDays(days, options) {
 export function holidayNameDays(days, options) {
   const lang = optionsOf(options).lang ?? "ja";
   if (lang !== "ja" && lang !== "en") throw new RangeError(`unknown language ${JSON.stringify(lang)}: expected "ja" or "en"`);
-  const table = lang === "en" ? englishNames : names;
+  const table = nameTable(lang);
   return Array.from(codes(days, options, 0), (c) => (c === 0 ? null : table[c - 1]));
 }
 
@@ -551,14 +581,24 @@ export class BusinessCalendar {
     return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
   }
 
-  /** businessDaysBetween for each pair of day numbers. */
-  businessDaysBetweenDays(from, to) {
+  /**
+   * businessDaysBetween for each pair of day numbers; into out (an Int32Array
+   * of their length) when given, which saves a fresh array's memory.
+   */
+  businessDaysBetweenDays(from, to, out) {
     from = dayArray(from, "from");
     to = dayArray(to, "to");
     if (from.length !== to.length) throw new RangeError(`${from.length} first days and ${to.length} second days`);
+    if (out !== undefined) {
+      if (!(out instanceof Int32Array)) throw new TypeError(`out must be an Int32Array, got ${describe(out)}`);
+      if (out.length !== from.length) throw new RangeError(`${from.length} pairs and an out of ${out.length}`);
+    }
     const [fPtr, tPtr, outPtr] = stage([from, to], from.length * 4);
     if (w.ss_between_days(this.#handle, fPtr, tPtr, outPtr, from.length) < 0) fail();
     views();
-    return i32.slice(outPtr >> 2, (outPtr >> 2) + from.length);
+    const counts = i32.subarray(outPtr >> 2, (outPtr >> 2) + from.length);
+    if (out === undefined) return counts.slice();
+    out.set(counts);
+    return out;
   }
 }

@@ -98,7 +98,14 @@ const counts = calendar.businessDaysBetweenDays(days, ends);
 for (let i = 0; i < n; i += 997) {
   if (counts[i] !== calendar.businessDaysBetween(shunshu.fromDayNumber(days[i]), shunshu.fromDayNumber(ends[i]))) throw new Error("businessDaysBetweenDays");
 }
-figures["businessDaysBetweenDays, 10^6 pairs"] = range(timeEach(() => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; }, n), "ns a pair", 2);
+const reused = new Int32Array(n);
+if (calendar.businessDaysBetweenDays(days, ends, reused).some((c, i) => c !== counts[i])) throw new Error("businessDaysBetweenDays into out");
+const [fresh, into] = timeAll([
+  () => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; },
+  () => { sink += calendar.businessDaysBetweenDays(days, ends, reused)[0]; },
+], n);
+figures["businessDaysBetweenDays, 10^6 pairs"] = range(fresh, "ns a pair", 2);
+figures["the same into an out array"] = range(into, "ns a pair", 2);
 
 // Size: the tarball npm pack makes, and the files the ESM entry loads.
 const pack = JSON.parse(execFileSync("npm", ["pack", "--dry-run", "--json"], { cwd: here(".."), encoding: "utf8" }))[0];
@@ -131,12 +138,13 @@ askYears(1, 4651, 1);
 askYears(1, 9999, 0);
 figures["memory: after 0001..4651 new, 0001..9999 previous"] = mb();
 
-// Instantiation: a fresh node process importing the package, timed inside
-// it, after an import of an empty module has started node's module loader.
+// Instantiation: a fresh node process importing the package as node finds
+// it (dist/index.mjs, dist/index.cjs), timed inside it, after an import of
+// an empty module has started node's module loader.
 const emptyModule = "data:text/javascript,export%20const%20x%20%3D%201%3B";
 const probe = (kind) => kind === "esm"
   ? `const t0 = performance.now(); await import(${JSON.stringify(emptyModule)}); const t = performance.now();
-     await import(${JSON.stringify(new URL("../index.js", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
+     await import(${JSON.stringify(new URL("../dist/index.mjs", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
   : `const t = performance.now(); require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(performance.now() - t, 0);`;
 for (const kind of ["esm", "cjs"]) {
   const times = [];

@@ -4,6 +4,7 @@
 // ss_error_message and ss_error_kind, and returns its failure value, so that
 // the module keeps answering after any error.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,27 +126,66 @@ void CheckDays(const std::int32_t* Days, std::int32_t Count) {
   for (std::int32_t i = 0; i < Count; ++i) CheckDay(Days[i]);
 }
 
+// The days 1949..2150 of the bulk calls' tables, kWordsDays days from
+// kWordsFirst: as bits (a calendar's business days in 64-day words, the
+// holidays in 32-day words), which fit in the first-level cache where a
+// byte a day would not, so that a bulk call over random days seldom reads
+// further; and a calendar's running count of business days.
+constexpr TDayNumber kWordsFirst = FirstDayOfYear(1949);
+constexpr std::uint32_t kWordsDays = static_cast<std::uint32_t>(FirstDayOfYear(2151) - kWordsFirst);
+constexpr std::size_t kWordCount = kWordsDays / 64 + 1;  // of 64 days
+
+// The index of Day in the tables, or a number past kWordsDays for a day outside them.
+constexpr std::uint32_t WordIndex(std::int32_t Day) noexcept {
+  return static_cast<std::uint32_t>(Day) - static_cast<std::uint32_t>(kWordsFirst);
+}
+
+// The holidays of 1949..2150 under each formula, worked out on the first
+// bulk call of the formula: as 32-day words, whose tests take a little less
+// than those of 64-day words in WebAssembly.
+std::vector<std::uint32_t> gHolidayWords[kFormulaCount];
+
+const std::uint32_t* HolidayWords(TEquinoxFormula Formula) {
+  std::vector<std::uint32_t>& words = gHolidayWords[static_cast<std::size_t>(Formula)];
+  if (words.empty()) {
+    std::vector<std::uint32_t> fresh(kWordsDays / 32 + 1);
+    for (std::uint32_t i = 0; i < kWordsDays; ++i) {
+      if (HolidayCode(Formula, kWordsFirst + static_cast<TDayNumber>(i)) != 0) {
+        fresh[i / 32] |= std::uint32_t{1} << (i % 32);
+      }
+    }
+    words = std::move(fresh);
+  }
+  return words.data();
+}
+
 // A calendar, with the running count of its business days over 1949..2150
 // that the bulk counts read: Prefix[i] is the number of business days in
-// [kPrefixFirst, kPrefixFirst + i), filled from IsBusinessDay on the first
-// bulk count.
-constexpr TDayNumber kPrefixFirst = FirstDayOfYear(1949);
-constexpr TDayNumber kPrefixEnd = FirstDayOfYear(2151);
-
+// [kWordsFirst, kWordsFirst + i), i <= kWordsDays, filled from IsBusinessDay
+// on the first bulk count, and the same days as words for the bulk tests.
 struct TCalendar {
   TBusinessCalendar Days;
   std::vector<std::int32_t> Prefix;
+  std::vector<std::uint64_t> Words;
 
-  const std::vector<std::int32_t>& Counts() {
-    if (Prefix.empty()) {
-      std::vector<std::int32_t> prefix(static_cast<std::size_t>(kPrefixEnd - kPrefixFirst + 1));
-      for (TDayNumber day = kPrefixFirst; day < kPrefixEnd; ++day) {
-        const std::size_t i = static_cast<std::size_t>(day - kPrefixFirst);
-        prefix[i + 1] = prefix[i] + (Days.IsBusinessDay(CivilDay(day)) ? 1 : 0);
-      }
-      Prefix = std::move(prefix);
+  void Fill() {
+    std::vector<std::int32_t> prefix(kWordsDays + 1);
+    std::vector<std::uint64_t> words(kWordCount);
+    for (std::uint32_t i = 0; i < kWordsDays; ++i) {
+      const bool open = Days.IsBusinessDay(CivilDay(kWordsFirst + static_cast<TDayNumber>(i)));
+      prefix[i + 1] = prefix[i] + (open ? 1 : 0);
+      if (open) words[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    return Prefix;
+    Prefix = std::move(prefix);
+    Words = std::move(words);
+  }
+  const std::int32_t* Counts() {
+    if (Prefix.empty()) Fill();
+    return Prefix.data();
+  }
+  const std::uint64_t* BusinessWords() {
+    if (Words.empty()) Fill();
+    return Words.data();
   }
 };
 
@@ -213,11 +253,29 @@ SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, 
                                 std::int32_t Count, std::int32_t Flags) {
   return Guard<std::int32_t>(-1, [&] {
     const TEquinoxFormula formula = FormulaOf(Formula);
-    CheckDays(Days, Count);
+    // The days of 1949..2150 from the words in one pass; the others, when
+    // there are any, after all days are checked.
+    bool others = false;
     if (Flags == 1) {
-      for (std::int32_t i = 0; i < Count; ++i) Out[i] = HolidayCode(formula, Days[i]) != 0;
+      const std::uint32_t* const words = HolidayWords(formula);
+      for (std::int32_t i = 0; i < Count; ++i) {
+        const std::uint32_t at = WordIndex(Days[i]);
+        if (at < kWordsDays) [[likely]] {
+          Out[i] = static_cast<std::uint8_t>(words[at / 32] >> (at % 32) & 1);
+        } else {
+          others = true;
+        }
+      }
     } else {
-      for (std::int32_t i = 0; i < Count; ++i) Out[i] = HolidayCode(formula, Days[i]);
+      others = true;
+    }
+    if (others) {
+      CheckDays(Days, Count);
+      for (std::int32_t i = 0; i < Count; ++i) {
+        if (Flags == 1 && WordIndex(Days[i]) < kWordsDays) continue;
+        const THolidayCode code = HolidayCode(formula, Days[i]);
+        Out[i] = Flags == 1 ? code != 0 : code;
+      }
     }
     return 0;
   });
@@ -282,7 +340,7 @@ SS_EXPORT TCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t Weekend,
       CheckDay(Ranges[2 * i + 1]);
       (i < ClosedCount ? closed : open).push_back({Civil(Ranges[2 * i]), Civil(Ranges[2 * i + 1])});
     }
-    auto calendar = std::make_unique<TCalendar>(TCalendar{TBusinessCalendar(FormulaOf(Formula)), {}});
+    auto calendar = std::make_unique<TCalendar>(TCalendar{TBusinessCalendar(FormulaOf(Formula)), {}, {}});
     calendar->Days.SetWeekend(weekend).SetBankHolidays(Banks != 0);
     if (!closed.empty()) calendar->Days.AddClosed(closed);
     if (!open.empty()) calendar->Days.AddOpen(open);
@@ -330,12 +388,25 @@ SS_EXPORT double ss_between(const TCalendar* Calendar, std::int32_t From, std::i
 
 // The bulk forms: Count days (and counts or second days) in, Count answers
 // out; 0, or -1 on error.
-SS_EXPORT std::int32_t ss_is_business_days(const TCalendar* Calendar,
-                                           const std::int32_t* Days, std::uint8_t* Out,
-                                           std::int32_t Count) {
+SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32_t* Days,
+                                           std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(Days, Count);
-    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Calendar->Days.IsBusinessDay(Civil(Days[i]));
+    const std::uint64_t* const words = Calendar->BusinessWords();
+    bool others = false;
+    for (std::int32_t i = 0; i < Count; ++i) {
+      const std::uint32_t at = WordIndex(Days[i]);
+      if (at < kWordsDays) [[likely]] {
+        Out[i] = static_cast<std::uint8_t>(words[at / 64] >> (at % 64) & 1);
+      } else {
+        others = true;
+      }
+    }
+    if (others) {
+      CheckDays(Days, Count);
+      for (std::int32_t i = 0; i < Count; ++i) {
+        if (WordIndex(Days[i]) >= kWordsDays) Out[i] = Calendar->Days.IsBusinessDay(Civil(Days[i]));
+      }
+    }
     return 0;
   });
 }
@@ -373,21 +444,38 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
                                        const std::int32_t* To, std::int32_t* Out,
                                        std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(From, Count);
-    CheckDays(To, Count);
-    const std::int32_t* const prefix = Calendar->Counts().data();
-    constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(kPrefixEnd - kPrefixFirst);
-    // Out may be partly written when a span outside 1949..2150 throws.
+    const std::int32_t* const prefix = Calendar->Counts();
+    // The spans within 1949..2150 from the running count in one pass; the
+    // others, when there are any, after all days are checked.
+    bool others = false;
     for (std::int32_t i = 0; i < Count; ++i) {
-      // [From, To), or (To, From] negated: both ends within the running count.
+      // [From, To), or (To, From] negated: both ends within the running
+      // count. Without a branch or a select on the order, which is as
+      // random as the spans: Sign is -1 when To < From, else 0 (day numbers
+      // are within +-2^22, so To - From cannot overflow).
       const std::int32_t from = From[i], to = To[i];
-      const std::int32_t reversed = to < from;
-      const std::uint32_t a = static_cast<std::uint32_t>((reversed ? to : from) + reversed - kPrefixFirst);
-      const std::uint32_t b = static_cast<std::uint32_t>((reversed ? from : to) + reversed - kPrefixFirst);
-      if (a <= kEnd && b <= kEnd) [[likely]] {
+      const std::int32_t sign = (to - from) >> 31;
+      const std::int32_t swap = (to - from) & sign;
+      const std::uint32_t a = WordIndex(from + swap - sign);
+      const std::uint32_t b = WordIndex(to - swap - sign);
+      if (a <= kWordsDays && b <= kWordsDays) [[likely]] {
         const std::int32_t n = prefix[b] - prefix[a];
-        Out[i] = (n ^ -reversed) + reversed;  // -n when reversed
+        Out[i] = (n ^ sign) - sign;  // -n when reversed
       } else {
+        others = true;
+      }
+    }
+    if (others) {
+      CheckDays(From, Count);
+      CheckDays(To, Count);
+      // Out may be partly written when a span outside 1949..2150 throws.
+      for (std::int32_t i = 0; i < Count; ++i) {
+        const std::int32_t from = From[i], to = To[i];
+        const std::int32_t reversed = to < from;
+        if (WordIndex((reversed ? to : from) + reversed) <= kWordsDays &&
+            WordIndex((reversed ? from : to) + reversed) <= kWordsDays) {
+          continue;
+        }
         Out[i] = static_cast<std::int32_t>(
             Calendar->Days.BusinessDaysBetween(Civil(from), Civil(to)));
       }

@@ -72,6 +72,13 @@ for (const { options, args } of calendars) {
       wantCounts.push(Number(cli("business", "count", a, b, ...args)));
     }
     assert.deepEqual([...calendar.businessDaysBetweenDays(froms, tos)], wantCounts);
+    // The bulk test of business days against the single one, also just past 1949..2150.
+    const probes = Int32Array.from([...froms, first - 1, last + 1, last + 2]);
+    assert.deepEqual([...calendar.isBusinessDays(probes)],
+      [...probes].map((d) => (calendar.isBusinessDay(fromDayNumber(d)) ? 1 : 0)));
+    const out = new Int32Array(froms.length).fill(-1);
+    assert.equal(calendar.businessDaysBetweenDays(froms, tos, out), out);
+    assert.deepEqual([...out], wantCounts);
     assert.deepEqual([...calendar.advanceDays(starts, counts)], wantDays);
   });
 }

@@ -27,6 +27,11 @@ const cases = [
   ["the ephemeris past 2300", () => isHoliday("2301-03-20"), EquinoxError, /^no ephemeris equinox day for 2301/],
   ["a list that reaches past 2300", () => holidays(2301), EquinoxError, /no ephemeris equinox day/],
   ["bulk past 2300", () => isHolidayDays([0, dayNumber("2301-03-20")]), EquinoxError, /no ephemeris equinox day/],
+  // Every day is checked before any is looked up, whatever their order.
+  ["bulk past 2300, then out of range", () => isHolidayDays([dayNumber("2301-03-20"), 3e6]), RangeError, /day number 3000000/],
+  ["bulk counts past 2300, then out of range", () => new BusinessCalendar().businessDaysBetweenDays([0, 0], [dayNumber("2301-03-20"), -3e6]), RangeError, /day number -3000000/],
+  ["bulk counts into an out of another length", () => new BusinessCalendar().businessDaysBetweenDays([0], [5], new Int32Array(2)), RangeError, /1 pairs and an out of 2/],
+  ["bulk counts into an out of another type", () => new BusinessCalendar().businessDaysBetweenDays([0], [5], [0]), TypeError, /out must be an Int32Array/],
   ["the new formulas' end, March 4652", () => isHoliday("4652-03-20", { formula: "new" }), EquinoxError, /new equinox formulas/],
   ["a calendar with every day closed", () => new BusinessCalendar({ weekend: ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] }).adjust("2027-01-01"), RangeError, /no business days/],
   ["an unknown weekend day", () => new BusinessCalendar({ weekend: ["Sat", "Sonntag"] }), RangeError, /unknown day "Sonntag"/],
