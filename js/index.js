@@ -90,9 +90,11 @@ const w = instance.exports;
 memory = w.memory;
 w._initialize();
 
-const utf8 = new TextDecoder();
+// Made on the first text read: a TextDecoder costs 0.1 ms to make.
+let utf8 = null;
 function text(ptr, size) {
   views();
+  utf8 ??= new TextDecoder();
   return utf8.decode(u8.subarray(ptr, ptr + size));
 }
 // The names by number, Japanese or English ("en"), read from the module on
