@@ -414,44 +414,52 @@ function stage(arrays, outBytes) {
 // instead of megabytes streaming through memory and back.
 const kStageItems = 1 << 15;
 
-// Runs call(pointers, outPtr, count) over arrays (Int32Arrays of one
-// length) a block at a time, the answers (of Size bytes each) kept in the
-// module's buffer until every block is done; gives them in out when given,
-// otherwise in a fresh array (a slice of the buffer, whose memory needs
-// none of the page faults a zeroed new array costs). A block that fails
-// runs again with every item from its first to the end, which gives the
-// error the whole call gives (the module checks all the days it is given
-// before it looks any up); out is then left as it was.
-function inBlocks(arrays, size, out, call) {
-  const n = arrays[0].length;
+// Runs call(pointers, outPtr, count) over arrays (Int32Arrays of result's
+// length) a block at a time, and gives result (a Uint8Array or an
+// Int32Array) with the answers. With direct, each block's answers go into
+// result as soon as it is done: for a fresh result, which an error
+// discards. Without, they stay in the module's buffer until every block is
+// done, so that result (the caller's) is written only when the call
+// succeeds. A block that fails runs again with every item from its first to
+// the end, which gives the error the whole call gives: the module checks all
+// the days it is given before it looks any up.
+function inBlocks(arrays, result, direct, call) {
+  const n = result.length;
+  const size = result.BYTES_PER_ELEMENT;
   const block = Math.max(1, Math.min(n, kStageItems));
   const inBytes = arrays.length * 4 * block;
-  const base = w.ss_buffer(inBytes + size * n);
+  const base = w.ss_buffer(inBytes + size * (direct ? block : n));
   if (base === 0) fail();
   const pointers = arrays.map((_, k) => base + 4 * block * k);
-  const outPtr = base + inBytes;
+  const outBase = base + inBytes;
+  const answers = () => (size === 1 ? u8 : i32);
   for (let i = 0; i < n; i += block) {
     const m = Math.min(block, n - i);
     views();
     for (let k = 0; k < arrays.length; ++k) i32.set(arrays[k].subarray(i, i + m), pointers[k] >> 2);
-    if (call(pointers, outPtr + size * i, m) < 0) {
+    const outPtr = direct ? outBase : outBase + size * i;
+    if (call(pointers, outPtr, m) < 0) {
       const rest = arrays.map((a) => a.subarray(i));
       const at = stage(rest, size * (n - i));
       call(at.slice(0, -1), at.at(-1), n - i);
       fail();
     }
+    if (direct) {
+      views();
+      result.set(answers().subarray(outPtr / size, outPtr / size + m), i);
+    }
   }
-  views();
-  const answers = size === 1 ? u8.subarray(outPtr, outPtr + n) : i32.subarray(outPtr >> 2, (outPtr >> 2) + n);
-  if (out === undefined) return answers.slice();
-  out.set(answers);
-  return out;
+  if (!direct) {
+    views();
+    result.set(answers().subarray(outBase / size, outBase / size + n));
+  }
+  return result;
 }
 
 function codes(days, options, flags) {
   days = dayArray(days);
   const formula = formulaOf(optionsOf(options));
-  return inBlocks([days], 1, undefined,
+  return inBlocks([days], new Uint8Array(days.length), true,
     ([inPtr], outPtr, count) => w.ss_codes(formula, inPtr, outPtr, count, flags));
 }
 
@@ -588,7 +596,7 @@ export class BusinessCalendar {
   isBusinessDays(days) {
     days = dayArray(days);
     const handle = this.#handle;
-    return inBlocks([days], 1, undefined,
+    return inBlocks([days], new Uint8Array(days.length), true,
       ([inPtr], outPtr, count) => w.ss_is_business_days(handle, inPtr, outPtr, count));
   }
 
@@ -597,7 +605,7 @@ export class BusinessCalendar {
     days = dayArray(days);
     const r = rollOf(roll);
     const handle = this.#handle;
-    return inBlocks([days], 4, undefined,
+    return inBlocks([days], new Int32Array(days.length), true,
       ([inPtr], outPtr, count) => w.ss_adjust_days(handle, inPtr, outPtr, count, r));
   }
 
@@ -613,7 +621,7 @@ export class BusinessCalendar {
     if (counts.length !== days.length) throw new RangeError(`${days.length} days and ${counts.length} counts`);
     const r = rollOf(roll);
     const handle = this.#handle;
-    return inBlocks([days, counts], 4, undefined,
+    return inBlocks([days, counts], new Int32Array(days.length), true,
       ([dPtr, cPtr], outPtr, count) => w.ss_advance_days(handle, dPtr, cPtr, outPtr, count, r));
   }
 
@@ -630,7 +638,7 @@ export class BusinessCalendar {
       if (out.length !== from.length) throw new RangeError(`${from.length} pairs and an out of ${out.length}`);
     }
     const handle = this.#handle;
-    return inBlocks([from, to], 4, out,
+    return inBlocks([from, to], out ?? new Int32Array(from.length), out === undefined,
       ([fPtr, tPtr], outPtr, count) => w.ss_between_days(handle, fPtr, tPtr, outPtr, count));
   }
 }

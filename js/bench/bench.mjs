@@ -101,12 +101,16 @@ for (let i = 0; i < n; i += 997) {
 }
 const reused = new Int32Array(n);
 if (calendar.businessDaysBetweenDays(days, ends, reused).some((c, i) => c !== counts[i])) throw new Error("businessDaysBetweenDays into out");
-const [fresh, into] = timeAll([
+// And what a fresh answer of 4 MB costs alone, as a copy of one (node maps
+// new memory for it, and its first write of each page faults).
+const [fresh, into, copy] = timeAll([
   () => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; },
   () => { sink += calendar.businessDaysBetweenDays(days, ends, reused)[0]; },
+  () => { sink += reused.slice()[0]; },
 ], n);
 figures["businessDaysBetweenDays, 10^6 pairs"] = range(fresh, "ns a pair", 2);
 figures["the same into an out array"] = range(into, "ns a pair", 2);
+figures["a copy of an Int32Array of 10^6 (slice)"] = range(copy, "ns an item", 2);
 
 // Size: the tarball npm pack makes, and the files the ESM entry loads.
 const pack = JSON.parse(execFileSync("npm", ["pack", "--dry-run", "--json"], { cwd: here(".."), encoding: "utf8" }))[0];
