@@ -627,7 +627,8 @@ export class BusinessCalendar {
 
   /**
    * businessDaysBetween for each pair of day numbers; into out (an Int32Array
-   * of their length) when given, which saves a fresh array's memory.
+   * of their length) when given, which saves a fresh array's memory and its
+   * first writes, and which a call that throws leaves as it was.
    */
   businessDaysBetweenDays(from, to, out) {
     from = dayArray(from, "from");

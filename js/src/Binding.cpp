@@ -21,8 +21,8 @@
 #include "calendar/internal/NameTable.h"
 
 #define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
-// The bulk calls' loops four items a step, which runs them 5 to 10% faster in
-// node than the compiler's own choice.
+// The bulk calls' loops four items a step, which runs them a few per cent
+// (up to 10%) faster in node than the compiler's own choice.
 #define SS_UNROLL_4 _Pragma("clang loop unroll_count(4)")
 
 namespace {
