@@ -123,6 +123,9 @@ export class BusinessCalendar {
   isBusinessDays(days: DayNumbers): Uint8Array;
   adjustDays(days: DayNumbers, roll?: Roll): Int32Array;
   advanceDays(days: DayNumbers, counts: DayNumbers | number, roll?: Roll): Int32Array;
-  /** businessDaysBetween for each pair; into out (of their length) when given, which it returns. */
+  /**
+   * businessDaysBetween for each pair; into out (of their length) when given,
+   * which it returns, and which a call that throws leaves as it was.
+   */
   businessDaysBetweenDays(from: DayNumbers, to: DayNumbers, out?: Int32Array): Int32Array;
 }

@@ -90,9 +90,11 @@ const w = instance.exports;
 memory = w.memory;
 w._initialize();
 
-const utf8 = new TextDecoder();
+// Made on the first text read: a TextDecoder costs 0.1 ms to make.
+let utf8 = null;
 function text(ptr, size) {
   views();
+  utf8 ??= new TextDecoder();
   return utf8.decode(u8.subarray(ptr, ptr + size));
 }
 // The names by number, Japanese or English ("en"), read from the module on
@@ -407,13 +409,58 @@ function stage(arrays, outBytes) {
   return at;
 }
 
+// The bulk calls stage their arrays kStageItems items at a time (128 KB of
+// each), so that the block the module reads stays in the second-level cache
+// instead of megabytes streaming through memory and back.
+const kStageItems = 1 << 15;
+
+// Runs call(pointers, outPtr, count) over arrays (Int32Arrays of result's
+// length) a block at a time, and gives result (a Uint8Array or an
+// Int32Array) with the answers. With direct, each block's answers go into
+// result as soon as it is done: for a fresh result, which an error
+// discards. Without, they stay in the module's buffer until every block is
+// done, so that result (the caller's) is written only when the call
+// succeeds. A block that fails runs again with every item from its first to
+// the end, which gives the error the whole call gives: the module checks all
+// the days it is given before it looks any up.
+function inBlocks(arrays, result, direct, call) {
+  const n = result.length;
+  const size = result.BYTES_PER_ELEMENT;
+  const block = Math.max(1, Math.min(n, kStageItems));
+  const inBytes = arrays.length * 4 * block;
+  const base = w.ss_buffer(inBytes + size * (direct ? block : n));
+  if (base === 0) fail();
+  const pointers = arrays.map((_, k) => base + 4 * block * k);
+  const outBase = base + inBytes;
+  const answers = () => (size === 1 ? u8 : i32);
+  for (let i = 0; i < n; i += block) {
+    const m = Math.min(block, n - i);
+    views();
+    for (let k = 0; k < arrays.length; ++k) i32.set(arrays[k].subarray(i, i + m), pointers[k] >> 2);
+    const outPtr = direct ? outBase : outBase + size * i;
+    if (call(pointers, outPtr, m) < 0) {
+      const rest = arrays.map((a) => a.subarray(i));
+      const at = stage(rest, size * (n - i));
+      call(at.slice(0, -1), at.at(-1), n - i);
+      fail();
+    }
+    if (direct) {
+      views();
+      result.set(answers().subarray(outPtr / size, outPtr / size + m), i);
+    }
+  }
+  if (!direct) {
+    views();
+    result.set(answers().subarray(outBase / size, outBase / size + n));
+  }
+  return result;
+}
+
 function codes(days, options, flags) {
   days = dayArray(days);
   const formula = formulaOf(optionsOf(options));
-  const [inPtr, outPtr] = stage([days], days.length);
-  if (w.ss_codes(formula, inPtr, outPtr, days.length, flags) < 0) fail();
-  views();
-  return u8.slice(outPtr, outPtr + days.length);
+  return inBlocks([days], new Uint8Array(days.length), true,
+    ([inPtr], outPtr, count) => w.ss_codes(formula, inPtr, outPtr, count, flags));
 }
 
 /** For each day number, 1 when it is a holiday, 0 when not. */
@@ -548,20 +595,18 @@ export class BusinessCalendar {
   /** For each day number, 1 for a business day, 0 for none. */
   isBusinessDays(days) {
     days = dayArray(days);
-    const [inPtr, outPtr] = stage([days], days.length);
-    if (w.ss_is_business_days(this.#handle, inPtr, outPtr, days.length) < 0) fail();
-    views();
-    return u8.slice(outPtr, outPtr + days.length);
+    const handle = this.#handle;
+    return inBlocks([days], new Uint8Array(days.length), true,
+      ([inPtr], outPtr, count) => w.ss_is_business_days(handle, inPtr, outPtr, count));
   }
 
   /** adjust for each day number; day numbers out. */
   adjustDays(days, roll) {
     days = dayArray(days);
     const r = rollOf(roll);
-    const [inPtr, outPtr] = stage([days], days.length * 4);
-    if (w.ss_adjust_days(this.#handle, inPtr, outPtr, days.length, r) < 0) fail();
-    views();
-    return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
+    const handle = this.#handle;
+    return inBlocks([days], new Int32Array(days.length), true,
+      ([inPtr], outPtr, count) => w.ss_adjust_days(handle, inPtr, outPtr, count, r));
   }
 
   /** advance for each day number by its count (an array, or one number for all). */
@@ -575,15 +620,15 @@ export class BusinessCalendar {
     }
     if (counts.length !== days.length) throw new RangeError(`${days.length} days and ${counts.length} counts`);
     const r = rollOf(roll);
-    const [dPtr, cPtr, outPtr] = stage([days, counts], days.length * 4);
-    if (w.ss_advance_days(this.#handle, dPtr, cPtr, outPtr, days.length, r) < 0) fail();
-    views();
-    return i32.slice(outPtr >> 2, (outPtr >> 2) + days.length);
+    const handle = this.#handle;
+    return inBlocks([days, counts], new Int32Array(days.length), true,
+      ([dPtr, cPtr], outPtr, count) => w.ss_advance_days(handle, dPtr, cPtr, outPtr, count, r));
   }
 
   /**
    * businessDaysBetween for each pair of day numbers; into out (an Int32Array
-   * of their length) when given, which saves a fresh array's memory.
+   * of their length) when given, which saves a fresh array's memory and its
+   * first writes, and which a call that throws leaves as it was.
    */
   businessDaysBetweenDays(from, to, out) {
     from = dayArray(from, "from");
@@ -593,12 +638,8 @@ export class BusinessCalendar {
       if (!(out instanceof Int32Array)) throw new TypeError(`out must be an Int32Array, got ${describe(out)}`);
       if (out.length !== from.length) throw new RangeError(`${from.length} pairs and an out of ${out.length}`);
     }
-    const [fPtr, tPtr, outPtr] = stage([from, to], from.length * 4);
-    if (w.ss_between_days(this.#handle, fPtr, tPtr, outPtr, from.length) < 0) fail();
-    views();
-    const counts = i32.subarray(outPtr >> 2, (outPtr >> 2) + from.length);
-    if (out === undefined) return counts.slice();
-    out.set(counts);
-    return out;
+    const handle = this.#handle;
+    return inBlocks([from, to], out ?? new Int32Array(from.length), out === undefined,
+      ([fPtr, tPtr], outPtr, count) => w.ss_between_days(handle, fPtr, tPtr, outPtr, count));
   }
 }

@@ -5,11 +5,12 @@
 // same process (npm install --prefix PEERS_DIR japanese-holidays); without
 // it, the peer is left out. Run scripts/js.sh build first.
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { gzipSync } from "node:zlib";
-import { resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import * as shunshu from "../index.js";
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
@@ -100,12 +101,16 @@ for (let i = 0; i < n; i += 997) {
 }
 const reused = new Int32Array(n);
 if (calendar.businessDaysBetweenDays(days, ends, reused).some((c, i) => c !== counts[i])) throw new Error("businessDaysBetweenDays into out");
-const [fresh, into] = timeAll([
+// And what a fresh answer of 4 MB costs alone, as a copy of one (node maps
+// new memory for it, and its first write of each page faults).
+const [fresh, into, copy] = timeAll([
   () => { sink += calendar.businessDaysBetweenDays(days, ends)[0]; },
   () => { sink += calendar.businessDaysBetweenDays(days, ends, reused)[0]; },
+  () => { sink += reused.slice()[0]; },
 ], n);
 figures["businessDaysBetweenDays, 10^6 pairs"] = range(fresh, "ns a pair", 2);
 figures["the same into an out array"] = range(into, "ns a pair", 2);
+figures["a copy of an Int32Array of 10^6 (slice)"] = range(copy, "ns an item", 2);
 
 // Size: the tarball npm pack makes, and the files the ESM entry loads.
 const pack = JSON.parse(execFileSync("npm", ["pack", "--dry-run", "--json"], { cwd: here(".."), encoding: "utf8" }))[0];
@@ -138,26 +143,53 @@ askYears(1, 4651, 1);
 askYears(1, 9999, 0);
 figures["memory: after 0001..4651 new, 0001..9999 previous"] = mb();
 
-// Instantiation: a fresh node process importing the package as node finds
-// it (dist/index.mjs, dist/index.cjs), timed inside it, after an import of
-// an empty module has started node's module loader.
-const emptyModule = "data:text/javascript,export%20const%20x%20%3D%201%3B";
-const probe = (kind) => kind === "esm"
-  ? `const t0 = performance.now(); await import(${JSON.stringify(emptyModule)}); const t = performance.now();
-     await import(${JSON.stringify(new URL("../dist/index.mjs", import.meta.url).href)}); console.log(performance.now() - t, t - t0);`
-  : `const t = performance.now(); require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(performance.now() - t, 0);`;
-for (const kind of ["esm", "cjs"]) {
-  const times = [];
-  const loader = [];
-  for (let r = 0; r < runs; ++r) {
-    const args = kind === "esm" ? ["--input-type=module", "-e", probe(kind)] : ["-e", probe(kind)];
-    const [ours, empty] = execFileSync(process.execPath, args, { encoding: "utf8" }).trim().split(" ").map(Number);
-    times.push(ours);
-    loader.push(empty);
+// Instantiation, each probe a fresh node process timed inside itself, the
+// probes taking turns within a run:
+// - "esm": the package's first import(), after an import of a data: module
+//   has started node's module loader;
+// - "after empty": an empty file module after the data: one (node's loader
+//   of file modules, which any package pays), then the package, then its
+//   first isHoliday (which compiles the functions it runs);
+// - "wasm": the WebAssembly module alone, compiled, instantiated and
+//   initialised from its bytes already read;
+// - "cjs": require() of the package after that of an empty CommonJS file.
+const emptyDir = mkdtempSync(join(tmpdir(), "shunshu-bench-"));
+writeFileSync(join(emptyDir, "empty.mjs"), "export const x = 1;\n");
+writeFileSync(join(emptyDir, "empty.cjs"), "exports.x = 1;\n");
+const dataModule = "data:text/javascript,export%20const%20x%20%3D%201%3B";
+const packageUrl = new URL("../dist/index.mjs", import.meta.url).href;
+const since = "const since = (t) => performance.now() - t;";
+const probes = {
+  esm: `${since} await import(${JSON.stringify(dataModule)}); const t = performance.now();
+    await import(${JSON.stringify(packageUrl)}); console.log(since(t));`,
+  "after empty": `${since} await import(${JSON.stringify(dataModule)}); let t = performance.now();
+    await import(${JSON.stringify(pathToFileURL(join(emptyDir, "empty.mjs")).href)}); const empty = since(t); t = performance.now();
+    const m = await import(${JSON.stringify(packageUrl)}); const ours = since(t); t = performance.now();
+    if (m.isHoliday(new Date(Date.UTC(2027, 0, 1))) !== true) throw new Error("isHoliday");
+    console.log(empty, ours, since(t));`,
+  wasm: `${since} const bytes = require("node:fs").readFileSync(${JSON.stringify(here("../dist/shunshu.wasm"))});
+    const t = performance.now();
+    const i = new WebAssembly.Instance(new WebAssembly.Module(bytes), {
+      env: { emscripten_notify_memory_growth() {} }, wasi_snapshot_preview1: { proc_exit() {} } });
+    i.exports._initialize(); console.log(since(t));`,
+  cjs: `${since} require(${JSON.stringify(join(emptyDir, "empty.cjs"))}); const t = performance.now();
+    require(${JSON.stringify(here("../dist/index.cjs"))}); console.log(since(t));`,
+};
+const startTimes = Object.fromEntries(Object.keys(probes).map((k) => [k, []]));
+for (let r = 0; r < runs; ++r) {
+  for (const [kind, code] of Object.entries(probes)) {
+    const args = kind === "esm" || kind === "after empty" ? ["--input-type=module", "-e", code] : ["-e", code];
+    startTimes[kind].push(execFileSync(process.execPath, args, { encoding: "utf8" }).trim().split(" ").map(Number));
   }
-  if (kind === "esm") figures["first import of an empty module (the loader)"] = range(loader, "ms", 2);
-  figures[`then the package, ${kind === "esm" ? "import()" : "require()"}`] = range(times, "ms", 2);
 }
+rmSync(emptyDir, { recursive: true });
+const column = (kind, i = 0) => startTimes[kind].map((t) => t[i]);
+figures["first import() of the package, after a data: module"] = range(column("esm"), "ms", 2);
+figures["an empty file module after the data: one"] = range(column("after empty", 0), "ms", 2);
+figures["then the package, import()"] = range(column("after empty", 1), "ms", 2);
+figures["then its first isHoliday"] = range(column("after empty", 2), "ms", 2);
+figures["the wasm alone: compile, instantiate, initialise"] = range(column("wasm"), "ms", 2);
+figures["require() of the package, after an empty file"] = range(column("cjs"), "ms", 2);
 
 console.log(`node ${process.version}, ${runs} runs; the range is over runs (sink ${sink % 10})`);
-for (const [name, value] of Object.entries(figures)) console.log(`${name.padEnd(48)} ${value}`);
+for (const [name, value] of Object.entries(figures)) console.log(`${name.padEnd(52)} ${value}`);

@@ -21,6 +21,9 @@
 #include "calendar/internal/NameTable.h"
 
 #define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
+// The bulk calls' loops four items a step, which runs them a few per cent
+// (up to 10%) faster in node than the compiler's own choice.
+#define SS_UNROLL_4 _Pragma("clang loop unroll_count(4)")
 
 namespace {
 
@@ -127,10 +130,10 @@ void CheckDays(const std::int32_t* Days, std::int32_t Count) {
 }
 
 // The days 1949..2150 of the bulk calls' tables, kWordsDays days from
-// kWordsFirst: as bits (a calendar's business days in 64-day words, the
-// holidays in 32-day words), which fit in the first-level cache where a
-// byte a day would not, so that a bulk call over random days seldom reads
-// further; and a calendar's running count of business days.
+// kWordsFirst: a byte a day for the holidays (74 KB, in the second-level
+// cache, and a load and a store a day where bits took a shift and a mask
+// more); a calendar's business days in 64-day words, and its running count
+// of business days.
 constexpr TDayNumber kWordsFirst = FirstDayOfYear(1949);
 constexpr std::uint32_t kWordsDays = static_cast<std::uint32_t>(FirstDayOfYear(2151) - kWordsFirst);
 constexpr std::size_t kWordCount = kWordsDays / 64 + 1;  // of 64 days
@@ -140,23 +143,20 @@ constexpr std::uint32_t WordIndex(std::int32_t Day) noexcept {
   return static_cast<std::uint32_t>(Day) - static_cast<std::uint32_t>(kWordsFirst);
 }
 
-// The holidays of 1949..2150 under each formula, worked out on the first
-// bulk call of the formula: as 32-day words, whose tests take a little less
-// than those of 64-day words in WebAssembly.
-std::vector<std::uint32_t> gHolidayWords[kFormulaCount];
+// The holidays of 1949..2150 under each formula, 1 for a holiday and 0 for
+// none, worked out on the first bulk call of the formula.
+std::vector<std::uint8_t> gHolidayBytes[kFormulaCount];
 
-const std::uint32_t* HolidayWords(TEquinoxFormula Formula) {
-  std::vector<std::uint32_t>& words = gHolidayWords[static_cast<std::size_t>(Formula)];
-  if (words.empty()) {
-    std::vector<std::uint32_t> fresh(kWordsDays / 32 + 1);
+const std::uint8_t* HolidayBytes(TEquinoxFormula Formula) {
+  std::vector<std::uint8_t>& bytes = gHolidayBytes[static_cast<std::size_t>(Formula)];
+  if (bytes.empty()) {
+    std::vector<std::uint8_t> fresh(kWordsDays);
     for (std::uint32_t i = 0; i < kWordsDays; ++i) {
-      if (HolidayCode(Formula, kWordsFirst + static_cast<TDayNumber>(i)) != 0) {
-        fresh[i / 32] |= std::uint32_t{1} << (i % 32);
-      }
+      fresh[i] = HolidayCode(Formula, kWordsFirst + static_cast<TDayNumber>(i)) != 0;
     }
-    words = std::move(fresh);
+    bytes = std::move(fresh);
   }
-  return words.data();
+  return bytes.data();
 }
 
 // A calendar, with the running count of its business days over 1949..2150
@@ -188,6 +188,23 @@ struct TCalendar {
     return Words.data();
   }
 };
+
+// A pair's business days from a calendar's running count: those of
+// [From, To), or of (To, From] = [To + 1, From + 1) negated, are
+// Prefix[Last] - Prefix[First] either way, with First and Last the indices
+// of From + R and To + R, R 1 when To < From and 0 otherwise. R comes from
+// the sign of To - From, without a branch on the order, which is as random
+// as the spans; in unsigned arithmetic, which wraps only where a day is far
+// outside the count.
+struct TSpan {
+  std::uint32_t First, Last;
+  constexpr bool InCount() const noexcept { return First <= kWordsDays && Last <= kWordsDays; }
+};
+
+constexpr TSpan SpanOf(std::int32_t From, std::int32_t To) noexcept {
+  const std::uint32_t r = (static_cast<std::uint32_t>(To) - static_cast<std::uint32_t>(From)) >> 31;
+  return {WordIndex(From) + r, WordIndex(To) + r};
+}
 
 TRoll RollOf(std::int32_t Roll) {
   if (Roll < 0 || Roll > 3) throw std::invalid_argument("unknown roll " + std::to_string(Roll));
@@ -253,15 +270,16 @@ SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, 
                                 std::int32_t Count, std::int32_t Flags) {
   return Guard<std::int32_t>(-1, [&] {
     const TEquinoxFormula formula = FormulaOf(Formula);
-    // The days of 1949..2150 from the words in one pass; the others, when
+    // The days of 1949..2150 from the bytes in one pass; the others, when
     // there are any, after all days are checked.
     bool others = false;
     if (Flags == 1) {
-      const std::uint32_t* const words = HolidayWords(formula);
+      const std::uint8_t* const holidays = HolidayBytes(formula);
+      SS_UNROLL_4
       for (std::int32_t i = 0; i < Count; ++i) {
         const std::uint32_t at = WordIndex(Days[i]);
         if (at < kWordsDays) [[likely]] {
-          Out[i] = static_cast<std::uint8_t>(words[at / 32] >> (at % 32) & 1);
+          Out[i] = holidays[at];
         } else {
           others = true;
         }
@@ -448,19 +466,11 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
     // The spans within 1949..2150 from the running count in one pass; the
     // others, when there are any, after all days are checked.
     bool others = false;
+    SS_UNROLL_4
     for (std::int32_t i = 0; i < Count; ++i) {
-      // [From, To), or (To, From] negated: both ends within the running
-      // count. Without a branch or a select on the order, which is as
-      // random as the spans: Sign is -1 when To < From, else 0 (day numbers
-      // are within +-2^22, so To - From cannot overflow).
-      const std::int32_t from = From[i], to = To[i];
-      const std::int32_t sign = (to - from) >> 31;
-      const std::int32_t swap = (to - from) & sign;
-      const std::uint32_t a = WordIndex(from + swap - sign);
-      const std::uint32_t b = WordIndex(to - swap - sign);
-      if (a <= kWordsDays && b <= kWordsDays) [[likely]] {
-        const std::int32_t n = prefix[b] - prefix[a];
-        Out[i] = (n ^ sign) - sign;  // -n when reversed
+      const TSpan span = SpanOf(From[i], To[i]);
+      if (span.InCount()) [[likely]] {
+        Out[i] = prefix[span.Last] - prefix[span.First];
       } else {
         others = true;
       }
@@ -470,14 +480,9 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
       CheckDays(To, Count);
       // Out may be partly written when a span outside 1949..2150 throws.
       for (std::int32_t i = 0; i < Count; ++i) {
-        const std::int32_t from = From[i], to = To[i];
-        const std::int32_t reversed = to < from;
-        if (WordIndex((reversed ? to : from) + reversed) <= kWordsDays &&
-            WordIndex((reversed ? from : to) + reversed) <= kWordsDays) {
-          continue;
-        }
+        if (SpanOf(From[i], To[i]).InCount()) continue;
         Out[i] = static_cast<std::int32_t>(
-            Calendar->Days.BusinessDaysBetween(Civil(from), Civil(to)));
+            Calendar->Days.BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
       }
     }
     return 0;

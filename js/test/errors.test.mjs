@@ -7,6 +7,16 @@ import {
   BusinessCalendar, EquinoxError, dayNumber, fromDayNumber, holidayOn, holidays, isHoliday, isHolidayDays, nextHoliday,
 } from "../index.js";
 
+// Arrays longer than the blocks the wrapper stages at a time, of one day
+// with others put in at given places.
+const kLong = 100003;
+function long(day, ...marks) {
+  const days = new Int32Array(kLong).fill(day);
+  for (const [at, other] of marks) days[at] = other;
+  return days;
+}
+const past2300 = dayNumber("2301-03-20");
+
 const cases = [
   ["a number is no date", () => isHoliday(20819), TypeError, /expected a Date/],
   ["null is no date", () => holidayOn(null), TypeError, /got null/],
@@ -30,6 +40,11 @@ const cases = [
   // Every day is checked before any is looked up, whatever their order.
   ["bulk past 2300, then out of range", () => isHolidayDays([dayNumber("2301-03-20"), 3e6]), RangeError, /day number 3000000/],
   ["bulk counts past 2300, then out of range", () => new BusinessCalendar().businessDaysBetweenDays([0, 0], [dayNumber("2301-03-20"), -3e6]), RangeError, /day number -3000000/],
+  // The same over many blocks: the error is the one of the whole call, not of the first block that fails.
+  ["bulk past 2300 in the first block, out of range in the last", () => isHolidayDays(long(20819, [5, past2300], [kLong - 2, 3e6])), RangeError, /day number 3000000/],
+  ["bulk counts: a bad second day early, a bad first day in the last block", () => new BusinessCalendar().businessDaysBetweenDays(long(20819, [kLong - 1, -3e6]), long(20900, [3, 4e6])), RangeError, /day number -3000000/],
+  ["bulk counts past 2300 in a later block", () => new BusinessCalendar().businessDaysBetweenDays(long(20819), long(20900, [kLong - 10, past2300])), EquinoxError, /ephemeris/],
+  ["bulk offsets past 9999 in a later block", () => new BusinessCalendar({ formula: "new" }).advanceDays(long(20819, [kLong - 1, dayNumber("9999-12-30")]), 5), RangeError, /finds no business day/],
   ["bulk counts into an out of another length", () => new BusinessCalendar().businessDaysBetweenDays([0], [5], new Int32Array(2)), RangeError, /1 pairs and an out of 2/],
   ["bulk counts into an out of another type", () => new BusinessCalendar().businessDaysBetweenDays([0], [5], [0]), TypeError, /out must be an Int32Array/],
   ["the new formulas' end, March 4652", () => isHoliday("4652-03-20", { formula: "new" }), EquinoxError, /new equinox formulas/],
@@ -47,6 +62,15 @@ test("each bad input throws its error with its message, and the module answers a
     // The instance still answers, single and in bulk.
     assert.equal(holidayOn("2019-05-06").name, "振替休日", `after: ${tag}`);
     assert.deepEqual([...isHolidayDays([20819, 20820])], [1, 0], `after: ${tag}`);
+  }
+});
+
+test("a bulk count that fails in a later block leaves its out as it was", () => {
+  const calendar = new BusinessCalendar();
+  for (const to of [long(20900, [kLong - 1, 3e6]), long(20900, [kLong - 1, past2300])]) {
+    const out = new Int32Array(kLong).fill(-1);
+    assert.throws(() => calendar.businessDaysBetweenDays(long(20819), to, out));
+    assert.ok(out.every((c) => c === -1));
   }
 });
 

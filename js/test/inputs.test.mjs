@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import * as shunshu from "../index.js";
+import { random } from "./cli.mjs";
 
 const { BusinessCalendar, dayNumber, holidayName, holidayOn, isHoliday, japanDate, localDate } = shunshu;
 
@@ -83,4 +84,37 @@ test("ends of 0001..9999, and the bulk calls over plain arrays", () => {
   assert.equal(shunshu.fromDayNumber(dayNumber("9999-12-31")), "9999-12-31");
   assert.deepEqual([...shunshu.isHolidayDays([20819, 20820])], [1, 0]);
   assert.deepEqual(shunshu.holidayNameDays(new Int32Array([20819, 20820]), { lang: "en" }), ["New Year's Day", null]);
+});
+
+test("bulk calls over arrays of many staged blocks, with days outside 1949..2150 among them", () => {
+  // Days within the ephemeris' years 1800..2300, a tenth of them outside
+  // 1949..2150, so that most blocks hold both kinds; the offsets are short
+  // enough to stay within them.
+  const next = random(7);
+  const inner = [dayNumber("1949-01-01"), dayNumber("2150-12-31")];
+  const outer = [dayNumber("1801-01-01"), dayNumber("2299-06-30")];
+  const pick = ([a, b]) => a + Math.floor(next() * (b - a + 1));
+  const n = 100003;
+  const days = Int32Array.from({ length: n }, () => pick(next() < 0.1 ? outer : inner));
+  const ends = Int32Array.from(days, (d) => Math.min(outer[1], Math.max(outer[0], d + Math.floor((next() - 0.5) * 800))));
+  const date = shunshu.fromDayNumber;
+  assert.deepEqual([...shunshu.isHolidayDays(days)], [...days].map((d) => (isHoliday(date(d)) ? 1 : 0)));
+  const names = shunshu.holidayNameDays(days);
+  for (let i = 0; i < n; i += 7) assert.equal(names[i], holidayName(date(days[i])), `name of ${date(days[i])}`);
+
+  const calendar = new BusinessCalendar({ banks: true });
+  const counts = calendar.businessDaysBetweenDays(days, ends);
+  const into = calendar.businessDaysBetweenDays(days, ends, new Int32Array(n));
+  const open = calendar.isBusinessDays(days);
+  const adjusted = calendar.adjustDays(days, "modifiedFollowing");
+  const offsets = ends.map((e, i) => Math.trunc((e - days[i]) / 2));
+  const moved = calendar.advanceDays(days, offsets);
+  for (let i = 0; i < n; i += 7) {
+    const [d, e] = [date(days[i]), date(ends[i])];
+    assert.equal(counts[i], calendar.businessDaysBetween(d, e), `count ${d} ${e}`);
+    assert.equal(into[i], counts[i], `count into out ${d} ${e}`);
+    assert.equal(open[i], calendar.isBusinessDay(d) ? 1 : 0, `business ${d}`);
+    assert.equal(date(adjusted[i]), calendar.adjust(d, "modifiedFollowing"), `adjust ${d}`);
+    assert.equal(date(moved[i]), calendar.advance(d, offsets[i]), `advance ${d} ${offsets[i]}`);
+  }
 });

@@ -25,6 +25,11 @@ test("the tarball installs offline and works from ESM, CommonJS and TypeScript",
     try { isHoliday("2301-03-20"); } catch (e) { equinox = e instanceof EquinoxError ? e.name : "?"; }
     console.log(JSON.stringify([holidayOn("2027/1/1").englishName, banks.advance("2026-12-30", 1), equinox]));`);
   assert.deepEqual(JSON.parse(run("node", ["esm.mjs"])), ["New Year's Day", "2027-01-04", "EquinoxError"]);
+  // As on a node before 20.16, which has no process.getBuiltinModule.
+  writeFileSync(join(dir, "older.mjs"), `
+    delete process.getBuiltinModule;
+    await import("./esm.mjs");`);
+  assert.deepEqual(JSON.parse(run("node", ["older.mjs"])), ["New Year's Day", "2027-01-04", "EquinoxError"]);
 
   writeFileSync(join(dir, "cjs.cjs"), `
     const { holidayName, isHolidayDays } = require("shunshu");
