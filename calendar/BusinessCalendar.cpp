@@ -8,6 +8,7 @@
 #include "calendar/HolidayList.h"
 #include "calendar/OfficialList.h"
 #include "calendar/internal/BusinessDays.h"
+#include "calendar/internal/DayQueries.h"
 
 namespace calendar {
 namespace chr = std::chrono;
@@ -318,6 +319,224 @@ std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
   // days counts and the second does not, whichever comes first.
   if (to < from) return -Days->Count(to + 1, from + 1);
   return Days->Count(from, to);
+}
+
+}  // namespace calendar
+
+// The queries by day number. Within 1949..2150, once the dense days are
+// built, a day is a bit, a count two ranks, an offset a rank and the day of
+// a rank; every other day goes to the queries by date above, which answer
+// and throw alike.
+namespace calendar {
+
+namespace {
+
+enum TBulkKind : int { kIsBusiness, kAdjust, kAdvance, kBetween };
+
+// Day's index in the dense days; one at or past 64 * kDenseWords outside them.
+template <typename TDay>
+inline std::uint64_t DenseIndex(TDay Day) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(Day)) -
+         static_cast<std::uint64_t>(std::int64_t{kDenseFirstDay});
+}
+inline constexpr std::uint64_t kDenseDays = 64 * kDenseWords;
+
+// Business days in [kDenseFirstDay, kDenseFirstDay + I), I <= kDenseDays.
+inline std::int64_t CountUpTo(const TDenseDays& Dense, std::uint64_t I) {
+  return Dense.Counted[I / 64] + (Dense.RankInWord[I] & ~TDenseDays::kBusinessMark);
+}
+
+// The rank of the business day that Roll gives for day I of the dense days
+// (Date), -1 where the dense days cannot tell (the roll leaves them).
+inline std::int64_t RolledRank(const TDenseDays& Dense, std::uint64_t I, TDayNumber Day,
+                               TRoll Roll) {
+  const std::uint8_t inWord = Dense.RankInWord[I];
+  std::int64_t rank = Dense.Counted[I / 64] + (inWord & ~TDenseDays::kBusinessMark);
+  if (inWord & TDenseDays::kBusinessMark) [[likely]] return rank;
+  const bool hasAfter = rank < Dense.Total, hasBefore = rank > 0;
+  const auto inMonth = [&](std::int64_t Rank) {
+    const chr::year_month_day date = Dense.RankToDate[static_cast<std::size_t>(Rank)];
+    const chr::year_month_day day = CivilDay(Day);
+    return date.year() == day.year() && date.month() == day.month();
+  };
+  switch (Roll) {
+    case TRoll::Following:
+      return hasAfter ? rank : -1;
+    case TRoll::Preceding:
+      return hasBefore ? rank - 1 : -1;
+    case TRoll::ModifiedFollowing:
+      if (!hasAfter || !hasBefore) return -1;
+      return inMonth(rank) ? rank : rank - 1;
+    case TRoll::ModifiedPreceding:
+      if (!hasAfter || !hasBefore) return -1;
+      return inMonth(rank - 1) ? rank - 1 : rank;
+  }
+  return -1;
+}
+
+void RequireRoll(TRoll Roll) {
+  if (static_cast<unsigned>(Roll) > static_cast<unsigned>(TRoll::ModifiedPreceding))
+    throw std::invalid_argument("unknown roll convention " + std::to_string(static_cast<int>(Roll)));
+}
+
+}  // namespace
+
+template <typename TDay, typename TOut>
+void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<const TDay> Second,
+                             std::span<TOut> Out, TRoll Roll, TNoDay NoDay) const {
+  const std::size_t size = Items.size();
+  RequireRoom(size, Out.size(), "out");
+  if (Kind == kAdvance) RequireRoom(size, Second.size(), "counts");
+  if (Kind == kBetween) RequireRoom(size, Second.size(), "to");
+  if (Kind == kAdjust || Kind == kAdvance) RequireRoll(Roll);
+  if (size == 0) return;
+  const TDenseDays* dense = nullptr;
+  if (Days->Dense.Has()) dense = size >= 8 ? &Days->Dense.Get() : Days->Dense.IfWorth();
+  // The one item that the dense days do not answer, by the queries by date.
+  const auto byDate = [&](std::size_t I) -> TOut {
+    const TDay day = Items[I];
+    switch (Kind) {
+      case kIsBusiness:
+        if (IsNoDay(day, NoDay)) return 0;
+        return Days->IsBusiness(CheckedDayNumber(day));
+      case kAdjust:
+        if (IsNoDay(day, NoDay)) return static_cast<TOut>(day);
+        return static_cast<TOut>(DayNumber(chr::sys_days{
+            Adjust(CivilDay(CheckedDayNumber(day)), Roll)}));
+      case kAdvance:
+        if (IsNoDay(day, NoDay)) return static_cast<TOut>(day);
+        return static_cast<TOut>(DayNumber(chr::sys_days{
+            Advance(CivilDay(CheckedDayNumber(day)), Second[I], Roll)}));
+      default:
+        if (IsNoDay(day, NoDay) || IsNoDay(Second[I], NoDay))
+          throw std::invalid_argument("cannot count business days from or to no day");
+        return static_cast<TOut>(BusinessDaysBetween(CivilDay(CheckedDayNumber(day)),
+                                                     CivilDay(CheckedDayNumber(Second[I]))));
+    }
+  };
+  const TDay* items = Items.data();
+  const TDay* second = Second.data();
+  TOut* out = Out.data();
+  if (dense == nullptr) {
+    for (std::size_t i = 0; i < size; ++i) out[i] = byDate(i);
+    return;
+  }
+  const auto total = static_cast<std::uint64_t>(dense->Total);
+  switch (Kind) {
+    case kIsBusiness:
+      for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t at = DenseIndex(items[i]);
+        if (at < kDenseDays) [[likely]] {
+          out[i] = static_cast<TOut>(dense->Words[at / 64] >> (at % 64) & 1);
+        } else {
+          out[i] = byDate(i);
+        }
+      }
+      return;
+    case kBetween:
+      for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t from = DenseIndex(items[i]), to = DenseIndex(second[i]);
+        if ((from < kDenseDays) & (to < kDenseDays)) [[likely]] {
+          // Reversed: (To, From], negated; a value, not a branch, since
+          // random spans are reversed half of the time.
+          const std::uint64_t reversed = to < from;
+          out[i] = static_cast<TOut>(CountUpTo(*dense, to + reversed) -
+                                     CountUpTo(*dense, from + reversed));
+        } else {
+          out[i] = byDate(i);
+        }
+      }
+      return;
+    default:
+      for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t at = DenseIndex(items[i]);
+        if (at < kDenseDays) [[likely]] {
+          const std::int64_t rank =
+              RolledRank(*dense, at, static_cast<TDayNumber>(items[i]), Roll);
+          const std::int64_t count = Kind == kAdvance ? std::int64_t{second[i]} : 0;
+          // Any int64 may come: the sum is taken without a sign, where it
+          // wraps instead of overflowing; a rank is below 2^31.
+          const std::uint64_t target =
+              static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(count);
+          if ((static_cast<std::uint64_t>(rank) < total) & (target < total)) [[likely]] {
+            out[i] = static_cast<TOut>(dense->RankToDayNumber[target]);
+            continue;
+          }
+        }
+        out[i] = byDate(i);
+      }
+      return;
+  }
+}
+
+bool TBusinessCalendar::IsBusinessDay(chr::sys_days Day) const {
+  const std::int64_t day = Day.time_since_epoch().count();
+  const std::uint64_t at = DenseIndex(day);
+  if (at < kDenseDays) [[likely]] {
+    if (const TDenseDays* dense = Days->Dense.Built()) [[likely]]
+      return dense->Words[at / 64] >> (at % 64) & 1;
+  }
+  return Days->IsBusiness(CheckedDayNumber(day));
+}
+
+chr::sys_days TBusinessCalendar::Adjust(chr::sys_days Day, TRoll Roll) const {
+  const std::int64_t day = Day.time_since_epoch().count();
+  std::int64_t out;
+  Bulk<std::int64_t, std::int64_t>(kAdjust, {&day, 1}, {}, {&out, 1}, Roll, TNoDay::Refused);
+  return chr::sys_days{chr::days{out}};
+}
+
+chr::sys_days TBusinessCalendar::Advance(chr::sys_days Day, std::int64_t Count, TRoll Roll) const {
+  const std::int64_t day = Day.time_since_epoch().count();
+  std::int64_t out;
+  Bulk<std::int64_t, std::int64_t>(kAdvance, {&day, 1}, {&Count, 1}, {&out, 1}, Roll,
+                                   TNoDay::Refused);
+  return chr::sys_days{chr::days{out}};
+}
+
+std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::sys_days From, chr::sys_days To) const {
+  const std::int64_t from = From.time_since_epoch().count(), to = To.time_since_epoch().count();
+  std::int64_t out;
+  Bulk<std::int64_t, std::int64_t>(kBetween, {&from, 1}, {&to, 1}, {&out, 1}, TRoll::Following,
+                                   TNoDay::Refused);
+  return out;
+}
+
+void TBusinessCalendar::IsBusinessDay(std::span<const std::int64_t> Items,
+                                      std::span<std::uint8_t> Out, TNoDay NoDay) const {
+  Bulk<std::int64_t, std::uint8_t>(kIsBusiness, Items, {}, Out, TRoll::Following, NoDay);
+}
+void TBusinessCalendar::IsBusinessDay(std::span<const std::int32_t> Items,
+                                      std::span<std::uint8_t> Out, TNoDay NoDay) const {
+  Bulk<std::int32_t, std::uint8_t>(kIsBusiness, Items, {}, Out, TRoll::Following, NoDay);
+}
+void TBusinessCalendar::Adjust(std::span<const std::int64_t> Items, std::span<std::int64_t> Out,
+                               TRoll Roll, TNoDay NoDay) const {
+  Bulk<std::int64_t, std::int64_t>(kAdjust, Items, {}, Out, Roll, NoDay);
+}
+void TBusinessCalendar::Adjust(std::span<const std::int32_t> Items, std::span<std::int32_t> Out,
+                               TRoll Roll, TNoDay NoDay) const {
+  Bulk<std::int32_t, std::int32_t>(kAdjust, Items, {}, Out, Roll, NoDay);
+}
+void TBusinessCalendar::Advance(std::span<const std::int64_t> Items,
+                                std::span<const std::int64_t> Counts, std::span<std::int64_t> Out,
+                                TRoll Roll, TNoDay NoDay) const {
+  Bulk<std::int64_t, std::int64_t>(kAdvance, Items, Counts, Out, Roll, NoDay);
+}
+void TBusinessCalendar::Advance(std::span<const std::int32_t> Items,
+                                std::span<const std::int32_t> Counts, std::span<std::int32_t> Out,
+                                TRoll Roll, TNoDay NoDay) const {
+  Bulk<std::int32_t, std::int32_t>(kAdvance, Items, Counts, Out, Roll, NoDay);
+}
+void TBusinessCalendar::BusinessDaysBetween(std::span<const std::int64_t> From,
+                                            std::span<const std::int64_t> To,
+                                            std::span<std::int64_t> Out, TNoDay NoDay) const {
+  Bulk<std::int64_t, std::int64_t>(kBetween, From, To, Out, TRoll::Following, NoDay);
+}
+void TBusinessCalendar::BusinessDaysBetween(std::span<const std::int32_t> From,
+                                            std::span<const std::int32_t> To,
+                                            std::span<std::int32_t> Out, TNoDay NoDay) const {
+  Bulk<std::int32_t, std::int32_t>(kBetween, From, To, Out, TRoll::Following, NoDay);
 }
 
 }  // namespace calendar

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "calendar/DateUtils.h"
+#include "calendar/DayNumbers.h"
 #include "calendar/Equinox.h"
 #include "calendar/Export.h"
 
@@ -177,6 +178,38 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   // gives the verdict. Throws EConvertError as HolidayOn does.
   std::vector<TClosedReason> ClosedReasons(std::chrono::year_month_day Day) const;
 
+  // By day number (calendar/DayNumbers.h): the same queries on
+  // std::chrono::sys_days, which answer and throw as those above. A day
+  // outside 0001-01-01..9999-12-31 throws EConvertError naming it.
+  bool IsBusinessDay(std::chrono::sys_days Day) const;
+  std::chrono::sys_days Adjust(std::chrono::sys_days Day, TRoll Roll) const;
+  std::chrono::sys_days Advance(std::chrono::sys_days Day, std::int64_t Count,
+                                TRoll Roll = TRoll::Following) const;
+  std::int64_t BusinessDaysBetween(std::chrono::sys_days From, std::chrono::sys_days To) const;
+
+  // The same for each day number of Days (and its count, or the pair
+  // From[i], To[i]), into Out: 1 for a business day and 0 for none, the
+  // adjusted or advanced day numbers, the counts. NoDay and the errors as
+  // DayNumbers.h says.
+  void IsBusinessDay(std::span<const std::int64_t> Days, std::span<std::uint8_t> Out,
+                     TNoDay NoDay = TNoDay::Refused) const;
+  void IsBusinessDay(std::span<const std::int32_t> Days, std::span<std::uint8_t> Out,
+                     TNoDay NoDay = TNoDay::Refused) const;
+  void Adjust(std::span<const std::int64_t> Days, std::span<std::int64_t> Out, TRoll Roll,
+              TNoDay NoDay = TNoDay::Refused) const;
+  void Adjust(std::span<const std::int32_t> Days, std::span<std::int32_t> Out, TRoll Roll,
+              TNoDay NoDay = TNoDay::Refused) const;
+  void Advance(std::span<const std::int64_t> Days, std::span<const std::int64_t> Counts,
+               std::span<std::int64_t> Out, TRoll Roll = TRoll::Following,
+               TNoDay NoDay = TNoDay::Refused) const;
+  void Advance(std::span<const std::int32_t> Days, std::span<const std::int32_t> Counts,
+               std::span<std::int32_t> Out, TRoll Roll = TRoll::Following,
+               TNoDay NoDay = TNoDay::Refused) const;
+  void BusinessDaysBetween(std::span<const std::int64_t> From, std::span<const std::int64_t> To,
+                           std::span<std::int64_t> Out, TNoDay NoDay = TNoDay::Refused) const;
+  void BusinessDaysBetween(std::span<const std::int32_t> From, std::span<const std::int32_t> To,
+                           std::span<std::int32_t> Out, TNoDay NoDay = TNoDay::Refused) const;
+
   // Not-ok dates throw EConvertError; a range whose Last is before First
   // throws std::invalid_argument. Both name the dates.
 
@@ -186,6 +219,10 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   };
 
   void Rebuild();
+  // The bulk queries' one loop: Kind says which.
+  template <typename TDay, typename TOut>
+  void Bulk(int Kind, std::span<const TDay> Days, std::span<const TDay> Second,
+            std::span<TOut> Out, TRoll Roll, TNoDay NoDay) const;
   // Applies Change to a copy and rebuilds the copy's bits; the calendar takes
   // the copy only when all of that worked, so a bad argument or memory
   // running out leaves it as it was.

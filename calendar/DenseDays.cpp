@@ -41,11 +41,14 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
     built->RankInWord[i] =
         static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
     if (business) {
-      built->RankToDate[static_cast<std::size_t>(built->Counted[i / 64] + rank)] = date;
+      const auto at = static_cast<std::size_t>(built->Counted[i / 64] + rank);
+      built->RankToDate[at] = date;
+      built->RankToDayNumber[at] = kDenseFirstDay + static_cast<TDayNumber>(i);
       ++rank;
     }
     date = NextDate(date);
   }
+  built->RankInWord[64 * kDenseWords] = 0;
   built->MonthBits.fill(0);
   built->RankByDate.fill(TDenseDays::kNotADate);
   for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {

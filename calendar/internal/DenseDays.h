@@ -21,8 +21,9 @@ struct TDenseDays {
   std::array<TWord, kDenseWords> Words;
   std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
   // By day: the business days before it in its word, and kBusinessMark
-  // when it is one itself.
-  std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
+  // when it is one itself; one more, 0, for kDenseEndDay, so that
+  // Counted[i / 64] + RankInWord[i] counts up to any day of the span and its end.
+  std::array<std::uint8_t, 64 * kDenseWords + 1> RankInWord;
   static constexpr std::uint8_t kBusinessMark = 0x80;
   std::int32_t Total;  // the business days
   // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
@@ -39,6 +40,7 @@ struct TDenseDays {
   static constexpr std::uint32_t kNotADate = 0x7FFFFFFFu;  // above every rank
   std::array<std::uint32_t, 32 * 12 * kDenseYears> RankByDate;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+  std::array<std::int32_t, 64 * kDenseWords> RankToDayNumber;  // the same as day numbers
 
   // The index of a month in MonthBits, from its year less 1949 (in range)
   // and its month (below 16).
@@ -53,7 +55,7 @@ struct TDenseDays {
   }
 
   TDayNumber RankToDay(std::int64_t Rank) const {
-    return DayNumber(std::chrono::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
+    return RankToDayNumber[static_cast<std::size_t>(Rank)];
   }
 
   bool IsBusiness(TDayNumber Day) const {
@@ -73,7 +75,6 @@ struct TDenseDays {
   // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
   std::int64_t CountTo(TDayNumber Day) const {
     const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    if (i == 64 * kDenseWords) return Total;
     return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
   }
 };
