@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "calendar/HolidayList.h"
 #include "calendar/OfficialList.h"
@@ -333,26 +334,20 @@ namespace {
 
 enum TBulkKind : int { kIsBusiness, kAdjust, kAdvance, kBetween };
 
-// Day's index in the dense days; one at or past 64 * kDenseWords outside them.
+// Day's index in the dense days; one at or past 64 * kDenseWords outside
+// them. Without a sign, in the width of the day, so that nothing overflows.
 template <typename TDay>
-inline std::uint64_t DenseIndex(TDay Day) {
-  return static_cast<std::uint64_t>(static_cast<std::int64_t>(Day)) -
-         static_cast<std::uint64_t>(std::int64_t{kDenseFirstDay});
+inline auto DenseIndex(TDay Day) {
+  using TIndex = std::make_unsigned_t<TDay>;
+  return static_cast<TIndex>(static_cast<TIndex>(Day) - static_cast<TIndex>(TDay{kDenseFirstDay}));
 }
 inline constexpr std::uint64_t kDenseDays = 64 * kDenseWords;
 
-// Business days in [kDenseFirstDay, kDenseFirstDay + I), I <= kDenseDays.
-inline std::int64_t CountUpTo(const TDenseDays& Dense, std::uint64_t I) {
-  return Dense.Counted[I / 64] + (Dense.RankInWord[I] & ~TDenseDays::kBusinessMark);
-}
-
-// The rank of the business day that Roll gives for day I of the dense days
-// (Date), -1 where the dense days cannot tell (the roll leaves them).
-inline std::int64_t RolledRank(const TDenseDays& Dense, std::uint64_t I, TDayNumber Day,
-                               TRoll Roll) {
-  const std::uint8_t inWord = Dense.RankInWord[I];
-  std::int64_t rank = Dense.Counted[I / 64] + (inWord & ~TDenseDays::kBusinessMark);
-  if (inWord & TDenseDays::kBusinessMark) [[likely]] return rank;
+// The rank of the business day that Roll gives for day I of the dense
+// days (Day), which is none; -1 where the dense days cannot tell (the roll
+// leaves them).
+std::int64_t RolledRank(const TDenseDays& Dense, std::size_t I, TDayNumber Day, TRoll Roll) {
+  const std::int64_t rank = Dense.CountBefore[I];  // the rank of the business day after Day
   const bool hasAfter = rank < Dense.Total, hasBefore = rank > 0;
   const auto inMonth = [&](std::int64_t Rank) {
     const chr::year_month_day date = Dense.RankToDate[static_cast<std::size_t>(Rank)];
@@ -393,7 +388,7 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
   const TDenseDays* dense = nullptr;
   if (Days->Dense.Has()) dense = size >= 8 ? &Days->Dense.Get() : Days->Dense.IfWorth();
   // The one item that the dense days do not answer, by the queries by date.
-  const auto byDate = [&](std::size_t I) -> TOut {
+  const auto byDate = [&](std::size_t I) __attribute__((noinline)) -> TOut {
     const TDay day = Items[I];
     switch (Kind) {
       case kIsBusiness:
@@ -425,7 +420,7 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
   switch (Kind) {
     case kIsBusiness:
       for (std::size_t i = 0; i < size; ++i) {
-        const std::uint64_t at = DenseIndex(items[i]);
+        const auto at = DenseIndex(items[i]);
         if (at < kDenseDays) [[likely]] {
           out[i] = static_cast<TOut>(dense->Words[at / 64] >> (at % 64) & 1);
         } else {
@@ -435,43 +430,62 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
       return;
     case kBetween:
       for (std::size_t i = 0; i < size; ++i) {
-        const std::uint64_t from = DenseIndex(items[i]), to = DenseIndex(second[i]);
+        const auto from = DenseIndex(items[i]), to = DenseIndex(second[i]);
         if ((from < kDenseDays) & (to < kDenseDays)) [[likely]] {
           // Reversed: (To, From], negated; a value, not a branch, since
           // random spans are reversed half of the time.
-          const std::uint64_t reversed = to < from;
-          out[i] = static_cast<TOut>(CountUpTo(*dense, to + reversed) -
-                                     CountUpTo(*dense, from + reversed));
+          const decltype(from) reversed = to < from;
+          out[i] = static_cast<TOut>(dense->CountBefore[to + reversed] -
+                                     dense->CountBefore[from + reversed]);
         } else {
           out[i] = byDate(i);
         }
       }
       return;
-    default:
-      for (std::size_t i = 0; i < size; ++i) {
-        const std::uint64_t at = DenseIndex(items[i]);
-        if (at < kDenseDays) [[likely]] {
-          const std::int64_t rank =
-              RolledRank(*dense, at, static_cast<TDayNumber>(items[i]), Roll);
-          const std::int64_t count = Kind == kAdvance ? std::int64_t{second[i]} : 0;
-          // Any int64 may come: the sum is taken without a sign, where it
-          // wraps instead of overflowing; a rank is below 2^31.
-          const std::uint64_t target =
-              static_cast<std::uint64_t>(rank) + static_cast<std::uint64_t>(count);
-          if ((static_cast<std::uint64_t>(rank) < total) & (target < total)) [[likely]] {
-            out[i] = static_cast<TOut>(dense->RankToDayNumber[target]);
-            continue;
+    default: {
+      // Adjust, or Advance with the counts of Second: the rank of the day
+      // (the rolled one when it is no business day), Count ranks on.
+      const auto move = [&](auto Advancing) {
+        for (std::size_t i = 0; i < size; ++i) {
+          const auto at = DenseIndex(items[i]);
+          if (at < kDenseDays) [[likely]] {
+            std::int64_t rank = dense->CountBefore[at];
+            if (dense->CountBefore[at + 1] != rank) {  // a business day
+              if (!Advancing) {
+                out[i] = static_cast<TOut>(items[i]);
+                continue;
+              }
+            } else if (Roll == TRoll::Following) {
+              if (rank == dense->Total) rank = -1;
+            } else {
+              rank = RolledRank(*dense, at, static_cast<TDayNumber>(items[i]), Roll);
+            }
+            // Any int64 may come: the sum is taken without a sign, where it
+            // wraps instead of overflowing; a rank is below 2^31.
+            const std::uint64_t target =
+                static_cast<std::uint64_t>(rank) +
+                (Advancing ? static_cast<std::uint64_t>(std::int64_t{second[i]}) : 0);
+            if ((static_cast<std::uint64_t>(rank) < total) & (target < total)) [[likely]] {
+              out[i] = static_cast<TOut>(dense->RankToDayNumber[target]);
+              continue;
+            }
           }
+          out[i] = byDate(i);
         }
-        out[i] = byDate(i);
+      };
+      if (Kind == kAdvance) {
+        move(std::true_type{});
+      } else {
+        move(std::false_type{});
       }
       return;
+    }
   }
 }
 
 bool TBusinessCalendar::IsBusinessDay(chr::sys_days Day) const {
   const std::int64_t day = Day.time_since_epoch().count();
-  const std::uint64_t at = DenseIndex(day);
+  const auto at = DenseIndex(day);
   if (at < kDenseDays) [[likely]] {
     if (const TDenseDays* dense = Days->Dense.Built()) [[likely]]
       return dense->Words[at / 64] >> (at % 64) & 1;

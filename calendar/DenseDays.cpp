@@ -36,19 +36,16 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   std::int32_t rank = 0;
   chr::year_month_day date = CivilDay(kDenseFirstDay);
   for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
-    const bool business = built->Words[i / 64] >> (i % 64) & 1;
-    if (i % 64 == 0) rank = 0;
-    built->RankInWord[i] =
-        static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
-    if (business) {
-      const auto at = static_cast<std::size_t>(built->Counted[i / 64] + rank);
-      built->RankToDate[at] = date;
-      built->RankToDayNumber[at] = kDenseFirstDay + static_cast<TDayNumber>(i);
+    built->CountBefore[i] = rank;
+    if (built->Words[i / 64] >> (i % 64) & 1) {
+      built->RankToDate[static_cast<std::size_t>(rank)] = date;
+      built->RankToDayNumber[static_cast<std::size_t>(rank)] =
+          kDenseFirstDay + static_cast<TDayNumber>(i);
       ++rank;
     }
     date = NextDate(date);
   }
-  built->RankInWord[64 * kDenseWords] = 0;
+  built->CountBefore[64 * kDenseWords] = rank;
   built->MonthBits.fill(0);
   built->RankByDate.fill(TDenseDays::kNotADate);
   for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {

@@ -20,11 +20,9 @@ namespace calendar {
 struct TDenseDays {
   std::array<TWord, kDenseWords> Words;
   std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
-  // By day: the business days before it in its word, and kBusinessMark
-  // when it is one itself; one more, 0, for kDenseEndDay, so that
-  // Counted[i / 64] + RankInWord[i] counts up to any day of the span and its end.
-  std::array<std::uint8_t, 64 * kDenseWords + 1> RankInWord;
-  static constexpr std::uint8_t kBusinessMark = 0x80;
+  // By day: the business days before it (its rank when it is one); one
+  // more for kDenseEndDay, Total.
+  std::array<std::int32_t, 64 * kDenseWords + 1> CountBefore;
   std::int32_t Total;  // the business days
   // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
   // it is a business day, bit 32 + d for every day d of the month, so that a
@@ -63,19 +61,9 @@ struct TDenseDays {
     return Words[i / 64] >> (i % 64) & 1;
   }
 
-  // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
-  // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
-  std::int64_t RankOfBusinessDay(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    const std::uint8_t inWord = RankInWord[i];
-    if (!(inWord & kBusinessMark)) return -1;
-    return Counted[i / 64] + (inWord & ~kBusinessMark);
-  }
-
   // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
   std::int64_t CountTo(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
+    return CountBefore[static_cast<std::size_t>(Day - kDenseFirstDay)];
   }
 };
 
