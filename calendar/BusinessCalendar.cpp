@@ -1,6 +1,8 @@
 #include "calendar/BusinessCalendar.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +35,28 @@ TBusinessCalendar::TBusinessCalendar(const THolidayCalendar& Holidays)
   Rebuild();
 }
 
+namespace {
+
+// The business days of the calendars with no day of their own (no closed
+// or open days, no official list's), by formula set, weekend and
+// institution: calendars of the same kind share them, and their dense days
+// are built once. Held weakly: they go with the last calendar of the kind.
+std::mutex gSharedLock;
+std::map<std::uint32_t, std::weak_ptr<const TBusinessDays>> gShared;
+
+}  // namespace
+
 void TBusinessCalendar::Rebuild() {
+  const bool plain = Closed.empty() && Open.empty() && HolidayAdded.empty() && HolidayRemoved.empty();
+  const std::uint32_t kind = std::uint32_t{Formula} << 16 | std::uint32_t{Weekend} << 8 |
+                             static_cast<std::uint32_t>(Whose);
+  if (plain) {
+    const std::lock_guard<std::mutex> lock(gSharedLock);
+    if (std::shared_ptr<const TBusinessDays> shared = gShared[kind].lock()) {
+      Days = std::move(shared);
+      return;
+    }
+  }
   TDayRules rules;
   rules.Formula = Formula;
   const TInstitutionRules& institution = RulesOf(Whose);
@@ -53,7 +76,17 @@ void TBusinessCalendar::Rebuild() {
   rules.Added = Merged(HolidayAdded);
   rules.Removed = Merged(HolidayRemoved);
   rules.OnlyOpen = Weekend == 0x7F;
-  Days = std::make_shared<const TBusinessDays>(std::move(rules));
+  auto days = std::make_shared<const TBusinessDays>(std::move(rules));
+  if (plain) {
+    const std::lock_guard<std::mutex> lock(gSharedLock);
+    // Another thread may have made the same meanwhile: one of them is kept.
+    if (std::shared_ptr<const TBusinessDays> shared = gShared[kind].lock()) {
+      Days = std::move(shared);
+      return;
+    }
+    gShared[kind] = days;
+  }
+  Days = std::move(days);
 }
 
 template <typename TChange>
@@ -404,7 +437,8 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
             Advance(CivilDay(CheckedDayNumber(day)), Second[I], Roll)}));
       default:
         if (IsNoDay(day, NoDay) || IsNoDay(Second[I], NoDay))
-          throw std::invalid_argument("cannot count business days from or to no day");
+          throw std::invalid_argument(
+              "cannot count business days from or to no day (the least day number, numpy's NaT)");
         return static_cast<TOut>(BusinessDaysBetween(CivilDay(CheckedDayNumber(day)),
                                                      CivilDay(CheckedDayNumber(Second[I]))));
     }
