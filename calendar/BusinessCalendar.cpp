@@ -257,7 +257,7 @@ namespace {
   const TDayNumber day = CheckedDay(Calendar.Adjust(Day, Roll));
   const TSearch what{Day, Count};
   // More business days than days left: no need to look.
-  if (Count > kLastDay - day || Count < kFirstDay - day) ThrowNoBusinessDay(what);
+  if (Count > kLastDay - day || Count < kFirstDay - day) ThrowNoBusinessDay(what, Count > 0);
   if (Count > 0) return CivilDay(Days.After(day, Count, what));
   if (Count < 0) return CivilDay(Days.Before(day, -Count, what));
   return CivilDay(day);

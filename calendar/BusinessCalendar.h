@@ -35,6 +35,7 @@
 #include <span>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,12 +54,25 @@ enum class TRoll : std::uint8_t {
   ModifiedPreceding,  // Preceding, unless that leaves the month: then Following
 };
 
+// What stopped a search for a business day.
+enum class TBusinessDayLimit : std::uint8_t {
+  NoBusinessDays,  // every day of the week is closed, and no open day is added
+  FirstDay,        // the search reached 0001-01-01 going back
+  LastDay,         // the search reached 9999-12-31 going on
+};
+
 // Thrown when no business day can be reached: a calendar whose every weekday
 // is closed (and no open day helps), or an Advance or Adjust that would leave
-// 0001-01-01..9999-12-31.
+// 0001-01-01..9999-12-31. Limit() says which.
 class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EBusinessDayError(const std::string& What,
+                             TBusinessDayLimit Limit = TBusinessDayLimit::NoBusinessDays)
+      : std::runtime_error(What), Bound(Limit) {}
+  TBusinessDayLimit Limit() const noexcept { return Bound; }
+
+ private:
+  TBusinessDayLimit Bound;
 };
 
 struct TBusinessDays;  // the calendar's closed and open days as bits

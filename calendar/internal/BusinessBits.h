@@ -110,6 +110,8 @@ struct TSearch {
   std::int64_t Count;  // 0: a roll
 };
 
-[[noreturn]] void ThrowNoBusinessDay(const TSearch& What);
+// Throws EBusinessDayError for a search that reached the calendar's last
+// day (Forward) or its first.
+[[noreturn]] void ThrowNoBusinessDay(const TSearch& What, bool Forward);
 
 }  // namespace calendar
