@@ -94,7 +94,7 @@ enum class TInstitution : std::uint8_t {
 };
 
 // "national", "banks", "government", "exchange": the name the command line
-// and the Python module use.
+// and the Python module use, from Institutions() (below).
 SHUNSHU_CALENDAR_EXPORT std::string_view InstitutionName(TInstitution Institution) noexcept;
 // The institution of such a name (exact, lower case); none for other text.
 SHUNSHU_CALENDAR_EXPORT std::optional<TInstitution> InstitutionNamed(std::string_view Name) noexcept;
@@ -130,6 +130,23 @@ struct TClosedReason {
   TReasonSource Source;
   friend bool operator==(const TClosedReason&, const TClosedReason&) = default;
 };
+
+// One institution of the registry: its name, its titles and the reasons
+// (with their sources) that its closures give, besides the holidays and
+// the weekend.
+struct TInstitutionInfo {
+  TInstitution Institution;
+  std::string_view Name;      // "banks": the name the faces take
+  std::string_view Japanese;  // UTF-8, e.g. "銀行"
+  std::string_view English;   // e.g. "banks"
+  // Every reason ClosedReasons gives for a day the institution closes, the
+  // reason of its days closed every year first; empty for National.
+  std::span<const TClosedReason> Reasons;
+};
+
+// Every institution, in the order of TInstitution: what the faces list,
+// parse and describe the calendars from.
+SHUNSHU_CALENDAR_EXPORT std::span<const TInstitutionInfo> Institutions() noexcept;
 
 // An inclusive span of days, First..Last; one day when they are equal.
 struct TDateRange {

@@ -44,20 +44,17 @@ constexpr TReasonSource kAdministrativeAct{"administrative_organs_holidays_act_a
 constexpr TReasonSource kExchange{"tokyo_stock_exchange", "東京証券取引所", "Tokyo Stock Exchange"};
 
 const TInstitutionRules kRules[] = {
-    {{}, {}, {}, true},
+    {{}, {}, {}},
     {kBankClosures,
      {},
-     {TClosedReasonKind::BankHoliday, "bank_holiday", "銀行休業日", "bank holiday", kBankingOrder},
-     true},
+     {TClosedReasonKind::BankHoliday, "bank_holiday", "銀行休業日", "bank holiday", kBankingOrder}},
     {kGovernmentClosures,
      {},
      {TClosedReasonKind::GovernmentHoliday, "government_holiday", "行政機関の休日",
-      "government holiday", kAdministrativeAct},
-     false},
+      "government holiday", kAdministrativeAct}},
     {kExchangeClosures,
      kExchangeDays,
-     {TClosedReasonKind::MarketHoliday, "market_holiday", "休業日", "market holiday", kExchange},
-     false},
+     {TClosedReasonKind::MarketHoliday, "market_holiday", "休業日", "market holiday", kExchange}},
 };
 
 }  // namespace
@@ -71,24 +68,6 @@ TClosedReason DayReason(const TInstitutionRules& Rules, TClosedReasonKind Kind) 
     return {Kind, "trading_halt", "売買停止", "trading halt", Rules.YearReason.Source};
   return {Kind, "closed_not_recorded", "理由の記録のない休業", "closed, reason not recorded",
           Rules.YearReason.Source};
-}
-
-std::string_view InstitutionName(TInstitution Institution) noexcept {
-  switch (Institution) {
-    case TInstitution::National: return "national";
-    case TInstitution::Banks: return "banks";
-    case TInstitution::Government: return "government";
-    case TInstitution::Exchange: return "exchange";
-  }
-  return "national";
-}
-
-std::optional<TInstitution> InstitutionNamed(std::string_view Name) noexcept {
-  for (const TInstitution institution : {TInstitution::National, TInstitution::Banks,
-                                         TInstitution::Government, TInstitution::Exchange}) {
-    if (Name == InstitutionName(institution)) return institution;
-  }
-  return std::nullopt;
 }
 
 }  // namespace calendar

@@ -40,9 +40,6 @@ struct TInstitutionRules {
   std::span<const TYearClosure> Closures;  // in no order
   std::span<const TClosedDay> Days;        // in date order
   TClosedReason YearReason;                // the reason of every day of Closures
-  // Every closure applies to every year and its holiday is in the summary:
-  // a year's count may take it from a table by the year's first weekday.
-  bool SummaryOnly;
 };
 
 const TInstitutionRules& RulesOf(TInstitution Institution) noexcept;

@@ -55,7 +55,9 @@ class TYearCounts {
   const TEquinoxFormula Formula;
   const std::uint8_t WeekendMask;
   const std::span<const TYearClosure> Closures;
-  const bool SummaryOnly;  // see TInstitutionRules
+  // Every closure applies to every year and its holiday is in the summary:
+  // a year's count may take it from a table by the year's first weekday.
+  const bool SummaryOnly;
   // By the first weekday and the length (365, 366): the days outside the
   // weekend in a year, and (with SummaryOnly) the institution's days among
   // them, negated, when none is a holiday.
