@@ -81,11 +81,6 @@ constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
 }();
 
 
-// Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
-constexpr unsigned WeekdayOfDay(TDayNumber Day) {
-  return static_cast<unsigned>((Day % 7 + 7 + 4) % 7);
-}
-
 // The equinox day of Month (3 or 9) of Year, or 0 when the formula gives none.
 unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
   if (Formula == efEphemeris && (Year < kFirstEphemerisYear || Year > kLastEphemerisYear)) return 0;
@@ -183,7 +178,7 @@ TYearCodes YearShape(int Year) {
   TYearCodes y;
   y.Year = Year;
   y.First = FirstDayOfYear(Year);
-  y.FirstWeekday = WeekdayOfDay(y.First);
+  y.FirstWeekday = WeekdayOf(y.First);
   y.Leap = IsLeap(Year);
   y.Length = y.Leap ? 366 : 365;
   return y;
@@ -308,7 +303,7 @@ struct TSteadyParts {
   std::uint64_t Counts, MarchCount, SeptemberCount;  // the parts' last words, 0 when not known
 
   TSteadyParts(int Year, unsigned Vernal, unsigned Autumnal) {
-    const unsigned w0 = WeekdayOfDay(FirstDayOfYear(Year));
+    const unsigned w0 = WeekdayOf(FirstDayOfYear(Year));
     const bool leap = IsLeap(Year);
     const auto& starts = kMonthStarts[leap];
     const unsigned vernal = starts[3] + Vernal - 1;
