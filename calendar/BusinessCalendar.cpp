@@ -172,12 +172,12 @@ namespace {
 }  // namespace
 
 bool TBusinessCalendar::IsBusinessDay(chr::year_month_day Day) const {
-  // Within 1949..2150, once the dense days are built: one bit of the month's
+  // Within 1800..2300, once the dense days are built: one bit of the month's
   // word, after the bit that says the day is in the month. The month below
   // 16 and the day below 32 in one test.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day());
   const unsigned month = static_cast<unsigned>(Day.month());
-  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - kDenseFirstYear);
   if (((month >> 4) | (dayOfMonth >> 5)) == 0 && year < TDenseDays::kDenseYears) [[likely]] {
     if (const TDenseDays* dense = Days->Dense.Built()) [[likely]] {
       const std::uint64_t bits = dense->MonthBits[TDenseDays::MonthSlot(year, month)];
@@ -267,11 +267,11 @@ namespace {
 
 chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int64_t Count,
                                                TRoll Roll) const {
-  // Within 1949..2150, once the dense days are built: the rank of the rolled
+  // Within 1800..2300, once the dense days are built: the rank of the rolled
   // day, then the date Count ranks on.
   const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
   const unsigned month = static_cast<unsigned>(Day.month()) - 1;
-  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - 1949);
+  const unsigned year = static_cast<unsigned>(static_cast<int>(Day.year()) - kDenseFirstYear);
   const bool inDense = (year < TDenseDays::kDenseYears) & (month < 12) & (dayOfMonth < 31);
   if (inDense) [[likely]] {
     const TDenseDays* dense = Days->Dense.Built();
@@ -323,11 +323,11 @@ chr::year_month_day TBusinessCalendar::Advance(chr::year_month_day Day, std::int
 
 std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
                                                     chr::year_month_day To) const {
-  // Both within 1949..2150, once the dense days are built: two ranks.
-  const unsigned fromYear = static_cast<unsigned>(static_cast<int>(From.year()) - 1949);
+  // Both within 1800..2300, once the dense days are built: two ranks.
+  const unsigned fromYear = static_cast<unsigned>(static_cast<int>(From.year()) - kDenseFirstYear);
   const unsigned fromMonth = static_cast<unsigned>(From.month()) - 1;
   const unsigned fromDay = static_cast<unsigned>(From.day()) - 1;
-  const unsigned toYear = static_cast<unsigned>(static_cast<int>(To.year()) - 1949);
+  const unsigned toYear = static_cast<unsigned>(static_cast<int>(To.year()) - kDenseFirstYear);
   const unsigned toMonth = static_cast<unsigned>(To.month()) - 1;
   const unsigned toDay = static_cast<unsigned>(To.day()) - 1;
   const bool inDense = (fromYear < TDenseDays::kDenseYears) & (fromMonth < 12) & (fromDay < 31) &
@@ -357,7 +357,7 @@ std::int64_t TBusinessCalendar::BusinessDaysBetween(chr::year_month_day From,
 
 }  // namespace calendar
 
-// The queries by day number. Within 1949..2150, once the dense days are
+// The queries by day number. Within 1800..2300, once the dense days are
 // built, a day is a bit, a count two ranks, an offset a rank and the day of
 // a rank; every other day goes to the queries by date above, which answer
 // and throw alike.
@@ -367,14 +367,14 @@ namespace {
 
 enum TBulkKind : int { kIsBusiness, kAdjust, kAdvance, kBetween };
 
-// Day's index in the dense days; one at or past 64 * kDenseWords outside
+// Day's index in the dense days; one at or past kDenseDays outside
 // them. Without a sign, in the width of the day, so that nothing overflows.
 template <typename TDay>
 inline auto DenseIndex(TDay Day) {
   using TIndex = std::make_unsigned_t<TDay>;
   return static_cast<TIndex>(static_cast<TIndex>(Day) - static_cast<TIndex>(TDay{kDenseFirstDay}));
 }
-inline constexpr std::uint64_t kDenseDays = 64 * kDenseWords;
+inline constexpr std::uint64_t kDenseDays = static_cast<std::uint64_t>(kDenseEndDay - kDenseFirstDay);
 
 // The rank of the business day that Roll gives for day I of the dense
 // days (Day), which is none; -1 where the dense days cannot tell (the roll

@@ -42,13 +42,14 @@ THolidayCode HolidayCodeOn(chr::sys_days Day, TEquinoxFormula Formula) {
 
 namespace {
 
-// The codes of 1949..2150 (kDenseFirstDay on) under each formula set in one
+// The codes of 1800..2300 (the dense days' years) under each formula set in one
 // array of bytes, and whether each day is a holiday in an array of bool:
 // one load a day, where the day table's bytes take their chunk's address
 // first. Built from the years' lists on the first bulk query of the
 // formula set that is worth it, or on the kAsksBeforeFlat-th one-day query
-// of those years, and kept: 144 KB.
-constexpr std::size_t kFlatDays = static_cast<std::size_t>(FirstDayOfYear(2151) - kDenseFirstDay);
+// of those years, and kept: 360 KB.
+constexpr TDayNumber kFlatFirstDay = kDenseFirstDay;
+constexpr std::size_t kFlatDays = static_cast<std::size_t>(kDenseEndDay - kFlatFirstDay);
 constexpr std::size_t kWorthFlat = 256;  // items of a bulk query
 constexpr unsigned kAsksBeforeFlat = 64;
 std::atomic<const std::uint8_t*> gFlatCodes[kFormulaCount];
@@ -67,13 +68,14 @@ const std::uint8_t* FlatCodes(TEquinoxFormula Formula) {
   std::call_once(gFlatBuilt[Formula], [Formula] {
     auto codes = std::make_unique<std::uint8_t[]>(kFlatDays);
     auto flags = std::make_unique<bool[]>(kFlatDays);
-    std::size_t i = 0;
-    for (int year = 1949; year <= 2150; ++year) {
+    // No day before the law's year is a holiday.
+    std::size_t i = static_cast<std::size_t>(FirstDayOfYear(kCodeFirstYear) - kFlatFirstDay);
+    for (int year = kCodeFirstYear; year <= kDenseLastYear; ++year) {
       const unsigned length = IsLeap(year) ? 366 : 365;
       if ((YearDays(Formula, year) & kYearFails) != 0) {
         // None of the formula sets fails here; were one to, the rules answer.
         for (unsigned d = 0; d < length; ++d, ++i)
-          codes[i] = CodeOfDay(Formula, kDenseFirstDay + static_cast<TDayNumber>(i));
+          codes[i] = CodeOfDay(Formula, kFlatFirstDay + static_cast<TDayNumber>(i));
         continue;
       }
       const TYearList& list = gDayCodes[Formula].Lists.Known(static_cast<std::size_t>(year - kCodeFirstYear));
@@ -95,7 +97,7 @@ const std::uint8_t* FlatCodes(TEquinoxFormula Formula) {
 template <typename TDay>
 std::uint64_t FlatIndex(TDay Day) {
   return static_cast<std::uint64_t>(std::int64_t{Day}) -
-         static_cast<std::uint64_t>(std::int64_t{kDenseFirstDay});
+         static_cast<std::uint64_t>(std::int64_t{kFlatFirstDay});
 }
 
 // IsHoliday where the flat arrays do not answer: counts the asks of their
@@ -144,7 +146,7 @@ void CodesOf(std::span<const TDay> Days, std::span<std::uint8_t> Out, TEquinoxFo
 
 }  // namespace
 
-// Within 1949..2150, once the flat arrays are built: one bool, and no stack
+// Within 1800..2300, once the flat arrays are built: one bool, and no stack
 // frame on the way.
 bool IsHoliday(chr::sys_days Day, TEquinoxFormula Formula) {
   const std::int64_t day = Day.time_since_epoch().count();

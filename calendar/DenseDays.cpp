@@ -1,5 +1,6 @@
 #include "calendar/internal/DenseDays.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace calendar {
@@ -27,7 +28,9 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   built->Counted[0] = 0;
   for (std::size_t k = 0; k < kDenseWords; ++k) {
     const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
-    built->Words[k] = Rules.Compute(start, HolidayBits(Rules.Formula, start, 64));
+    const auto count = static_cast<unsigned>(std::min<TDayNumber>(64, kDenseEndDay - start));
+    built->Words[k] = Rules.Compute(start, HolidayBits(Rules.Formula, start, count));
+    if (count < 64) built->Words[k] &= ~(kAll << count);  // the days past the span
     built->Counted[k + 1] =
         built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
   }
@@ -48,9 +51,9 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   built->CountBefore[64 * kDenseWords] = rank;
   built->MonthBits.fill(0);
   built->RankByDate.fill(TDenseDays::kNotADate);
-  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {
+  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(kDenseLastYear + 1); ++day) {
     const chr::year_month_day d = CivilDay(day);
-    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - 1949);
+    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - kDenseFirstYear);
     const unsigned month = static_cast<unsigned>(d.month()) - 1;
     const unsigned bit = static_cast<unsigned>(d.day()) - 1;
     std::uint64_t& bits = built->MonthBits[TDenseDays::MonthSlot(year, month + 1)];

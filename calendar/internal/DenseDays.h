@@ -1,4 +1,4 @@
-// The business days of 1949..2150 as words (see kDenseFirstDay), with a
+// The business days of 1800..2300 as words (see kDenseFirstDay), with a
 // running count of their bits and the day of each business day by its rank:
 // built once, on the query that finds them worth building. Internal to the
 // library.
@@ -24,14 +24,14 @@ struct TDenseDays {
   // more for kDenseEndDay, Total.
   std::array<std::int32_t, 64 * kDenseWords + 1> CountBefore;
   std::int32_t Total;  // the business days
-  // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
+  // By month of the dense years, 16 to a year (MonthSlot): bit d for day d when
   // it is a business day, bit 32 + d for every day d of the month, so that a
   // query by date needs neither the day number nor a look at the month's
   // length; slots 0 and 13..15 of a year have no days.
-  static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
+  static constexpr unsigned kDenseYears = kDenseLastYear - kDenseFirstYear + 1;
   static constexpr int kValidShift = 32;
   std::array<std::uint64_t, 16 * kDenseYears> MonthBits;
-  // By date of 1949..2150 (DateIndex), 32 to a month: the business days
+  // By date of the dense years (DateIndex), 32 to a month: the business days
   // before it (CountTo), with kDateBusiness when it is one itself;
   // kNotADate past the month's end.
   static constexpr std::uint32_t kDateBusiness = 0x80000000u;
@@ -40,13 +40,13 @@ struct TDenseDays {
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
   std::array<std::int32_t, 64 * kDenseWords> RankToDayNumber;  // the same as day numbers
 
-  // The index of a month in MonthBits, from its year less 1949 (in range)
+  // The index of a month in MonthBits, from its year less kDenseFirstYear (in range)
   // and its month (below 16).
   static constexpr std::size_t MonthSlot(unsigned Year, unsigned Month) {
     return std::size_t{Year} * 16 + Month;
   }
 
-  // The index of a date in RankByDate, from its year less 1949, month less
+  // The index of a date in RankByDate, from its year less kDenseFirstYear, month less
   // 1 and day less 1, all in range; in the order of the dates.
   static constexpr std::size_t DateIndex(unsigned Year, unsigned Month, unsigned DayOfMonth) {
     return (std::size_t{Year} * 12 + Month) * 32 + DayOfMonth;
@@ -94,7 +94,7 @@ class TDenseTable {
   }
 
   // The dense days once they are worth building: a calendar asked once
-  // about 1949..2150 (a command line's one query) answers from the day
+  // about 1800..2300 (a command line's one query) answers from the day
   // table, one asked again and again builds them.
   const TDenseDays* IfWorth() const {
     const TDenseDays* dense = Built();

@@ -25,7 +25,7 @@ sys_days Day(std::int64_t Number) { return sys_days{std::chrono::days{Number}}; 
 // and outside it), the edges of the calendar and of the dense span.
 std::vector<std::int32_t> SampleDays() {
   std::vector<std::int32_t> days;
-  for (const int y : {1, 1948, 1949, 1989, 2019, 2026, 2150, 2151, 2300, 9999}) {
+  for (const int y : {1, 1799, 1800, 1948, 1949, 1989, 2019, 2026, 2150, 2151, 2300, 2301, 9999}) {
     for (const month m : {January, May, December}) {
       const sys_days first = year{y} / m / 1;
       for (int d = 0; d < 31; ++d) days.push_back(Number(first + std::chrono::days{d}));
@@ -39,6 +39,8 @@ std::vector<TBusinessCalendar> Calendars() {
   std::vector<TBusinessCalendar> out;
   for (const TInstitution i : {TInstitution::National, TInstitution::Banks, TInstitution::Exchange})
     out.push_back(TBusinessCalendar(efNew).SetInstitution(i));
+  // Past 2300 the ephemeris fails: the dense days end with 2300.
+  out.push_back(TBusinessCalendar(efEphemeris).SetInstitution(TInstitution::Banks));
   TBusinessCalendar own(efPrevious);
   own.AddClosed(2026y / May / 7).AddOpen(2026y / May / 3, 2026y / May / 5);
   out.push_back(own);
