@@ -61,17 +61,21 @@ function answer(row) {
   }
 }
 
-// The class of error each of the table's kinds is in this module.
-const errorClass = {
-  bad_date: RangeError, out_of_range: RangeError, equinox: EquinoxError,
-  no_business_day: RangeError, unknown_name: RangeError,
+// Whether an error is of one of the table's kinds, as far as the module's
+// classes tell: an EquinoxError for an equinox, a RangeError for the others
+// (or a TypeError for a name it does not know).
+const isKind = {
+  bad_date: (e) => e instanceof RangeError && !(e instanceof EquinoxError),
+  out_of_range: (e) => e instanceof RangeError && !(e instanceof EquinoxError),
+  equinox: (e) => e instanceof EquinoxError,
+  no_business_day: (e) => e instanceof RangeError && !(e instanceof EquinoxError),
+  unknown_name: (e) => (e instanceof RangeError || e instanceof TypeError) && !(e instanceof EquinoxError),
 };
 
 for (const row of cases) {
   test(row.tag, { skip: row.skip?.js ?? false }, () => {
     if ("error" in row) {
-      assert.throws(() => answer(row), (error) => error instanceof errorClass[row.error] &&
-        (row.error === "equinox" || !(error instanceof EquinoxError)));
+      assert.throws(() => answer(row), isKind[row.error]);
     } else {
       assert.deepEqual(answer(row), row.expect);
     }

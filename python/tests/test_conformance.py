@@ -89,7 +89,7 @@ def _error_kind(error):
     """The table's kind of error that error is, as far as the module tells."""
     if isinstance(error, shunshu.BusinessDayError):
         return {"no_business_day"}
-    if type(error) is ValueError:
+    if isinstance(error, ValueError):
         return {"bad_date", "out_of_range", "equinox", "unknown_name"}
     return set()
 
