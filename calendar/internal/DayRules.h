@@ -22,10 +22,12 @@ struct TDayRules {
   std::span<const TYearClosure> Closures;  // the institution's days closed every year
   std::uint8_t WeekendMask;       // bit w closes weekday w (c_encoding)
   std::array<TWord, 7> Weekend;  // by the weekday of a word's first day
-  // The institution's Saturdays by date (TSaturdayEra): before
-  // SaturdaysFrom the weekend is EarlyMask, and Saturdays the Saturdays it
-  // closes, all from SaturdaysFirst on; from SaturdaysFrom on it is
-  // WeekendMask. Both kNoHistory where the weekend holds for every date.
+  // The institution's Saturdays by date (TSaturdayEra), where the weekend is
+  // its own: before SaturdaysFrom (the last era's first day) the weekend is
+  // EarlyMask (Sunday) and the days of Saturdays (the Saturdays closed from
+  // SaturdaysFirst, the first era's first day, on); from SaturdaysFrom on it
+  // is WeekendMask. Both are kNoHistory where WeekendMask holds for every
+  // date.
   static constexpr TDayNumber kNoHistory = kFirstDay - 128;
   TDayNumber SaturdaysFirst = kNoHistory, SaturdaysFrom = kNoHistory;
   std::uint8_t EarlyMask = 0;
