@@ -63,29 +63,33 @@ std::int64_t TYearCounts::WholeYear(const TYearSpan& Y, TYearSummary Summary) co
 }
 
 std::int64_t TYearCounts::CountWholeYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
+  // The years before the institution's Saturday history, then those after
+  // it; a year that crosses it goes by the days, and stops the walk.
+  if (Y.First < SaturdaysFrom) return CountYears<false>(Y, Day, std::min(To, SaturdaysFirst));
+  return CountYears<true>(Y, Day, To);
+}
+
+template <bool Late>
+std::int64_t TYearCounts::CountYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const {
   // The walk in locals, written back at the end: stores through Y and Day
   // could otherwise alias the members the loop reads.
   TYearSpan y = Y;
   TDayNumber day = Day;
   std::int64_t total = 0;
   unsigned first = WeekdayOf(y.First);
-  const TDayNumber saturdaysFirst = SaturdaysFirst, saturdaysFrom = SaturdaysFrom;
+  const unsigned weekendMask = Late ? WeekendMask : EarlyMask;
   const bool closures = !Closures.empty(), summaryOnly = SummaryOnly;
   while (day == y.First && y.End <= To) {
-    // A year of the institution's Saturday history goes by the days.
-    const bool late = y.First >= saturdaysFrom;
-    if (!late && y.End > saturdaysFirst) break;
     const TYearSummary summary = Summary(y.Year);
     if ((summary & kYearFails) != 0) break;
-    const unsigned weekendMask = late ? WeekendMask : EarlyMask;
     const unsigned length = static_cast<unsigned>(y.End - y.First);
-    total += PlainYears[late][first][length - 365];
+    total += PlainYears[Late][first][length - 365];
     for (unsigned w = 0; w < 7; ++w) {
       total -= HolidaysOnWeekday(summary, w) & -static_cast<unsigned>(!(weekendMask >> w & 1));
     }
     if (closures) {
       total += summaryOnly && (summary >> kBankShift & 7) == 0
-                   ? ClosureYears[late][first][length - 365]
+                   ? ClosureYears[Late][first][length - 365]
                    : ClosureDays(static_cast<std::uint8_t>(weekendMask), y.Year, first, length,
                                  summary);
     }

@@ -46,6 +46,10 @@ class TYearCounts {
   std::int64_t CountBeforeHolidays(TDayNumber From, TDayNumber To) const;
 
  private:
+  // CountWholeYears on one side of the Saturday history: before it (with
+  // To no later than SaturdaysFirst) or after it.
+  template <bool Late>
+  std::int64_t CountYears(TYearSpan& Y, TDayNumber& Day, TDayNumber To) const;
   // The weekend of the days from Day on, which are all on one side of the
   // Saturday history.
   std::uint8_t MaskOf(TDayNumber Day) const { return Day >= SaturdaysFrom ? WeekendMask : EarlyMask; }
