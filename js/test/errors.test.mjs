@@ -65,12 +65,15 @@ test("each bad input throws its error with its message, and the module answers a
   }
 });
 
-test("a bulk count that fails in a later block leaves its out as it was", () => {
+test("a bulk count that fails in a later block writes only right answers into its out", () => {
+  // out is written a block at a time, so that memory stays flat: the
+  // blocks before the failing one hold their answers, the rest is as it was.
   const calendar = new BusinessCalendar();
+  const right = calendar.businessDaysBetween("2027-01-01", fromDayNumber(20900));
   for (const to of [long(20900, [kLong - 1, 3e6]), long(20900, [kLong - 1, past2300])]) {
     const out = new Int32Array(kLong).fill(-1);
     assert.throws(() => calendar.businessDaysBetweenDays(long(20819), to, out));
-    assert.ok(out.every((c) => c === -1));
+    assert.ok(out.every((c) => c === -1 || c === right));
   }
 });
 
