@@ -11,10 +11,17 @@ export interface DateFields {
 /**
  * A date the functions take. A Date is an instant: its date in Japan (UTC+9)
  * counts, whatever the machine's time zone (see localDate for the local
- * date). A string ("2027-01-01", "2027/1/1", "2027/01/01"), a DateFields or
- * a Temporal.PlainDate is that calendar date.
+ * date), and so is a Temporal.ZonedDateTime or Temporal.Instant. A string
+ * ("2027-01-01", "2027/1/1", "2027/01/01"), a DateFields or a
+ * Temporal.PlainDate (of another calendar than ISO's too, through
+ * withCalendar("iso8601")) is that calendar date.
  */
-export type DateInput = Date | string | DateFields;
+export type DateInput = Date | string | DateFields | Instant;
+
+/** A Temporal.Instant or Temporal.ZonedDateTime: an instant, read on its date in Japan as a Date is. */
+export interface Instant {
+  readonly epochMilliseconds: number;
+}
 
 /** Where the equinox days come from: the ephemeris (1800..2300, the default) or a set of formulas. */
 export type Formula = "ephemeris" | "new" | "previous";

@@ -32,6 +32,12 @@ export class EquinoxError extends Error {
     super(message);
     this.name = "EquinoxError";
   }
+
+  // An EquinoxError of the package's other entry (import and require in one
+  // node process load one each) is one too.
+  static [Symbol.hasInstance](value) {
+    return value instanceof Error && value.name === "EquinoxError";
+  }
 }
 
 // The module.
@@ -66,29 +72,43 @@ const imports = {
     proc_exit(code) { throw new Error(`shunshu: the WebAssembly module exited with status ${code}`); },
   },
 };
-// Compiled and instantiated on this thread where the engine allows it, a
-// millisecond sooner than through the promises in node; a browser's main
-// thread may refuse a module of this size with a RangeError, and then takes
-// the promises.
-async function instantiate(bytes) {
+// The module's exports; until it is instantiated, an object whose every
+// property throws.
+let w = new Proxy({}, {
+  get() {
+    throw new Error("shunshu: the WebAssembly module is not loaded yet: await ready before the first call");
+  },
+});
+
+function start(instance) {
+  w = instance.exports;
+  memory = w.memory;
+  w._initialize();
+  lastAnnouncedYear = w.ss_last_announced_year();
+  for (let i = 0, size; (size = w.ss_institution_size(i)) > 0; ++i) {
+    kInstitutions.push(text(w.ss_institution_name(i), size));
+  }
+  institutions = Object.freeze([...kInstitutions]);
+}
+
+// Compiles and instantiates the module on this thread, so that the entry
+// needs no top-level await (which a bundle of a CommonJS project cannot
+// hold) and answers from its first call. A browser's main thread may refuse
+// that for a module past its limit, with a RangeError: then it compiles in
+// the background, and the calls throw until the promise this gives
+// resolves.
+function begin(bytes) {
   let module;
   try {
     module = new WebAssembly.Module(bytes);
+    start(new WebAssembly.Instance(module, imports));
+    return Promise.resolve();
   } catch (e) {
     if (!(e instanceof RangeError)) throw e;
-    module = await WebAssembly.compile(bytes);
   }
-  try {
-    return new WebAssembly.Instance(module, imports);
-  } catch (e) {
-    if (!(e instanceof RangeError)) throw e;
-    return WebAssembly.instantiate(module, imports);
-  }
+  return (module ? WebAssembly.instantiate(module, imports) : WebAssembly.instantiate(bytes, imports).then((r) => r.instance))
+    .then(start);
 }
-const instance = await instantiate(decodeBase64(wasmBase64));
-const w = instance.exports;
-memory = w.memory;
-w._initialize();
 
 // Made on the first text read: a TextDecoder costs 0.1 ms to make.
 let utf8 = null;
@@ -115,7 +135,18 @@ function nameTable(lang) {
   return lang === "en" ? englishNames : names;
 }
 /** The last year whose equinox days are announced; later ones are provisional. */
-export const lastAnnouncedYear = w.ss_last_announced_year();
+export let lastAnnouncedYear;
+
+// The institutions' names, as the library gives them: "national", "banks", ...
+const kInstitutions = [];
+/** The calendars a BusinessCalendar can follow: "national", "banks", "government", "exchange". */
+export let institutions;
+
+/**
+ * Resolves when the module can answer: at once wherever it compiles on the
+ * importing thread, which node and the current browsers allow.
+ */
+export const ready = begin(decodeBase64(wasmBase64));
 
 function fail() {
   const kind = w.ss_error_kind();
@@ -137,14 +168,32 @@ function fail() {
 
 function describe(value) {
   if (value === null) return "null";
+  if (typeof value === "number") return `the number ${value}`;
+  if (typeof value === "string") return `the string ${JSON.stringify(value.length > 40 ? `${value.slice(0, 40)}...` : value)}`;
   if (typeof value === "object") return value.constructor?.name ?? "object";
   return typeof value;
 }
 
+// A Date, also one of another realm (a frame's, a vm context's).
+function isDate(value) {
+  if (value instanceof Date) return true;
+  if (typeof value !== "object" || value === null || Object.prototype.toString.call(value) !== "[object Date]") return false;
+  try {
+    Date.prototype.getTime.call(value);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 function dayOf(year, month, day) {
   // Integers past int32 would wrap on their way into the module.
-  const clamp = (v) => Math.max(-2147483648, Math.min(v, 2147483647));
-  const n = w.ss_day(clamp(year), clamp(month), clamp(day));
+  for (const v of [year, month, day]) {
+    if (!(v >= -2147483648 && v <= 2147483647)) {
+      throw new RangeError(`invalid date: year ${year}, month ${month}, day ${day} is outside 0001-01-01..9999-12-31`);
+    }
+  }
+  const n = w.ss_day(year, month, day);
   if (n === kNoDay) fail();
   return n;
 }
@@ -154,13 +203,20 @@ function japanDayOfInstant(ms) {
 }
 
 function dayOfDate(date, local) {
-  const ms = date.getTime();
+  const ms = Date.prototype.getTime.call(date);
   if (ms !== ms) throw new RangeError("invalid Date (its time is NaN)");
-  if (local) return dayOf(date.getFullYear(), date.getMonth() + 1, date.getDate());
+  if (local) {
+    const d = new Date(ms);
+    return dayOf(d.getFullYear(), d.getMonth() + 1, d.getDate());
+  }
+  return dayOfInstant(ms);
+}
+
+// The day in Japan of an instant, ms since 1970 in UTC.
+function dayOfInstant(ms) {
   const day = japanDayOfInstant(ms);
   if (day < kFirstDay || day > kLastDay) {
-    const j = new Date(ms + kJapanOffsetMs);
-    return dayOf(j.getUTCFullYear(), j.getUTCMonth() + 1, j.getUTCDate());
+    throw new RangeError(`the instant ${new Date(ms).toISOString()} is on a date outside 0001-01-01..9999-12-31 in Japan`);
   }
   return day;
 }
@@ -179,7 +235,11 @@ function dayOfString(value) {
 function dayOfFields(value) {
   const calendar = value.calendarId ?? (typeof value.calendar === "string" ? value.calendar : value.calendar?.id);
   if (calendar !== undefined && calendar !== "iso8601") {
-    throw new RangeError(`a date of the ${calendar} calendar: expected an ISO 8601 date`);
+    // A Temporal.PlainDate of another calendar is the same day in ISO's.
+    if (typeof value.withCalendar !== "function") {
+      throw new RangeError(`a date of the ${calendar} calendar with no withCalendar("iso8601"): expected an ISO 8601 date`);
+    }
+    value = value.withCalendar("iso8601");
   }
   const { year, month, day } = value;
   for (const [key, v] of [["year", year], ["month", month], ["day", day]]) {
@@ -189,11 +249,20 @@ function dayOfFields(value) {
 }
 
 function toDay(value, local = false) {
-  if (value instanceof Date) return dayOfDate(value, local);
+  if (isDate(value)) return dayOfDate(value, local);
   if (typeof value === "string") return dayOfString(value);
-  if (typeof value === "object" && value !== null && "year" in value) return dayOfFields(value);
+  if (typeof value === "object" && value !== null) {
+    // A Temporal.ZonedDateTime or Temporal.Instant is an instant, as a Date is.
+    if (typeof value.epochMilliseconds === "number" && ("timeZoneId" in value || !("year" in value))) {
+      if (!local) return dayOfInstant(value.epochMilliseconds);
+      // Its own wall-clock date for a ZonedDateTime; an Instant's local one.
+      return typeof value.toPlainDate === "function" ? dayOfFields(value.toPlainDate())
+        : dayOfDate(new Date(value.epochMilliseconds), true);
+    }
+    if ("year" in value) return dayOfFields(value);
+  }
   throw new TypeError(
-    `expected a Date, a date string, {year, month, day} or a Temporal.PlainDate, got ${describe(value)}`);
+    `expected a Date, a date string, {year, month, day} or a Temporal date, got ${describe(value)}`);
 }
 
 // The options a function takes, read once each into a plain object before
@@ -262,15 +331,16 @@ export function dayNumber(date, options) {
 
 /** The date of an instant in Japan (UTC+9), "YYYY-MM-DD"; now without an argument. */
 export function japanDate(date = new Date()) {
-  if (!(date instanceof Date)) throw new TypeError(`japanDate takes a Date, got ${describe(date)}`);
+  if (!isDate(date)) throw new TypeError(`japanDate takes a Date, got ${describe(date)}`);
   return fromDayNumber(dayOfDate(date, false));
 }
 
 /** A Date's local calendar date (getFullYear, getMonth, getDate), as {year, month, day}. */
 export function localDate(date) {
-  if (!(date instanceof Date)) throw new TypeError(`localDate takes a Date, got ${describe(date)}`);
-  if (date.getTime() !== date.getTime()) throw new RangeError("invalid Date (its time is NaN)");
-  return { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() };
+  if (!isDate(date)) throw new TypeError(`localDate takes a Date, got ${describe(date)}`);
+  const d = new Date(Date.prototype.getTime.call(date));
+  if (d.getTime() !== d.getTime()) throw new RangeError("invalid Date (its time is NaN)");
+  return { year: d.getFullYear(), month: d.getMonth() + 1, day: d.getDate() };
 }
 
 // Holidays.
@@ -683,14 +753,6 @@ function rollOf(roll) {
   }
   return n;
 }
-
-// The institutions' names, as the library gives them: "national", "banks", ...
-const kInstitutions = [];
-for (let i = 0, size; (size = w.ss_institution_size(i)) > 0; ++i) {
-  kInstitutions.push(text(w.ss_institution_name(i), size));
-}
-/** The calendars a BusinessCalendar can follow: "national", "banks", "government", "exchange". */
-export const institutions = Object.freeze([...kInstitutions]);
 
 function institutionOf(calendar, banks) {
   if (banks !== undefined && typeof banks !== "boolean") throw new TypeError(`banks must be a boolean, got ${describe(banks)}`);

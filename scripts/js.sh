@@ -50,5 +50,5 @@ mapfile -t files < <(node -p 'require("./js/package.json").files.join("\n")')
 (cd js && cp -r package.json "${files[@]}" "$root/$out/package/")
 (cd "$out/package" && npm pkg set version="$(cat "$root/VERSION")")
 tarball=$(cd "$out/package" && npm pack --silent --pack-destination "$root/$out" 2>/dev/null | tail -1)
-(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package.mjs)
+(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package.mjs test/vite.mjs)
 echo "$root/$out/$tarball"
