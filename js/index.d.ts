@@ -67,6 +67,12 @@ export interface Holiday {
 /** Thrown where a day needs an equinox day that the formula set cannot give (the ephemeris past 2300). */
 export class EquinoxError extends Error {}
 
+/**
+ * Resolves when the module answers: at once wherever it compiles as the
+ * package is imported (node 20.16 and later, current browsers).
+ */
+export const ready: Promise<void>;
+
 /** The last year whose equinox days are announced. */
 export const lastAnnouncedYear: number;
 
@@ -90,10 +96,14 @@ export function holidays(first: DateInput, last: DateInput, options?: FormulaOpt
 export function nextHoliday(date?: DateInput | null, options?: FormulaOptions & { count?: undefined }): Holiday | null;
 /** The count holidays after date, nearest first. */
 export function nextHoliday(date: DateInput | null | undefined, options: CountOptions & { count: number }): Holiday[];
+/** With options whose count may be left out: a list when it is given. */
+export function nextHoliday(date?: DateInput | null, options?: CountOptions): Holiday | Holiday[] | null;
 /** The last holiday before date (today in Japan when null or left out). */
 export function previousHoliday(date?: DateInput | null, options?: FormulaOptions & { count?: undefined }): Holiday | null;
 /** The count holidays before date, in date order: earliest first, the nearest last. */
 export function previousHoliday(date: DateInput | null | undefined, options: CountOptions & { count: number }): Holiday[];
+/** With options whose count may be left out: a list when it is given. */
+export function previousHoliday(date?: DateInput | null, options?: CountOptions): Holiday | Holiday[] | null;
 
 /** Day numbers: an Int32Array, another typed array of integers (no DataView), or an array of integers. */
 export type DayNumbers = Int32Array | readonly number[] | Uint8Array | Int8Array | Uint16Array | Int16Array

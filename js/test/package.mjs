@@ -65,6 +65,16 @@ test("the tarball installs offline and works from ESM, CommonJS and TypeScript",
   // And a mistake the declarations catch.
   writeFileSync(join(dir, "user.mts"), `import { isHoliday } from "shunshu"; isHoliday("2027-01-01", { formula: "old" });`);
   assert.throws(() => run("tsc", ["-p", "."]), (e) => /Type '"old"' is not assignable/.test(e.stdout));
+
+  // The declarations against the runtime: every form, and each refused one.
+  writeFileSync(join(dir, "tsconfig.json"), JSON.stringify({
+    compilerOptions: { strict: true, module: "node16", moduleResolution: "node16", target: "es2022",
+      lib: ["es2022", "dom"], types: [], outDir: "types-out" },
+    files: ["types.mts"],
+  }));
+  copyFileSync(new URL("./types.mts", import.meta.url), join(dir, "types.mts"));
+  run("tsc", ["-p", "."]);
+  assert.ok(Number(run("node", ["types-out/types.mjs"])) > 20);
 });
 
 
