@@ -345,17 +345,25 @@ export function localDate(date) {
 
 // Holidays.
 
+// "01" to "31".
+const kTwoDigits = Array.from({ length: 32 }, (_, i) => String(i).padStart(2, "0"));
+
+// "YYYY-MM-DD" of the year, month and day at the at-th int32.
+function isoAt(at) {
+  const year = i32[at];
+  return `${year >= 1000 ? year : String(year).padStart(4, "0")}-${kTwoDigits[i32[at + 1]]}-${kTwoDigits[i32[at + 2]]}`;
+}
+
 // A holiday record of ss_result() (Binding.cpp's Put), the at-th int32.
-function holidayAt(at) {
+function holidayAt(at, ja, en) {
   const name = i32[at + 1];
-  const forDay = i32[at + 3];
   const listed = name < 0;
   return {
-    date: fromDayNumber(i32[at]),
-    name: listed ? text(i32[at + 5], i32[at + 6]) : nameTable("ja")[name],
-    englishName: listed ? text(i32[at + 7], i32[at + 8]) : nameTable("en")[name],
+    date: isoAt(at + 9),
+    name: listed ? text(i32[at + 5], i32[at + 6]) : ja[name],
+    englishName: listed ? text(i32[at + 7], i32[at + 8]) : en[name],
     kind: kKinds[i32[at + 2]],
-    substituteFor: forDay === kNoDay ? null : fromDayNumber(forDay),
+    substituteFor: i32[at + 3] === kNoDay ? null : isoAt(at + 12),
     provisional: i32[at + 4] !== 0,
   };
 }
@@ -363,9 +371,11 @@ function holidayAt(at) {
 function results(count) {
   if (count < 0) fail();
   const at = w.ss_result() >> 2;
+  const ja = nameTable("ja");
+  const en = nameTable("en");
   views();
-  const out = [];
-  for (let i = 0; i < count; ++i) out.push(holidayAt(at + 9 * i));
+  const out = new Array(count);
+  for (let i = 0; i < count; ++i) out[i] = holidayAt(at + 15 * i, ja, en);
   return out;
 }
 

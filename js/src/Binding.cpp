@@ -125,14 +125,25 @@ void PutText(std::string_view Text, std::int32_t* Out) {
   Out[1] = static_cast<std::int32_t>(Text.size());
 }
 
-// A holiday as 9 int32: day number, name number (kNameMeanings; -1 for a
+// A holiday as 15 int32: day number, name number (kNameMeanings; -1 for a
 // name of an official list that the table has not), kind, the day it stands
-// in for (kNoDay when none), provisional, then the name and the English name
-// as PutText writes them.
-constexpr std::size_t kRecordSize = 9;
+// in for (kNoDay when none), provisional, the name and the English name as
+// PutText writes them, then the year, month and day of the date and of the
+// day it stands in for (0 when none), which the wrapper writes out as text.
+constexpr std::size_t kRecordSize = 15;
+
+void PutDate(std::optional<chr::year_month_day> Date, std::int32_t* Out) {
+  Out[0] = Date ? static_cast<int>(Date->year()) : 0;
+  Out[1] = Date ? static_cast<std::int32_t>(static_cast<unsigned>(Date->month())) : 0;
+  Out[2] = Date ? static_cast<std::int32_t>(static_cast<unsigned>(Date->day())) : 0;
+}
 
 void Put(const THoliday& Holiday, std::int32_t* Out) {
   std::int32_t name = -1;
+  // The rules' names are views of the table itself.
+  for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
+    if (kUtf8Names[i].Data == Holiday.Name.data()) name = static_cast<std::int32_t>(i);
+  }
   for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
     if (kUtf8Names[i].View() == Holiday.Name) name = static_cast<std::int32_t>(i);
   }
@@ -143,6 +154,8 @@ void Put(const THoliday& Holiday, std::int32_t* Out) {
   Out[4] = Holiday.Provisional ? 1 : 0;
   PutText(Holiday.Name, Out + 5);
   PutText(Holiday.EnglishName, Out + 7);
+  PutDate(Holiday.Date, Out + 9);
+  PutDate(Holiday.SubstituteFor, Out + 12);
 }
 
 void PutAll(const std::vector<THoliday>& Holidays) {
