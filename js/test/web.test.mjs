@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { BusinessCalendar, fromDayNumber, holidays, dayNumber } from "../index.js";
+import { BusinessCalendar, fromDayNumber, holidays, dayNumber, japanDate } from "../index.js";
 
 const chromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find(existsSync);
 const root = fileURLToPath(new URL("..", import.meta.url));
@@ -34,7 +34,8 @@ function serve() {
 async function browse(profile, url, ...args) {
   const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`, "--virtual-time-budget=10000", "--window-size=900,760"];
+    `--user-data-dir=${profile}`, "--virtual-time-budget=10000"];
+  if (!args.some((a) => a.startsWith("--window-size="))) flags.push("--window-size=900,760");
   if (process.getuid?.() === 0) flags.push("--no-sandbox");
   const { stdout } = await promisify(execFile)(chromium, [...flags, ...args, url],
     { encoding: "utf8", maxBuffer: 1 << 24, timeout: 60000 });
@@ -98,11 +99,26 @@ test("the month page marks the library's holidays and bank days", { skip: !chrom
   assert.equal(step["next with both"].search, "?month=2026-12&lang=en&banks=1");
   assert.equal(step["into January"].title, "January 2027");
   assert.ok(step["into January"].closed.includes("2027-01-01") && step["into January"].closed.includes("2027-01-02"));
+  assert.equal(step.back.search, "?month=2026-12&lang=en&banks=1");
+  assert.equal(step.back.title, "December 2026");
+  assert.equal(step["back again"].search, "?month=2026-11&lang=en&banks=1");
+
+  // Today's mark, in this month in Japan; the legend of the shading; a
+  // month with no holiday says so.
+  const thisMonth = japanDate().slice(0, 7);
+  const now = await browse(profile, `${base}?month=${thisMonth}&banks=1`, "--dump-dom");
+  assert.deepEqual([...now.matchAll(/<td[^>]*class="[^"]*\btoday\b[^"]*"[^>]*>/g)].map(([td]) => /data-date="([^"]*)"/.exec(td)[1]), [japanDate()]);
+  assert.match(now, /<ul id="legend"><li><span class="swatch holiday"><\/span>祝日・休日<\/li><li><span class="swatch closed"><\/span>銀行の休業日<\/li><li><span class="swatch today"><\/span>今日（日本時間）<\/li><\/ul>/);
+  const june = await browse(profile, `${base}?month=2027-06&lang=en`, "--dump-dom");
+  assert.match(june, /<ul id="list"><li class="none">No holidays this month.<\/li><\/ul>/);
 
   mkdirSync(shots, { recursive: true });
-  for (const [name, query] of [["web-ja.png", "month=2026-09"], ["web-en-banks.png", "month=2029-01&lang=en&banks=1"]]) {
+  // At a desktop's width and a phone's (390 px).
+  for (const [name, query, width] of [["web-ja.png", "month=2026-09", 900], ["web-en-banks.png", "month=2029-01&lang=en&banks=1", 900],
+    ["web-ja-1280.png", "month=2026-09", 1280], ["web-en-banks-390.png", "month=2029-01&lang=en&banks=1", 390],
+    ["web-ja-390.png", "month=2019-05", 390]]) {
     rmSync(join(shots, name), { force: true });
-    await browse(profile, `${base}?${query}`, `--screenshot=${join(shots, name)}`);
+    await browse(profile, `${base}?${query}`, `--screenshot=${join(shots, name)}`, `--window-size=${width},${width < 500 ? 844 : 760}`);
     assert.ok(statSync(join(shots, name)).size > 10000, name);
   }
 });
