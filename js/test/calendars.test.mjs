@@ -20,14 +20,14 @@ test("the institutions are the library's, the command line's --calendar values",
   for (const name of institutions) assert.match(help, new RegExp(`^  ${name} `, "m"), name);
 });
 
-test("each calendar closes the days and gives the reasons the command line gives", { skip: !haveCli }, () => {
-  const spans = [["2020-09-28", "2020-10-05"], ["2026-12-26", "2027-01-06"], ["1988-12-27", "1989-01-05"],
-    ["1951-02-13", "1951-02-17"], ["2019-04-26", "2019-05-08"]];
-  for (const name of institutions) {
+test("each calendar closes the days of 1949..2150 and gives the reasons the command line gives", { skip: !haveCli }, () => {
+  const spans = [["1949-01-01", "2151-01-01"]];
+  const listed = new BusinessCalendar({ calendar: "banks", official: readOfficial(new Uint8Array(listBytes)) });
+  for (const [name, calendar, args] of [...institutions.map((n) => [n, new BusinessCalendar({ calendar: n }), []]),
+    ["banks with the official list", listed, ["--official", listPath]]]) {
     for (const lang of ["ja", "en"]) {
-      const calendar = new BusinessCalendar({ calendar: name });
       for (const [from, to] of spans) {
-        const want = cli("business", "closed", from, to, "--calendar", name, "--lang", lang).trim().split("\n")
+        const want = cli("business", "closed", from, to, "--calendar", calendar.options.calendar, "--lang", lang, ...args).trim().split("\n")
           .filter((line) => line !== "").map((line) => line.split("\t")).map(([date, , reasons]) => [date, reasons]);
         const got = calendar.businessDays(from, to).length;
         const closed = [];
