@@ -321,7 +321,18 @@ function holidaysOf(options, formula) {
 export function fromDayNumber(day) {
   if (!Number.isInteger(day)) throw new TypeError(`a day number must be an integer, got ${describe(day)}`);
   if (day < kFirstDay || day > kLastDay) throw new RangeError(`day number ${day} is outside 0001-01-01..9999-12-31`);
-  return new Date(day * kMsPerDay).toISOString().slice(0, 10);
+  return isoOf(w.ss_civil(day));
+}
+
+// "01" to "31".
+const kTwoDigits = Array.from({ length: 32 }, (_, i) => String(i).padStart(2, "0"));
+
+// "YYYY-MM-DD" of a year, month and day, or of them packed as ss_civil packs them.
+function iso(year, month, day) {
+  return `${year >= 1000 ? year : String(year).padStart(4, "0")}-${kTwoDigits[month]}-${kTwoDigits[day]}`;
+}
+function isoOf(packed) {
+  return iso(packed >> 9, (packed >> 5) & 15, packed & 31);
 }
 
 /** The day number (days since 1970-01-01, as Date.UTC / 86400000) of any accepted date. */
@@ -345,13 +356,9 @@ export function localDate(date) {
 
 // Holidays.
 
-// "01" to "31".
-const kTwoDigits = Array.from({ length: 32 }, (_, i) => String(i).padStart(2, "0"));
-
 // "YYYY-MM-DD" of the year, month and day at the at-th int32.
 function isoAt(at) {
-  const year = i32[at];
-  return `${year >= 1000 ? year : String(year).padStart(4, "0")}-${kTwoDigits[i32[at + 1]]}-${kTwoDigits[i32[at + 2]]}`;
+  return iso(i32[at], i32[at + 1], i32[at + 2]);
 }
 
 // A holiday record of ss_result() (Binding.cpp's Put), the at-th int32.

@@ -123,6 +123,18 @@ if (peer) {
   figures["getHolidaysOf / holidays, first calls"] = range(firsts.map(([o, t]) => t / o), "×", 2);
 }
 
+// fromDayNumber against Date#toISOString, which it used before, over days
+// of 1949..2150.
+const dayList = Array.from({ length: 20000 }, () => first + Math.floor(random() * span));
+for (const d of dayList) if (shunshu.fromDayNumber(d) !== new Date(d * 86400000).toISOString().slice(0, 10)) throw new Error("fromDayNumber");
+const [ourIso, dateIso] = timeAll([
+  () => { for (const d of dayList) sink += shunshu.fromDayNumber(d).length; },
+  () => { for (const d of dayList) sink += new Date(d * 86400000).toISOString().slice(0, 10).length; },
+], dayList.length);
+figures["fromDayNumber"] = range(ourIso, "ns");
+figures["Date#toISOString().slice(0, 10)"] = range(dateIso, "ns");
+figures["toISOString / fromDayNumber"] = range(dateIso.map((t, i) => t / ourIso[i]), "×", 1);
+
 // The bulk calls over 10^6 items.
 const n = 1000000;
 const days = Int32Array.from({ length: n }, () => first + Math.floor(random() * span));

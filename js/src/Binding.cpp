@@ -362,6 +362,13 @@ SS_EXPORT std::int32_t ss_day(std::int32_t Year, std::int32_t Month, std::int32_
   });
 }
 
+// The date of Day, 0001-01-01..9999-12-31, as year << 9 | month << 5 | day.
+SS_EXPORT std::int32_t ss_civil(std::int32_t Day) {
+  const chr::year_month_day date = Civil(Day);
+  return static_cast<int>(date.year()) << 9 | static_cast<std::int32_t>(static_cast<unsigned>(date.month())) << 5 |
+         static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+}
+
 // The holiday code of Day (0: none, otherwise name number + 1); -1 on error.
 SS_EXPORT std::int32_t ss_code(std::int32_t Formula, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
