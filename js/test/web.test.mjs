@@ -25,7 +25,11 @@ function serve() {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+    const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
+    // A page's Content-Security-Policy, from its query.
+    const policy = new URL(request.url, "http://x").searchParams.get("csp");
+    if (policy) headers["content-security-policy"] = policy;
+    response.writeHead(200, headers);
     response.end(readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -121,4 +125,14 @@ test("the month page marks the library's holidays and bank days", { skip: !chrom
     await browse(profile, `${base}?${query}`, `--screenshot=${join(shots, name)}`, `--window-size=${width},${width < 500 ? 844 : 760}`);
     assert.ok(statSync(join(shots, name)).size > 10000, name);
   }
+});
+
+test("under a Content-Security-Policy, the package needs 'wasm-unsafe-eval'", { skip: !chromium }, async (t) => {
+  const server = await serve();
+  const profile = mkdtempSync(join(tmpdir(), "shunshu-chromium-"));
+  t.after(() => { server.close(); rmSync(profile, { recursive: true, force: true }); });
+  const page = (policy) => `http://127.0.0.1:${server.address().port}/test/csp.html?csp=${encodeURIComponent(policy)}`;
+  const result = async (policy) => /<pre id="result">([^<]*)<\/pre>/.exec(await browse(profile, page(policy), "--dump-dom"))[1];
+  assert.equal(await result("script-src 'self' 'wasm-unsafe-eval'"), "元日");
+  assert.match(await result("script-src 'self'"), /^CompileError: .*(Content Security Policy|wasm-unsafe-eval)/);
 });
