@@ -239,7 +239,14 @@ struct TCalendar {
   TBusinessCalendar Days;
   std::vector<std::int32_t> Prefix;
   std::vector<std::uint64_t> Words;
-  bool Slim = true;  // made afresh, or made again since it was last used
+  std::uint32_t Asks = 0;  // the calls since it last joined the live calendars
+
+  // The library builds a calendar's tables of 1949..2150 on its 8th query
+  // (calendar/internal/DenseDays.h); a calendar asked fewer times while it
+  // was live, and without tables of its own, is kept as it is, so that
+  // calendars used in turn are not made again and again.
+  static constexpr std::uint32_t kAsksForTables = 8;
+  bool Heavy() const { return Asks >= kAsksForTables || !Prefix.empty() || !Words.empty(); }
 
   explicit TCalendar(TSettings From) : Settings(std::move(From)), Days(Settings.Make()) {}
 
@@ -268,7 +275,6 @@ struct TCalendar {
     std::vector<std::int32_t>().swap(Prefix);
     std::vector<std::uint64_t>().swap(Words);
     Days = Settings.Make();
-    Slim = true;
   }
 };
 
@@ -279,14 +285,17 @@ TCalendar* gLive[kLiveCalendars] = {};
 // Marks Calendar as used: it joins the live calendars, and the one it
 // pushes out of them gives back its tables' memory.
 TCalendar* Use(TCalendar* Calendar) {
+  if (Calendar->Asks < TCalendar::kAsksForTables) ++Calendar->Asks;
   if (gLive[0] == Calendar) return Calendar;
   TCalendar* out = Calendar;
   for (TCalendar*& live : gLive) {
     std::swap(live, out);
     if (out == Calendar || out == nullptr) break;
   }
-  if (out != nullptr && out != Calendar && !out->Slim) out->MakeSlim();
-  Calendar->Slim = false;
+  if (out != nullptr && out != Calendar) {
+    if (out->Heavy()) out->MakeSlim();
+    out->Asks = 0;
+  }
   return Calendar;
 }
 

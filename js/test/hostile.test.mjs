@@ -67,6 +67,12 @@ test("calendars made in a loop do not run the module out of memory, disposed or 
     const calendar = new BusinessCalendar({ calendar: "banks" });
     assert.equal(calendar.businessDaysBetweenDays(days, ends)[0], 20, `calendar ${i}`);
   }
+  // Single calls, enough for the library to build a calendar's tables.
+  for (let i = 0; i < 500; ++i) {
+    const calendar = new BusinessCalendar({ calendar: "exchange" });
+    for (let k = 1; k <= 12; ++k) calendar.isBusinessDay({ year: 2027, month: k, day: 4 });
+    assert.equal(calendar.businessDaysBetween("1950-01-01", "2140-01-01") > 40000, true, `calendar ${i}`);
+  }
   for (let i = 0; i < 400; ++i) {
     const calendar = new BusinessCalendar();
     calendar.isBusinessDays(days);
