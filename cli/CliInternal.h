@@ -198,6 +198,39 @@ std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, T
                             std::int64_t Stamp);
 // business list: the business days.
 std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days, TFormat Format);
+
+// WriteBusinessDates a day at a time, so that a long span goes out in
+// pieces: Begin, then Add for each business day in date order, then End,
+// each appending to Out. The pieces together are WriteBusinessDates's text
+// (with Bom, after a UTF-8 byte order mark in csv).
+class TBusinessDatesWriter {
+ public:
+  explicit TBusinessDatesWriter(TFormat Format, bool Bom = false);
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, std::chrono::year_month_day Day);
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  bool NoneYet = true;  // json: no day has been added yet
+  bool CsvBom = false;
+};
+
+// WriteClosedDays a day at a time, as TBusinessDatesWriter does.
+class TClosedDaysWriter {
+ public:
+  TClosedDaysWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom = false);
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, const TDayReasons& Day);
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  TLang ReasonLang;
+  std::string StampLine;  // ics: the DTSTAMP line with its CRLF
+  bool NoneYet = true;    // json: no day has been added yet
+  bool CsvBom = false;
+};
 // business add: Start moved Count business days with Roll gives Date.
 std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count,
                          calendar::TRoll Roll, std::chrono::year_month_day Date, TFormat Format);

@@ -379,6 +379,12 @@ csv and json (weekday is Mon..Sun, the reasons true or false):
 closed --format ics is an iCalendar file with an all-day event per closed
 day, its title the reasons.
 
+list and closed write their days as they find them, so that memory stays
+flat whatever the span; as for range, the whole span is worked out before
+anything is printed where it may fail: if the source gives no equinox day
+for some year of it (by default, a year after 2300), nothing is printed,
+the error goes to stderr and the exit status is 2.
+
 Exit status: 0 success (is: a business day), 1 is: no business day, 2 bad
 usage or input (a bad file, or no business day to reach), 3 the output
 could not be written, 4 memory ran out.
