@@ -282,10 +282,19 @@ TError SetFlag(std::string_view, TCliOptions& Options) {
   return std::nullopt;
 }
 
-// --banks: the same as --calendar banks, and refused beside another calendar.
+TError SetInstitution(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto institution = ParseInstitution(Value, error);
+  if (!institution) return error;
+  Options.Institution = *institution;
+  Options.InstitutionGiven = true;
+  return std::nullopt;
+}
+
+// --banks: the same as --calendar banks, and refused beside another
+// calendar, whichever comes first (--calendar is applied before it).
 TError SetBanks(std::string_view, TCliOptions& Options) {
-  if (Options.Institution != calendar::TInstitution::National &&
-      Options.Institution != calendar::TInstitution::Banks)
+  if (Options.InstitutionGiven && Options.Institution != calendar::TInstitution::Banks)
     return "option --banks is --calendar banks; it cannot go with --calendar " +
            std::string(calendar::InstitutionName(Options.Institution));
   Options.Banks = true;
@@ -328,7 +337,7 @@ constexpr std::array<TOptionInfo, 13> kOptions{{
     {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
     {"--official", opOfficial, TTakes::One, SetOfficial},
     {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
-    {"--calendar", opBusiness, TTakes::One, Set<ParseInstitution, &TCliOptions::Institution>},
+    {"--calendar", opBusiness, TTakes::One, SetInstitution},
     {"--banks", opBusiness, TTakes::Nothing, SetBanks},
     {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
 }};

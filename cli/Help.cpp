@@ -164,7 +164,7 @@ Options:
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
 Many dates: 0 every date is a holiday, 1 some date is not (or there was
 none), 2 some date or line was bad (the good ones are still answered).
-4 memory ran out.
+3 the output could not be written, 4 memory ran out.
 
 Examples:
   shunshu-cli day 2019-05-06 --lang en
@@ -438,7 +438,8 @@ Options:
   --bom                    csv: start with a UTF-8 byte order mark
 
 Exit status: 0 the list and the rules agree, 1 they differ, 2 bad usage or
-a file that cannot be read or is malformed, 4 memory ran out.
+a file that cannot be read or is malformed, 3 the output could not be
+written, 4 memory ran out.
 
 Example:
   shunshu-cli verify syukujitsu.csv
