@@ -134,7 +134,8 @@ bool MonthOrDayField(std::string_view Field, char Separator) {
 
 std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
   const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
-  const std::string_view form = separator == '/' ? "YYYY/MM" : "YYYY-MM";
+  // The forms the month is read in, for the messages.
+  const std::string_view form = "YYYY-MM, YYYY/MM or YYYY/M";
   const std::string what = "month " + Quote(Text);
   const auto fields = Fields<2>(Text, separator);
   if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||

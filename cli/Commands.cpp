@@ -616,6 +616,11 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env, std::ostream
   return answer;
 }
 
+// "1 year", "2 years".
+std::string Counted(std::uint64_t Count, std::string_view One, std::string_view Many) {
+  return std::to_string(Count) + ' ' + std::string(Count == 1 ? One : Many);
+}
+
 // verify FILE: the list's differences from the calendar of the options.
 TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
   std::optional<calendar::TOfficialList> list;
@@ -671,9 +676,9 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
         out += '\n';
       }
       if (Options.Lang == TLang::En) {
-        out += std::to_string(comparison.Years) + " years, " +
-               std::to_string(comparison.DaysCompared) + " days compared, " +
-               std::to_string(comparison.Differences.size()) + " differences\n";
+        out += Counted(comparison.Years, "year", "years") + ", " +
+               Counted(comparison.DaysCompared, "day", "days") + " compared, " +
+               Counted(comparison.Differences.size(), "difference", "differences") + '\n';
       } else {
         out += std::to_string(comparison.Years) + "年分、" +
                std::to_string(comparison.DaysCompared) + "日を比較、相違 " +

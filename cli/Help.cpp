@@ -4,7 +4,7 @@
 namespace cli::detail {
 
 const std::string_view kTopUsage =
-    "usage: shunshu-cli listing|day|year|month|range|next|previous|business|verify [ARGS] [OPTIONS]  "
+    "usage: shunshu-cli listing|day|year|month|range|next|previous|business|verify [ARGS] [OPTIONS] "
     "(shunshu-cli --help for more)";
 
 const std::string_view kTopHelp =
@@ -290,7 +290,7 @@ Example:
 )"},
     {TCommand::Business, "business", {"business", 0, 1, kAny, {"ACTION"}, nullptr}, kBusinessActions,
      "usage: shunshu-cli business is DATE | adjust DATE [--roll ROLL] | add DATE N [--roll ROLL] | "
-     "count FROM TO | list FROM TO | closed FROM TO  "
+     "count FROM TO | list FROM TO | closed FROM TO "
      "[--calendar national|banks|government|exchange] [--banks] [--weekend DAYS] [--closed-file FILE] "
      "[--open-file FILE] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json] [--bom]",
