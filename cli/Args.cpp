@@ -233,8 +233,8 @@ namespace {
 
 std::optional<calendar::TInstitution> ParseInstitution(std::string_view Text, std::string& Error) {
   if (const auto institution = calendar::InstitutionNamed(Lower(Text))) return institution;
-  Error = "unknown calendar " + Quote(Text) +
-          " for --calendar: expected national, banks, government or exchange";
+  Error = "unknown calendar " + Quote(Text) + " for --calendar: expected " +
+          InstitutionNames(", ", " or ");
   return std::nullopt;
 }
 
@@ -492,7 +492,7 @@ namespace {
 TParseResult Fail(std::string Error, std::string_view Usage) {
   TParseResult result;
   result.Error = std::move(Error);
-  result.Usage = std::string(Usage);
+  result.Usage = FilledIn(Usage);
   return result;
 }
 

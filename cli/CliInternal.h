@@ -134,6 +134,16 @@ enum class TPhrase : std::uint8_t {
 };
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang);
 
+// Every institution the library has, in its order (calendar::TInstitution).
+std::vector<calendar::TInstitution> AllInstitutions();
+// Their names (calendar::InstitutionName), joined by Separator, the last two
+// by LastSeparator: "national, banks, government or exchange".
+std::string InstitutionNames(std::string_view Separator, std::string_view LastSeparator);
+// Text, a help text or a usage line, with each @CALENDARS@ written out as
+// the institutions' names, "national|banks|government|exchange", and each
+// @CALENDARS_OR@ as "national, banks, government or exchange".
+std::string FilledIn(std::string_view Text);
+
 extern const std::string_view kTopUsage;
 extern const std::string_view kTopHelp;
 

@@ -747,7 +747,8 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
   switch (Options.Command) {
     case TCommand::Help: {
       TAnswer answer;
-      answer.Text = Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help;
+      answer.Text =
+          FilledIn(Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help);
       return answer;
     }
     case TCommand::Version: {
