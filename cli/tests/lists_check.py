@@ -182,6 +182,17 @@ for option, help_args, bad_args, command in [
         if listed != own:
             fail(f"{option}: {face} lists {listed}, the program's help {own}")
 
+# The business help describes each institution under "The calendars", in
+# the library's order.
+env = dict(os.environ, LANG="C.UTF-8")
+business_help = subprocess.run([CLI, "business", "--help"], capture_output=True, text=True,
+                               env=env).stdout
+table = business_help.split("The calendars", 1)[-1].split("\nDates are", 1)[0]
+described = re.findall(r"^  ([a-z]+) ", table, re.M)
+own = help_list(["business", "--help"], "--calendar")
+if described != own:
+    fail(f"business --help describes the calendars {described}, its --calendar lists {own}")
+
 if FAILURES:
     print(f"lists_check: {len(FAILURES)} failures", file=sys.stderr)
     sys.exit(1)
