@@ -507,16 +507,19 @@ void AppendReasonMembers(std::string& Out, const TDayReasons& Day) {
 }
 
 void AppendDateAndWeekday(std::string& Out, year_month_day Day, TFormat Format) {
+  char* at = Room(Out, kMostDateBytes + 32);
   if (Format == TFormat::Json) {
-    Out += "{\"date\": ";
-    AppendJsonString(Out, calendar::FormatIsoDate(Day));
-    Out += ", \"weekday\": ";
-    AppendJsonString(Out, WeekdayName(Day));
-    return;
+    at = Put(at, "{\"date\": \"");
+    at = PutDate(at, Day);
+    at = Put(at, "\", \"weekday\": \"");
+    at = Put(at, WeekdayOf(sys_days{Day}));
+    *at++ = '"';
+  } else {
+    at = PutDate(at, Day);
+    *at++ = Format == TFormat::Csv ? ',' : '\t';
+    at = Put(at, WeekdayOf(sys_days{Day}));
   }
-  Out += calendar::FormatIsoDate(Day);
-  Out += Format == TFormat::Csv ? ',' : '\t';
-  Out += WeekdayName(Day);
+  Trim(Out, at);
 }
 
 }  // namespace
