@@ -11,10 +11,13 @@ A page's fenced blocks run by their language:
            next "$ " are what it must print. Without --app, the commands that
            run shunshu are skipped.
   pycon    a doctest session; the page's sessions share one namespace.
-  cpp      compiled with g++ -std=c++20 against the calendar and run; a block
-           without main() is the body of one, under "using namespace
-           std::chrono; using namespace calendar;". A ```text block right
-           after it is what the program must print.
+  cpp      compiled with g++ -std=c++20 against the calendar and run, with
+           exactly the includes the block shows; a block without main() is
+           the body of one, under "using namespace std::chrono; using
+           namespace calendar;", and one that shows no include has the
+           page's one include, calendar/HolidayCalendar.h, and <iostream>
+           for its output. A ```text block right after it is what the
+           program must print.
 
 With --docstrings the examples of the module's docstrings run as well.
 Every page runs in a temporary folder of its own, which its console and
@@ -90,9 +93,10 @@ def check_cpp(text, expected, where, args, cwd, number):
     else:
         includes = [l for l in text.split("\n") if l.startswith("#include")]
         body = [l for l in text.split("\n") if not l.startswith("#include")]
+        if not includes:
+            includes = ["#include <iostream>", '#include "calendar/HolidayCalendar.h"']
         program = "\n".join(
-            ["#include <array>", "#include <iostream>", '#include "calendar/HolidayCalendar.h"',
-             '#include "calendar/Text.h"'] + includes +
+            includes +
             ["int main() {", "using namespace std::chrono;", "using namespace calendar;"] +
             body + ["}"])
     source = os.path.join(cwd, f"example{number}.cpp")
