@@ -17,8 +17,13 @@
 # pg_regress command also gets --host, --port, --bindir and an --outputdir
 # in the temporary folder, and its differences are shown when it fails.
 # SHUNSHU_PG_RESULTS=DIR keeps pg_regress's results there, to review them
-# as the new expected output. --sanitized preloads the sanitizers' run-times into the server, for a
-# module built with them.
+# as the new expected output.
+# --sanitized (a module built with the sanitizers) skips the run, with exit
+# status 77: the server, which is not built with them, would need their
+# run-times preloaded, and Debian's postgres then hangs at its start (a lock
+# in glibc's bindtextdomain, taken under AddressSanitizer's interceptors).
+# The calendar's C interface that the module calls runs sanitized in the
+# SQLite extension's tests.
 set -euo pipefail
 
 bindir= module= extension= sanitized=0
@@ -37,6 +42,12 @@ done
 if [ -z "$bindir" ] || [ -z "$module" ] || [ -z "$extension" ] || [ $# -eq 0 ]; then
   echo "usage: pg-server.sh --bindir DIR --module FILE --extension DIR [--data FILE]... -- COMMAND" >&2
   exit 2
+fi
+
+if [ "$sanitized" -eq 1 ]; then
+  echo "pg-server.sh: skipped in a sanitizer build: the system's postgres hangs with the" \
+       "sanitizers' run-times preloaded; the SQLite tests run the same calendar interface sanitized"
+  exit 77
 fi
 
 as_server=()
@@ -83,18 +94,7 @@ for file in "${data[@]}"; do
 done
 if [ ${#as_server[@]} -gt 0 ]; then chown -R postgres "$data_dir"; fi
 
-preload=()
-if [ "$sanitized" -eq 1 ]; then
-  runtimes=
-  for lib in libasan.so libubsan.so; do
-    path=$(${CC:-gcc} -print-file-name=$lib)
-    runtimes=${runtimes:+$runtimes:}$path
-  done
-  # The server's own memory at exit is no leak of the module's.
-  preload=(env LD_PRELOAD="$runtimes" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
-fi
-if ! "${as_server[@]}" "${preload[@]}" "$tmp/root$bindir/pg_ctl" -D "$data_dir" -l "$tmp/server.log" -w \
+if ! "${as_server[@]}" "$tmp/root$bindir/pg_ctl" -D "$data_dir" -l "$tmp/server.log" -w \
     -o "-c listen_addresses='' -c unix_socket_directories='$tmp' -c port=5432 -c fsync=off" \
     start >/dev/null; then
   cat "$tmp/server.log"
