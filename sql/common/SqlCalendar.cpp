@@ -124,16 +124,23 @@ calendar::TOfficialList ParseOfficial(std::string_view File) {
   return std::move(*list);
 }
 
-void AppendPiece(std::string& Key, const void* Data, std::size_t Size) {
-  Key.append(reinterpret_cast<const char*>(&Size), sizeof Size);
-  if (Size != 0) Key.append(static_cast<const char*>(Data), Size);
+bool Same(const std::string& Stored, ShunshuText Text) {
+  return Stored.size() == Text.Size &&
+         (Text.Size == 0 || std::memcmp(Stored.data(), Text.Data, Text.Size) == 0);
+}
+
+bool Same(const std::vector<std::int64_t>& Stored, const std::int64_t* Days, std::size_t Count) {
+  return Stored.size() == Count &&
+         (Count == 0 || std::memcmp(Stored.data(), Days, Count * sizeof(std::int64_t)) == 0);
 }
 
 }  // namespace
 
 struct ShunshuCache {
-  // The calendars of the last spec, and that spec's pieces as a key.
-  std::string HolidayKey, BusinessKey, Scratch;
+  // The calendars of the last spec, and that spec's pieces, compared with
+  // the next call's in place: a call with the same spec allocates nothing.
+  std::string Formula, Official, Calendar;
+  std::vector<std::int64_t> Closed, Open;
   std::optional<calendar::THolidayCalendar> Holidays;
   std::optional<calendar::TBusinessCalendar> Business;
   // The rows last given, and what they point into.
@@ -144,27 +151,23 @@ struct ShunshuCache {
   std::vector<ShunshuOfficialRow> OfficialRows;
 
   const calendar::THolidayCalendar& HolidaysFor(const ShunshuCalendarSpec& Spec) {
-    Scratch.clear();
-    AppendPiece(Scratch, Spec.Formula.Data, Spec.Formula.Size);
-    AppendPiece(Scratch, Spec.Official.Data, Spec.Official.Size);
-    if (Holidays && Scratch == HolidayKey) return *Holidays;
+    if (Holidays && Same(Formula, Spec.Formula) && Same(Official, Spec.Official)) return *Holidays;
     Holidays.reset();
     Business.reset();
     const auto formula = FormulaNamed(View(Spec.Formula));
     std::optional<calendar::TOfficialList> list;
     if (Spec.Official.Size != 0) list = ParseOfficial(View(Spec.Official));
+    Formula.assign(View(Spec.Formula));
+    Official.assign(View(Spec.Official));
     Holidays.emplace(formula, std::move(list));
-    HolidayKey.swap(Scratch);
     return *Holidays;
   }
 
   const calendar::TBusinessCalendar& BusinessFor(const ShunshuCalendarSpec& Spec) {
     const calendar::THolidayCalendar& holidays = HolidaysFor(Spec);
-    Scratch.clear();
-    AppendPiece(Scratch, Spec.Calendar.Data, Spec.Calendar.Size);
-    AppendPiece(Scratch, Spec.Closed, Spec.ClosedCount * sizeof(std::int64_t));
-    AppendPiece(Scratch, Spec.Open, Spec.OpenCount * sizeof(std::int64_t));
-    if (Business && Scratch == BusinessKey) return *Business;
+    if (Business && Same(Calendar, Spec.Calendar) && Same(Closed, Spec.Closed, Spec.ClosedCount) &&
+        Same(Open, Spec.Open, Spec.OpenCount))
+      return *Business;
     Business.reset();
     calendar::TBusinessCalendar business =
         holidays.Official() ? calendar::TBusinessCalendar(holidays)
@@ -178,8 +181,10 @@ struct ShunshuCache {
     };
     if (Spec.ClosedCount != 0) business.AddClosed(ranges(Spec.Closed, Spec.ClosedCount));
     if (Spec.OpenCount != 0) business.AddOpen(ranges(Spec.Open, Spec.OpenCount));
+    Calendar.assign(View(Spec.Calendar));
+    Closed.assign(Spec.Closed, Spec.Closed + Spec.ClosedCount);
+    Open.assign(Spec.Open, Spec.Open + Spec.OpenCount);
     Business.emplace(std::move(business));
-    BusinessKey.swap(Scratch);
     return *Business;
   }
 

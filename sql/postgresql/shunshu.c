@@ -135,6 +135,13 @@ DaysArg(FunctionCallInfo fcinfo, int Arg, const char *What, const int64 **Days, 
 	int			count;
 	int64	   *days;
 
+	/* The default '{}' on every row: nothing to take apart. */
+	if (ArrayGetNItems(ARR_NDIM(array), ARR_DIMS(array)) == 0)
+	{
+		*Days = NULL;
+		*Count = 0;
+		return;
+	}
 	deconstruct_array(array, DATEOID, sizeof(DateADT), true, TYPALIGN_INT,
 					  &elements, &nulls, &count);
 	days = palloc(sizeof(int64) * (count > 0 ? count : 1));

@@ -11,7 +11,8 @@
 # runs a server with the extension that was never installed into the system.
 # The server: initdb into the temporary folder, a Unix socket there and no
 # TCP port (listen_addresses=''), run as the postgres account (through
-# runuser) when this runs as root, since PostgreSQL refuses root. Each --data
+# runuser) when this runs as root, since PostgreSQL refuses root; COMMAND
+# runs as the caller, a client on the socket. Each --data
 # FILE is copied into the data folder, where pg_read_binary_file('NAME')
 # finds it. COMMAND runs with PGHOST, PGPORT, PGUSER and PGDATABASE set; a
 # pg_regress command also gets --host, --port, --bindir and an --outputdir
@@ -109,8 +110,7 @@ if [ "$(basename "$1")" = pg_regress ]; then
   command+=(--host="$tmp" --port=5432 --user=postgres --bindir="$bindir" --outputdir="$tmp/regress")
 fi
 status=0
-"${as_server[@]}" env PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$PGUSER" PGDATABASE="$PGDATABASE" \
-  "${command[@]}" || status=$?
+"${command[@]}" || status=$?
 if [ "$regress" -eq 1 ] && [ -n "${SHUNSHU_PG_RESULTS:-}" ]; then
   mkdir -p "$SHUNSHU_PG_RESULTS" && cp "$tmp"/regress/results/*.out "$SHUNSHU_PG_RESULTS/"
 fi

@@ -26,6 +26,15 @@ FROM unnest('{national,banks,government,exchange}'::text[]) AS c;
 SELECT shunshu.is_business_day('2026-05-07', closed => '{2026-05-07}') AS closed,
        shunshu.is_business_day('2026-05-05', open => '{2026-05-05}') AS opened;
 
+-- One call site, a new calendar on each row: each answers from its own.
+SELECT f, c, shunshu.is_holiday('2055-03-20', f) AS holiday,
+       shunshu.is_business_day('2026-01-05', 'national', c) AS business
+FROM (VALUES ('previous', '{}'::date[]), ('new', '{2026-01-05}'), ('previous', '{2026-01-05}'),
+             ('previous', '{}')) AS v(f, c);
+SELECT shunshu.holiday_name('2027-01-11', official => l) AS name
+FROM (VALUES (''::bytea), (convert_to('2027/1/1,元日', 'UTF8')),
+             (convert_to('2027/1/11,成人の日', 'UTF8')), (''::bytea)) AS v(l);
+
 -- Rolls, and numpy's offsets (roll first, then move).
 SELECT r, shunshu.business_adjust('2026-05-03', r, 'banks') AS may3,
        shunshu.business_adjust('2026-05-31', r) AS may31
