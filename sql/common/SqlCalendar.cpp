@@ -109,10 +109,14 @@ bool EnglishNamed(std::string_view Lang) {
 
 const char* KindName(calendar::THolidayKind Kind) {
   switch (Kind) {
-    case calendar::THolidayKind::National: return "national";
-    case calendar::THolidayKind::Substitute: return "substitute";
-    case calendar::THolidayKind::Citizens: return "citizens";
-    case calendar::THolidayKind::Listed: return "listed";
+    case calendar::THolidayKind::National:
+      return "national";
+    case calendar::THolidayKind::Substitute:
+      return "substitute";
+    case calendar::THolidayKind::Citizens:
+      return "citizens";
+    case calendar::THolidayKind::Listed:
+      return "listed";
   }
   return "national";
 }
@@ -137,8 +141,9 @@ bool Same(const std::vector<std::int64_t>& Stored, const std::int64_t* Days, std
 }  // namespace
 
 struct ShunshuCache {
-  // The calendars of the last spec, and that spec's pieces, compared with
-  // the next call's in place: a call with the same spec allocates nothing.
+  // The calendars last built, and the arguments that named them, compared
+  // with the next call's in place: a call with the same ones allocates
+  // nothing.
   std::string Formula, Official, Calendar;
   std::vector<std::int64_t> Closed, Open;
   std::optional<calendar::THolidayCalendar> Holidays;
@@ -150,40 +155,40 @@ struct ShunshuCache {
   std::optional<calendar::TOfficialList> List;
   std::vector<ShunshuOfficialRow> OfficialRows;
 
-  const calendar::THolidayCalendar& HolidaysFor(const ShunshuCalendarSpec& Spec) {
-    if (Holidays && Same(Formula, Spec.Formula) && Same(Official, Spec.Official)) return *Holidays;
+  const calendar::THolidayCalendar& HolidaysFor(const ShunshuCalendarArgs& Args) {
+    if (Holidays && Same(Formula, Args.Formula) && Same(Official, Args.Official)) return *Holidays;
     Holidays.reset();
     Business.reset();
-    const auto formula = FormulaNamed(View(Spec.Formula));
+    const auto formula = FormulaNamed(View(Args.Formula));
     std::optional<calendar::TOfficialList> list;
-    if (Spec.Official.Size != 0) list = ParseOfficial(View(Spec.Official));
-    Formula.assign(View(Spec.Formula));
-    Official.assign(View(Spec.Official));
+    if (Args.Official.Size != 0) list = ParseOfficial(View(Args.Official));
+    Formula.assign(View(Args.Formula));
+    Official.assign(View(Args.Official));
     Holidays.emplace(formula, std::move(list));
     return *Holidays;
   }
 
-  const calendar::TBusinessCalendar& BusinessFor(const ShunshuCalendarSpec& Spec) {
-    const calendar::THolidayCalendar& holidays = HolidaysFor(Spec);
-    if (Business && Same(Calendar, Spec.Calendar) && Same(Closed, Spec.Closed, Spec.ClosedCount) &&
-        Same(Open, Spec.Open, Spec.OpenCount))
+  const calendar::TBusinessCalendar& BusinessFor(const ShunshuCalendarArgs& Args) {
+    const calendar::THolidayCalendar& holidays = HolidaysFor(Args);
+    if (Business && Same(Calendar, Args.Calendar) && Same(Closed, Args.Closed, Args.ClosedCount) &&
+        Same(Open, Args.Open, Args.OpenCount))
       return *Business;
     Business.reset();
-    calendar::TBusinessCalendar business =
-        holidays.Official() ? calendar::TBusinessCalendar(holidays)
-                            : calendar::TBusinessCalendar(holidays.Formula());
-    business.SetInstitution(InstitutionNamed(View(Spec.Calendar)));
+    calendar::TBusinessCalendar business = holidays.Official()
+                                               ? calendar::TBusinessCalendar(holidays)
+                                               : calendar::TBusinessCalendar(holidays.Formula());
+    business.SetInstitution(InstitutionNamed(View(Args.Calendar)));
     const auto ranges = [](const std::int64_t* Days, std::size_t Count) {
       std::vector<calendar::TDateRange> spans;
       spans.reserve(Count);
       for (std::size_t i = 0; i < Count; ++i) spans.push_back({ToDate(Days[i]), ToDate(Days[i])});
       return spans;
     };
-    if (Spec.ClosedCount != 0) business.AddClosed(ranges(Spec.Closed, Spec.ClosedCount));
-    if (Spec.OpenCount != 0) business.AddOpen(ranges(Spec.Open, Spec.OpenCount));
-    Calendar.assign(View(Spec.Calendar));
-    Closed.assign(Spec.Closed, Spec.Closed + Spec.ClosedCount);
-    Open.assign(Spec.Open, Spec.Open + Spec.OpenCount);
+    if (Args.ClosedCount != 0) business.AddClosed(ranges(Args.Closed, Args.ClosedCount));
+    if (Args.OpenCount != 0) business.AddOpen(ranges(Args.Open, Args.OpenCount));
+    Calendar.assign(View(Args.Calendar));
+    Closed.assign(Args.Closed, Args.Closed + Args.ClosedCount);
+    Open.assign(Args.Open, Args.Open + Args.OpenCount);
     Business.emplace(std::move(business));
     return *Business;
   }
@@ -247,91 +252,90 @@ ShunshuCache* ShunshuCacheNew(void) { return new (std::nothrow) ShunshuCache; }
 
 void ShunshuCacheFree(ShunshuCache* Cache) { delete Cache; }
 
-bool ShunshuIsHoliday(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuIsHoliday(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                       bool* Result, ShunshuError* Error) {
-  return Guard(Error, [&] { *Result = Cache->HolidaysFor(*Spec).IsHoliday(ToDate(Day)); });
+  return Guard(Error, [&] { *Result = Cache->HolidaysFor(*Args).IsHoliday(ToDate(Day)); });
 }
 
-bool ShunshuHolidayName(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuHolidayName(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         ShunshuText Lang, bool* Found, ShunshuText* Name, ShunshuError* Error) {
   return Guard(Error, [&] {
     const bool english = EnglishNamed(View(Lang));
-    const auto holiday = Cache->HolidaysFor(*Spec).HolidayOn(ToDate(Day));
+    const auto holiday = Cache->HolidaysFor(*Args).HolidayOn(ToDate(Day));
     *Found = holiday.has_value();
     if (holiday) *Name = Bytes(english ? holiday->EnglishName : holiday->Name);
   });
 }
 
-bool ShunshuHolidaysIn(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Year,
+bool ShunshuHolidaysIn(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Year,
                        const ShunshuHolidayRow** Rows, size_t* Count, ShunshuError* Error) {
   return Guard(Error, [&] {
     if (Year < 1 || Year > 9999)
       throw ERange("year " + std::to_string(Year) + " is outside 1..9999");
-    Cache->SetHolidayRows(Cache->HolidaysFor(*Spec).HolidaysIn(year{static_cast<int>(Year)}));
+    Cache->SetHolidayRows(Cache->HolidaysFor(*Args).HolidaysIn(year{static_cast<int>(Year)}));
     *Rows = Cache->HolidayRows.data();
     *Count = Cache->HolidayRows.size();
   });
 }
 
-bool ShunshuHolidaysBetween(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t First,
+bool ShunshuHolidaysBetween(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t First,
                             int64_t Last, const ShunshuHolidayRow** Rows, size_t* Count,
                             ShunshuError* Error) {
   return Guard(Error, [&] {
-    Cache->SetHolidayRows(Cache->HolidaysFor(*Spec).HolidaysBetween(ToDate(First), ToDate(Last)));
+    Cache->SetHolidayRows(Cache->HolidaysFor(*Args).HolidaysBetween(ToDate(First), ToDate(Last)));
     *Rows = Cache->HolidayRows.data();
     *Count = Cache->HolidayRows.size();
   });
 }
 
-bool ShunshuNearHoliday(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuNearHoliday(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         int Direction, bool* Found, int64_t* Result, ShunshuError* Error) {
   return Guard(Error, [&] {
-    const calendar::THolidayCalendar& holidays = Cache->HolidaysFor(*Spec);
-    const auto holiday = Direction > 0 ? holidays.NextHoliday(ToDate(Day))
-                                       : holidays.PreviousHoliday(ToDate(Day));
+    const calendar::THolidayCalendar& holidays = Cache->HolidaysFor(*Args);
+    const auto holiday =
+        Direction > 0 ? holidays.NextHoliday(ToDate(Day)) : holidays.PreviousHoliday(ToDate(Day));
     *Found = holiday.has_value();
     if (holiday) *Result = ToDay(holiday->Date);
   });
 }
 
-bool ShunshuIsBusinessDay(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuIsBusinessDay(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                           bool* Result, ShunshuError* Error) {
-  return Guard(Error, [&] { *Result = Cache->BusinessFor(*Spec).IsBusinessDay(ToDate(Day)); });
+  return Guard(Error, [&] { *Result = Cache->BusinessFor(*Args).IsBusinessDay(ToDate(Day)); });
 }
 
-bool ShunshuBusinessAdjust(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuBusinessAdjust(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                            ShunshuText Roll, int64_t* Result, ShunshuError* Error) {
   return Guard(Error, [&] {
     const calendar::TRoll roll = RollNamed(View(Roll));
-    *Result = ToDay(Cache->BusinessFor(*Spec).Adjust(ToDate(Day), roll));
+    *Result = ToDay(Cache->BusinessFor(*Args).Adjust(ToDate(Day), roll));
   });
 }
 
-bool ShunshuBusinessAdd(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuBusinessAdd(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         int64_t Count, ShunshuText Roll, int64_t* Result, ShunshuError* Error) {
   return Guard(Error, [&] {
     const calendar::TRoll roll = RollNamed(View(Roll));
-    *Result = ToDay(Cache->BusinessFor(*Spec).Advance(ToDate(Day), Count, roll));
+    *Result = ToDay(Cache->BusinessFor(*Args).Advance(ToDate(Day), Count, roll));
   });
 }
 
-bool ShunshuBusinessDaysBetween(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec,
-                                int64_t From, int64_t To, int64_t* Result, ShunshuError* Error) {
+bool ShunshuBusinessDaysBetween(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t From,
+                                int64_t To, int64_t* Result, ShunshuError* Error) {
   return Guard(Error, [&] {
-    *Result = Cache->BusinessFor(*Spec).BusinessDaysBetween(ToDate(From), ToDate(To));
+    *Result = Cache->BusinessFor(*Args).BusinessDaysBetween(ToDate(From), ToDate(To));
   });
 }
 
-bool ShunshuClosedReasons(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuClosedReasons(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                           ShunshuText Lang, const ShunshuReasonRow** Rows, size_t* Count,
                           ShunshuError* Error) {
   return Guard(Error, [&] {
     const bool english = EnglishNamed(View(Lang));
     Cache->ReasonRows.clear();
-    for (const calendar::TClosedReason& r : Cache->BusinessFor(*Spec).ClosedReasons(ToDate(Day)))
-      Cache->ReasonRows.push_back(
-          {r.Key.data(), Bytes(english ? r.English : r.Japanese),
-           Bytes(english ? r.Source.English : r.Source.Japanese)});
+    for (const calendar::TClosedReason& r : Cache->BusinessFor(*Args).ClosedReasons(ToDate(Day)))
+      Cache->ReasonRows.push_back({r.Key.data(), Bytes(english ? r.English : r.Japanese),
+                                   Bytes(english ? r.Source.English : r.Source.Japanese)});
     *Rows = Cache->ReasonRows.data();
     *Count = Cache->ReasonRows.size();
   });

@@ -20,10 +20,10 @@ extern "C" {
 // What went wrong; the database maps each to its own kind of error.
 typedef enum ShunshuErrorKind {
   SHUNSHU_OK = 0,
-  SHUNSHU_DATE_RANGE,     // a date or year the calendar cannot answer
-  SHUNSHU_BAD_VALUE,      // an unknown name, a malformed official list
+  SHUNSHU_DATE_RANGE,  // a date or year the calendar cannot answer
+  SHUNSHU_BAD_VALUE,   // an unknown name, a malformed official list
   SHUNSHU_OUT_OF_MEMORY,
-  SHUNSHU_INTERNAL,       // anything else the core threw
+  SHUNSHU_INTERNAL,  // anything else the core threw
 } ShunshuErrorKind;
 
 typedef struct ShunshuError {
@@ -40,7 +40,7 @@ typedef struct ShunshuText {
 // "previous". Official: the bytes of an official list file, or none (Size
 // 0). Calendar: "national", "banks", "government" or "exchange". Closed and
 // Open: days added to the calendar.
-typedef struct ShunshuCalendarSpec {
+typedef struct ShunshuCalendarArgs {
   ShunshuText Formula;
   ShunshuText Official;
   ShunshuText Calendar;
@@ -48,9 +48,9 @@ typedef struct ShunshuCalendarSpec {
   size_t ClosedCount;
   const int64_t* Open;
   size_t OpenCount;
-} ShunshuCalendarSpec;
+} ShunshuCalendarArgs;
 
-// The calendars last built, kept for the next call with the same spec, and
+// The calendars last built, kept for the next call with the same calendar, and
 // the rows last given. Not thread-safe: one per caller (a call site in
 // PostgreSQL, a function of a connection in SQLite).
 typedef struct ShunshuCache ShunshuCache;
@@ -81,31 +81,31 @@ typedef struct ShunshuOfficialRow {
 
 // Lang: "ja" or "en". Each returns false with Error set when the call
 // fails.
-bool ShunshuIsHoliday(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuIsHoliday(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                       bool* Result, ShunshuError* Error);
 // Found is false on a day that is no holiday.
-bool ShunshuHolidayName(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuHolidayName(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         ShunshuText Lang, bool* Found, ShunshuText* Name, ShunshuError* Error);
-bool ShunshuHolidaysIn(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Year,
+bool ShunshuHolidaysIn(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Year,
                        const ShunshuHolidayRow** Rows, size_t* Count, ShunshuError* Error);
-bool ShunshuHolidaysBetween(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t First,
+bool ShunshuHolidaysBetween(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t First,
                             int64_t Last, const ShunshuHolidayRow** Rows, size_t* Count,
                             ShunshuError* Error);
 // Direction > 0: the next holiday after Day; otherwise the previous one.
 // Found is false when there is none in 0001..9999.
-bool ShunshuNearHoliday(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuNearHoliday(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         int Direction, bool* Found, int64_t* Result, ShunshuError* Error);
-bool ShunshuIsBusinessDay(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuIsBusinessDay(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                           bool* Result, ShunshuError* Error);
 // Roll: "following", "preceding", "modified_following", "modified_preceding"
 // (or with a hyphen, as the command line writes them).
-bool ShunshuBusinessAdjust(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuBusinessAdjust(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                            ShunshuText Roll, int64_t* Result, ShunshuError* Error);
-bool ShunshuBusinessAdd(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuBusinessAdd(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                         int64_t Count, ShunshuText Roll, int64_t* Result, ShunshuError* Error);
-bool ShunshuBusinessDaysBetween(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec,
-                                int64_t From, int64_t To, int64_t* Result, ShunshuError* Error);
-bool ShunshuClosedReasons(ShunshuCache* Cache, const ShunshuCalendarSpec* Spec, int64_t Day,
+bool ShunshuBusinessDaysBetween(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t From,
+                                int64_t To, int64_t* Result, ShunshuError* Error);
+bool ShunshuClosedReasons(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
                           ShunshuText Lang, const ShunshuReasonRow** Rows, size_t* Count,
                           ShunshuError* Error);
 // The days of the official list File, as its reader reads them.

@@ -161,26 +161,26 @@ DaysArg(FunctionCallInfo fcinfo, int Arg, const char *What, const int64 **Days, 
  * The calendar that the arguments at these positions name; -1 for an
  * argument the function does not take.
  */
-static ShunshuCalendarSpec
-SpecArgs(FunctionCallInfo fcinfo, int Formula, int Official, int Calendar, int Closed, int Open)
+static ShunshuCalendarArgs
+CalendarArgs(FunctionCallInfo fcinfo, int Formula, int Official, int Calendar, int Closed, int Open)
 {
-	ShunshuCalendarSpec spec;
+	ShunshuCalendarArgs args;
 
-	memset(&spec, 0, sizeof spec);
-	spec.Formula = TextArg(fcinfo, Formula);
+	memset(&args, 0, sizeof args);
+	args.Formula = TextArg(fcinfo, Formula);
 	if (Official >= 0)
 	{
 		bytea	   *file = PG_GETARG_BYTEA_PP(Official);
 
-		spec.Official.Data = VARDATA_ANY(file);
-		spec.Official.Size = VARSIZE_ANY_EXHDR(file);
+		args.Official.Data = VARDATA_ANY(file);
+		args.Official.Size = VARSIZE_ANY_EXHDR(file);
 	}
-	spec.Calendar = Calendar >= 0 ? TextArg(fcinfo, Calendar) : Text("national");
+	args.Calendar = Calendar >= 0 ? TextArg(fcinfo, Calendar) : Text("national");
 	if (Closed >= 0)
-		DaysArg(fcinfo, Closed, "closed", &spec.Closed, &spec.ClosedCount);
+		DaysArg(fcinfo, Closed, "closed", &args.Closed, &args.ClosedCount);
 	if (Open >= 0)
-		DaysArg(fcinfo, Open, "open", &spec.Open, &spec.OpenCount);
-	return spec;
+		DaysArg(fcinfo, Open, "open", &args.Open, &args.OpenCount);
+	return args;
 }
 
 static text *
@@ -194,11 +194,11 @@ PG_FUNCTION_INFO_V1(shunshu_is_holiday);
 Datum
 shunshu_is_holiday(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 1, 2, -1, -1, -1);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 1, 2, -1, -1, -1);
 	ShunshuError error;
 	bool		result = false;
 
-	if (!ShunshuIsHoliday(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), &result, &error))
+	if (!ShunshuIsHoliday(CallCache(fcinfo), &args, DayArg(fcinfo, 0), &result, &error))
 		ReportError(&error);
 	PG_RETURN_BOOL(result);
 }
@@ -208,12 +208,12 @@ PG_FUNCTION_INFO_V1(shunshu_holiday_name);
 Datum
 shunshu_holiday_name(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 2, 3, -1, -1, -1);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 2, 3, -1, -1, -1);
 	ShunshuError error;
 	bool		found = false;
 	ShunshuText name = {NULL, 0};
 
-	if (!ShunshuHolidayName(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), TextArg(fcinfo, 1),
+	if (!ShunshuHolidayName(CallCache(fcinfo), &args, DayArg(fcinfo, 0), TextArg(fcinfo, 1),
 							&found, &name, &error))
 		ReportError(&error);
 	if (!found)
@@ -253,13 +253,13 @@ PG_FUNCTION_INFO_V1(shunshu_holidays_in);
 Datum
 shunshu_holidays_in(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 1, 2, -1, -1, -1);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 1, 2, -1, -1, -1);
 	ShunshuError error;
 	const ShunshuHolidayRow *rows = NULL;
 	size_t		count = 0;
 
 	InitMaterializedSRF(fcinfo, 0);
-	if (!ShunshuHolidaysIn(CallCache(fcinfo), &spec, PG_GETARG_INT32(0), &rows, &count, &error))
+	if (!ShunshuHolidaysIn(CallCache(fcinfo), &args, PG_GETARG_INT32(0), &rows, &count, &error))
 		ReportError(&error);
 	ReturnHolidays(fcinfo, rows, count);
 	return (Datum) 0;
@@ -270,7 +270,7 @@ PG_FUNCTION_INFO_V1(shunshu_holidays_between);
 Datum
 shunshu_holidays_between(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 2, 3, -1, -1, -1);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 2, 3, -1, -1, -1);
 	ShunshuError error;
 	const ShunshuHolidayRow *rows = NULL;
 	size_t		count = 0;
@@ -278,7 +278,7 @@ shunshu_holidays_between(PG_FUNCTION_ARGS)
 	int64		last = DayArg(fcinfo, 1);
 
 	InitMaterializedSRF(fcinfo, 0);
-	if (!ShunshuHolidaysBetween(CallCache(fcinfo), &spec, first, last, &rows, &count, &error))
+	if (!ShunshuHolidaysBetween(CallCache(fcinfo), &args, first, last, &rows, &count, &error))
 		ReportError(&error);
 	ReturnHolidays(fcinfo, rows, count);
 	return (Datum) 0;
@@ -287,12 +287,12 @@ shunshu_holidays_between(PG_FUNCTION_ARGS)
 static Datum
 NearHoliday(FunctionCallInfo fcinfo, int Direction)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 1, 2, -1, -1, -1);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 1, 2, -1, -1, -1);
 	ShunshuError error;
 	bool		found = false;
 	int64		day = 0;
 
-	if (!ShunshuNearHoliday(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), Direction, &found, &day,
+	if (!ShunshuNearHoliday(CallCache(fcinfo), &args, DayArg(fcinfo, 0), Direction, &found, &day,
 							&error))
 		ReportError(&error);
 	if (!found)
@@ -321,11 +321,11 @@ PG_FUNCTION_INFO_V1(shunshu_is_business_day);
 Datum
 shunshu_is_business_day(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 4, 5, 1, 2, 3);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 4, 5, 1, 2, 3);
 	ShunshuError error;
 	bool		result = false;
 
-	if (!ShunshuIsBusinessDay(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), &result, &error))
+	if (!ShunshuIsBusinessDay(CallCache(fcinfo), &args, DayArg(fcinfo, 0), &result, &error))
 		ReportError(&error);
 	PG_RETURN_BOOL(result);
 }
@@ -335,11 +335,11 @@ PG_FUNCTION_INFO_V1(shunshu_business_adjust);
 Datum
 shunshu_business_adjust(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 5, 6, 2, 3, 4);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 5, 6, 2, 3, 4);
 	ShunshuError error;
 	int64		day = 0;
 
-	if (!ShunshuBusinessAdjust(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), TextArg(fcinfo, 1),
+	if (!ShunshuBusinessAdjust(CallCache(fcinfo), &args, DayArg(fcinfo, 0), TextArg(fcinfo, 1),
 							   &day, &error))
 		ReportError(&error);
 	PG_RETURN_DATEADT(FromDay(day));
@@ -350,11 +350,11 @@ PG_FUNCTION_INFO_V1(shunshu_business_add);
 Datum
 shunshu_business_add(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 6, 7, 2, 4, 5);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 6, 7, 2, 4, 5);
 	ShunshuError error;
 	int64		day = 0;
 
-	if (!ShunshuBusinessAdd(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), PG_GETARG_INT32(1),
+	if (!ShunshuBusinessAdd(CallCache(fcinfo), &args, DayArg(fcinfo, 0), PG_GETARG_INT32(1),
 							TextArg(fcinfo, 3), &day, &error))
 		ReportError(&error);
 	PG_RETURN_DATEADT(FromDay(day));
@@ -365,13 +365,13 @@ PG_FUNCTION_INFO_V1(shunshu_business_days_between);
 Datum
 shunshu_business_days_between(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 5, 6, 2, 3, 4);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 5, 6, 2, 3, 4);
 	ShunshuError error;
 	int64		count = 0;
 	int64		from = DayArg(fcinfo, 0);
 	int64		to = DayArg(fcinfo, 1);
 
-	if (!ShunshuBusinessDaysBetween(CallCache(fcinfo), &spec, from, to, &count, &error))
+	if (!ShunshuBusinessDaysBetween(CallCache(fcinfo), &args, from, to, &count, &error))
 		ReportError(&error);
 	PG_RETURN_INT32((int32) count);
 }
@@ -381,14 +381,14 @@ PG_FUNCTION_INFO_V1(shunshu_closed_reasons);
 Datum
 shunshu_closed_reasons(PG_FUNCTION_ARGS)
 {
-	ShunshuCalendarSpec spec = SpecArgs(fcinfo, 5, 6, 1, 3, 4);
+	ShunshuCalendarArgs args = CalendarArgs(fcinfo, 5, 6, 1, 3, 4);
 	ShunshuError error;
 	const ShunshuReasonRow *rows = NULL;
 	size_t		count = 0;
 	ReturnSetInfo *rsinfo = (ReturnSetInfo *) fcinfo->resultinfo;
 
 	InitMaterializedSRF(fcinfo, 0);
-	if (!ShunshuClosedReasons(CallCache(fcinfo), &spec, DayArg(fcinfo, 0), TextArg(fcinfo, 2),
+	if (!ShunshuClosedReasons(CallCache(fcinfo), &args, DayArg(fcinfo, 0), TextArg(fcinfo, 2),
 							  &rows, &count, &error))
 		ReportError(&error);
 	for (size_t i = 0; i < count; i++)

@@ -44,7 +44,8 @@ void Check(bool Ok, const ShunshuError& Error) {
 std::string_view TextOf(sqlite3_value* Value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(Value));
   const int size = sqlite3_value_bytes(Value);
-  return text == nullptr ? std::string_view{} : std::string_view{text, static_cast<std::size_t>(size)};
+  return text == nullptr ? std::string_view{}
+                         : std::string_view{text, static_cast<std::size_t>(size)};
 }
 
 // The one conversion of an SQLite date, text, to the calendar's day number.
@@ -67,7 +68,8 @@ std::string DayText(std::int64_t Day) {
 // each are allowed, and '' or '[]' holds none.
 std::vector<std::int64_t> DaysOf(sqlite3_value* Value, const char* What) {
   if (sqlite3_value_type(Value) != SQLITE_TEXT)
-    throw TFailure{std::string("the ") + What + " days are no text: expected dates such as "
+    throw TFailure{std::string("the ") + What +
+                   " days are no text: expected dates such as "
                    "'2027-01-04,2027-01-05'"};
   std::string_view text = TextOf(Value);
   const auto trim = [](std::string_view Part) {
@@ -95,33 +97,34 @@ std::vector<std::int64_t> DaysOf(sqlite3_value* Value, const char* What) {
   return days;
 }
 
-// The calendar of a call, with what its pointers point into.
-struct TSpec {
-  ShunshuCalendarSpec Spec{};
+// The calendar a call names, with what its pointers point into.
+struct TCalendar {
+  ShunshuCalendarArgs Args{};
   std::vector<std::int64_t> Closed, Open;
 };
 
 // Positions of the calendar's arguments in a call (-1: not taken); those
 // past the call's arguments take their defaults.
-struct TSpecArgs {
+struct TArgPositions {
   int Formula, Official, Calendar = -1, Closed = -1, Open = -1;
 };
 
 // Args has a value, or nullptr for one not given, at each position.
-void BuildSpec(TSpec& Out, sqlite3_value* const* Args, const TSpecArgs& Positions) {
+void BuildCalendar(TCalendar& Out, sqlite3_value* const* Args, const TArgPositions& Positions) {
   const auto at = [&](int Position) { return Position >= 0 ? Args[Position] : nullptr; };
-  Out.Spec.Formula = at(Positions.Formula) ? Text(TextOf(at(Positions.Formula))) : Text("ephemeris");
+  Out.Args.Formula =
+      at(Positions.Formula) ? Text(TextOf(at(Positions.Formula))) : Text("ephemeris");
   if (sqlite3_value* file = at(Positions.Official))
-    Out.Spec.Official = {static_cast<const char*>(sqlite3_value_blob(file)),
+    Out.Args.Official = {static_cast<const char*>(sqlite3_value_blob(file)),
                          static_cast<std::size_t>(sqlite3_value_bytes(file))};
-  Out.Spec.Calendar =
+  Out.Args.Calendar =
       at(Positions.Calendar) ? Text(TextOf(at(Positions.Calendar))) : Text("national");
   if (sqlite3_value* closed = at(Positions.Closed)) Out.Closed = DaysOf(closed, "closed");
   if (sqlite3_value* open = at(Positions.Open)) Out.Open = DaysOf(open, "open");
-  Out.Spec.Closed = Out.Closed.data();
-  Out.Spec.ClosedCount = Out.Closed.size();
-  Out.Spec.Open = Out.Open.data();
-  Out.Spec.OpenCount = Out.Open.size();
+  Out.Args.Closed = Out.Closed.data();
+  Out.Args.ClosedCount = Out.Closed.size();
+  Out.Args.Open = Out.Open.data();
+  Out.Args.OpenCount = Out.Open.size();
 }
 
 constexpr int kMostArgs = 8;
@@ -134,8 +137,8 @@ struct TArgs {
   sqlite3_value* Values[kMostArgs] = {};
 };
 
-void BuildSpec(TSpec& Out, int Argc, sqlite3_value** Argv, const TSpecArgs& Positions) {
-  BuildSpec(Out, TArgs(Argc, Argv).Values, Positions);
+void BuildCalendar(TCalendar& Out, int Argc, sqlite3_value** Argv, const TArgPositions& Positions) {
+  BuildCalendar(Out, TArgs(Argc, Argv).Values, Positions);
 }
 
 ShunshuText TextArg(int Argc, sqlite3_value** Argv, int At, std::string_view Default) {
@@ -150,22 +153,22 @@ ShunshuCache* CacheOf(sqlite3_context* Context) {
 using TScalar = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 void IsHoliday(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {1, 2});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {1, 2});
   bool result = false;
   ShunshuError error;
-  Check(ShunshuIsHoliday(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"), &result, &error),
+  Check(ShunshuIsHoliday(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"), &result, &error),
         error);
   sqlite3_result_int(Context, result);
 }
 
 void HolidayName(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {2, 3});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {2, 3});
   bool found = false;
   ShunshuText name{};
   ShunshuError error;
-  Check(ShunshuHolidayName(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"),
+  Check(ShunshuHolidayName(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"),
                            TextArg(Argc, Argv, 1, "ja"), &found, &name, &error),
         error);
   if (found)
@@ -175,13 +178,13 @@ void HolidayName(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
 }
 
 void NearHoliday(sqlite3_context* Context, int Argc, sqlite3_value** Argv, int Direction) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {1, 2});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {1, 2});
   bool found = false;
   std::int64_t day = 0;
   ShunshuError error;
-  Check(ShunshuNearHoliday(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"), Direction, &found,
-                           &day, &error),
+  Check(ShunshuNearHoliday(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"), Direction,
+                           &found, &day, &error),
         error);
   if (found)
     sqlite3_result_text(Context, DayText(day).c_str(), -1, SQLITE_TRANSIENT);
@@ -198,34 +201,34 @@ void PreviousHoliday(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
 }
 
 void IsBusinessDay(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {4, 5, 1, 2, 3});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {4, 5, 1, 2, 3});
   bool result = false;
   ShunshuError error;
-  Check(ShunshuIsBusinessDay(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"), &result, &error),
+  Check(ShunshuIsBusinessDay(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"), &result,
+                             &error),
         error);
   sqlite3_result_int(Context, result);
 }
 
 void BusinessAdjust(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {5, 6, 2, 3, 4});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {5, 6, 2, 3, 4});
   std::int64_t day = 0;
   ShunshuError error;
-  Check(ShunshuBusinessAdjust(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"),
+  Check(ShunshuBusinessAdjust(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"),
                               TextArg(Argc, Argv, 1, "following"), &day, &error),
         error);
   sqlite3_result_text(Context, DayText(day).c_str(), -1, SQLITE_TRANSIENT);
 }
 
 void BusinessAdd(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  if (sqlite3_value_type(Argv[1]) != SQLITE_INTEGER)
-    throw TFailure{"n is no whole number"};
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {6, 7, 2, 4, 5});
+  if (sqlite3_value_type(Argv[1]) != SQLITE_INTEGER) throw TFailure{"n is no whole number"};
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {6, 7, 2, 4, 5});
   std::int64_t day = 0;
   ShunshuError error;
-  Check(ShunshuBusinessAdd(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "day"),
+  Check(ShunshuBusinessAdd(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "day"),
                            sqlite3_value_int64(Argv[1]), TextArg(Argc, Argv, 3, "following"), &day,
                            &error),
         error);
@@ -233,11 +236,11 @@ void BusinessAdd(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
 }
 
 void BusinessDaysBetween(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
-  TSpec spec;
-  BuildSpec(spec, Argc, Argv, {5, 6, 2, 3, 4});
+  TCalendar calendar;
+  BuildCalendar(calendar, Argc, Argv, {5, 6, 2, 3, 4});
   std::int64_t count = 0;
   ShunshuError error;
-  Check(ShunshuBusinessDaysBetween(CacheOf(Context), &spec.Spec, DayOf(Argv[0], "from_day"),
+  Check(ShunshuBusinessDaysBetween(CacheOf(Context), &calendar.Args, DayOf(Argv[0], "from_day"),
                                    DayOf(Argv[1], "to_day"), &count, &error),
         error);
   sqlite3_result_int64(Context, count);
@@ -258,13 +261,13 @@ void Call(sqlite3_context* Context, int Argc, sqlite3_value** Argv) {
   }
 }
 
-struct TScalarSpec {
+struct TScalarEntry {
   const char* Name;
   int MinArgs, MaxArgs;
   void (*Function)(sqlite3_context*, int, sqlite3_value**);
 };
 
-constexpr TScalarSpec kScalars[] = {
+constexpr TScalarEntry kScalars[] = {
     {"shunshu_is_holiday", 1, 3, Call<IsHoliday>},
     {"shunshu_holiday_name", 1, 4, Call<HolidayName>},
     {"shunshu_next_holiday", 1, 3, Call<NextHoliday>},
@@ -280,7 +283,7 @@ constexpr TScalarSpec kScalars[] = {
 using TCell = std::variant<std::monostate, std::int64_t, std::string>;
 using TRows = std::vector<std::vector<TCell>>;
 
-struct TTableSpec {
+struct TTableKind {
   const char* Name;
   const char* Schema;
   int Columns;   // the visible ones; the hidden arguments follow
@@ -294,18 +297,19 @@ TCell TextCell(ShunshuText Value) { return std::string(View(Value)); }
 
 void Holidays(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
   // first, last, formula, official
-  TSpec spec;
-  BuildSpec(spec, Args, {2, 3});
+  TCalendar calendar;
+  BuildCalendar(calendar, Args, {2, 3});
   const ShunshuHolidayRow* rows = nullptr;
   std::size_t count = 0;
   ShunshuError error;
   if (Args[1] == nullptr) {
     if (sqlite3_value_type(Args[0]) != SQLITE_INTEGER)
       throw TFailure{"shunshu_holidays takes a year (a whole number), or first and last days"};
-    Check(ShunshuHolidaysIn(Cache, &spec.Spec, sqlite3_value_int64(Args[0]), &rows, &count, &error),
+    Check(ShunshuHolidaysIn(Cache, &calendar.Args, sqlite3_value_int64(Args[0]), &rows, &count,
+                            &error),
           error);
   } else {
-    Check(ShunshuHolidaysBetween(Cache, &spec.Spec, DayOf(Args[0], "first"),
+    Check(ShunshuHolidaysBetween(Cache, &calendar.Args, DayOf(Args[0], "first"),
                                  DayOf(Args[1], "last"), &rows, &count, &error),
           error);
   }
@@ -319,12 +323,12 @@ void Holidays(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
 
 void ClosedReasons(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
   // day, calendar, lang, closed, open, formula, official
-  TSpec spec;
-  BuildSpec(spec, Args, {5, 6, 1, 3, 4});
+  TCalendar calendar;
+  BuildCalendar(calendar, Args, {5, 6, 1, 3, 4});
   const ShunshuReasonRow* rows = nullptr;
   std::size_t count = 0;
   ShunshuError error;
-  Check(ShunshuClosedReasons(Cache, &spec.Spec, DayOf(Args[0], "day"),
+  Check(ShunshuClosedReasons(Cache, &calendar.Args, DayOf(Args[0], "day"),
                              Args[2] ? Text(TextOf(Args[2])) : Text("ja"), &rows, &count, &error),
         error);
   for (std::size_t i = 0; i < count; ++i)
@@ -345,7 +349,7 @@ void ReadOfficial(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
 
 constexpr int kMostHidden = 7;
 
-constexpr TTableSpec kTables[] = {
+constexpr TTableKind kTables[] = {
     {"shunshu_holidays",
      "CREATE TABLE x(day TEXT, name TEXT, english_name TEXT, kind TEXT, substitute_for TEXT, "
      "provisional INTEGER, first HIDDEN, last HIDDEN, formula HIDDEN, official HIDDEN)",
@@ -354,7 +358,8 @@ constexpr TTableSpec kTables[] = {
     {"shunshu_closed_reasons",
      "CREATE TABLE x(key TEXT, text TEXT, source TEXT, day HIDDEN, calendar HIDDEN, lang HIDDEN, "
      "closed HIDDEN, open HIDDEN, formula HIDDEN, official HIDDEN)",
-     3, 1, "shunshu_closed_reasons(day[, calendar[, lang[, closed[, open[, formula[, official]]]]]])",
+     3, 1,
+     "shunshu_closed_reasons(day[, calendar[, lang[, closed[, open[, formula[, official]]]]]])",
      ClosedReasons},
     {"shunshu_read_official", "CREATE TABLE x(day TEXT, name TEXT, file HIDDEN)", 2, 1,
      "shunshu_read_official(file)", ReadOfficial},
@@ -362,7 +367,7 @@ constexpr TTableSpec kTables[] = {
 
 struct TTable {
   sqlite3_vtab Base{};
-  const TTableSpec* Spec = nullptr;
+  const TTableKind* Kind = nullptr;
   ShunshuCache* Cache = nullptr;
 };
 
@@ -373,12 +378,12 @@ struct TCursor {
 };
 
 int Connect(sqlite3* Db, void* Aux, int, const char* const*, sqlite3_vtab** Table, char** Error) {
-  const auto* spec = static_cast<const TTableSpec*>(Aux);
-  if (const int status = sqlite3_declare_vtab(Db, spec->Schema); status != SQLITE_OK) return status;
+  const auto* kind = static_cast<const TTableKind*>(Aux);
+  if (const int status = sqlite3_declare_vtab(Db, kind->Schema); status != SQLITE_OK) return status;
   sqlite3_vtab_config(Db, SQLITE_VTAB_INNOCUOUS);
   auto* table = new (std::nothrow) TTable;
   if (table == nullptr) return SQLITE_NOMEM;
-  table->Spec = spec;
+  table->Kind = kind;
   table->Cache = ShunshuCacheNew();
   if (table->Cache == nullptr) {
     delete table;
@@ -399,13 +404,13 @@ int Disconnect(sqlite3_vtab* Table) {
 // Takes the equality constraints on the hidden columns as the arguments:
 // idxNum has a bit for each one given, in the order of argv.
 int BestIndex(sqlite3_vtab* Table, sqlite3_index_info* Info) {
-  const TTableSpec& spec = *reinterpret_cast<TTable*>(Table)->Spec;
+  const TTableKind& kind = *reinterpret_cast<TTable*>(Table)->Kind;
   int given = 0, unusable = 0;
   int constraintOf[kMostHidden];
   for (int& c : constraintOf) c = -1;
   for (int i = 0; i < Info->nConstraint; ++i) {
     const auto& c = Info->aConstraint[i];
-    const int hidden = c.iColumn - spec.Columns;
+    const int hidden = c.iColumn - kind.Columns;
     if (hidden < 0 || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
     if (!c.usable) {
       unusable |= 1 << hidden;
@@ -414,7 +419,7 @@ int BestIndex(sqlite3_vtab* Table, sqlite3_index_info* Info) {
     constraintOf[hidden] = i;
     given |= 1 << hidden;
   }
-  const int required = (1 << spec.Required) - 1;
+  const int required = (1 << kind.Required) - 1;
   if ((given & required) != required && (unusable & required) != 0) return SQLITE_CONSTRAINT;
   int argv = 0;
   for (int hidden = 0; hidden < kMostHidden; ++hidden)
@@ -443,7 +448,7 @@ int Close(sqlite3_vtab_cursor* Cursor) {
 int Filter(sqlite3_vtab_cursor* Cursor, int IdxNum, const char*, int Argc, sqlite3_value** Argv) {
   auto* cursor = reinterpret_cast<TCursor*>(Cursor);
   auto* table = reinterpret_cast<TTable*>(Cursor->pVtab);
-  const TTableSpec& spec = *table->Spec;
+  const TTableKind& kind = *table->Kind;
   cursor->Rows.clear();
   cursor->At = 0;
   sqlite3_value* args[kMostHidden] = {};
@@ -455,16 +460,16 @@ int Filter(sqlite3_vtab_cursor* Cursor, int IdxNum, const char*, int Argc, sqlit
     table->Base.zErrMsg = sqlite3_mprintf("%s", Message.c_str());
     return SQLITE_ERROR;
   };
-  for (int i = 0; i < spec.Required; ++i)
-    if (args[i] == nullptr) return fail(std::string("missing argument: ") + spec.Usage);
+  for (int i = 0; i < kind.Required; ++i)
+    if (args[i] == nullptr) return fail(std::string("missing argument: ") + kind.Usage);
   // A null argument takes its default; a null required one gives no rows.
   for (int i = 0; i < kMostHidden; ++i)
     if (args[i] != nullptr && sqlite3_value_type(args[i]) == SQLITE_NULL) {
-      if (i < spec.Required) return SQLITE_OK;
+      if (i < kind.Required) return SQLITE_OK;
       args[i] = nullptr;
     }
   try {
-    spec.Produce(table->Cache, args, cursor->Rows);
+    kind.Produce(table->Cache, args, cursor->Rows);
   } catch (const TFailure& failure) {
     cursor->Rows.clear();
     return fail(failure.Message);
@@ -541,10 +546,10 @@ __declspec(dllexport)
 #else
 __attribute__((visibility("default")))
 #endif
-int sqlite3_shunshu_init(sqlite3* Db, char** Error, const sqlite3_api_routines* Api) {
+    int sqlite3_shunshu_init(sqlite3* Db, char** Error, const sqlite3_api_routines* Api) {
   SQLITE_EXTENSION_INIT2(Api);
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  for (const TScalarSpec& scalar : kScalars)
+  for (const TScalarEntry& scalar : kScalars)
     for (int n = scalar.MinArgs; n <= scalar.MaxArgs; ++n) {
       ShunshuCache* cache = ShunshuCacheNew();
       if (cache == nullptr) return SQLITE_NOMEM;
@@ -556,9 +561,9 @@ int sqlite3_shunshu_init(sqlite3* Db, char** Error, const sqlite3_api_routines* 
         return status;
       }
     }
-  for (const TTableSpec& table : kTables) {
+  for (const TTableKind& table : kTables) {
     const int status =
-        sqlite3_create_module(Db, table.Name, &kModule, const_cast<TTableSpec*>(&table));
+        sqlite3_create_module(Db, table.Name, &kModule, const_cast<TTableKind*>(&table));
     if (status != SQLITE_OK) {
       *Error = sqlite3_mprintf("shunshu: cannot register %s", table.Name);
       return status;
