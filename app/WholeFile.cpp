@@ -111,6 +111,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // renaming or removing it, with kEndingSignals blocked in that thread.
 std::atomic<const char*> liveTemporary{nullptr};
 std::atomic<bool> changing{false};
+// Whether the last file is in place: renamed over its name, whole.
+std::atomic<bool> placed{false};
 static_assert(std::atomic<const char*>::is_always_lock_free &&
                   std::atomic<bool>::is_always_lock_free,
               "the signal handler needs lock-free atomics");
@@ -122,6 +124,9 @@ void RemoveTemporaryAndEnd(int Signal) {
   // waits for that one system call.
   while (changing.load()) {
   }
+  // The file is whole and in place: what the program was asked to do is
+  // done, and it ends as it would have, with status 0.
+  if (placed.load()) ::_exit(0);
   if (const char* path = liveTemporary.exchange(nullptr)) ::unlink(path);
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -134,7 +139,9 @@ void RemoveTemporaryAndEnd(int Signal) {
 
 // While it lives, kEndingSignals run RemoveTemporaryAndEnd, each where the
 // program left its default action in place: one it ignores or handles
-// itself keeps that.
+// itself keeps that. Once the file is in place they go on running it, so
+// that a signal between the rename and the program's end ends it with
+// status 0.
 class TRemoveOnSignals {
  public:
   TRemoveOnSignals() {
@@ -151,6 +158,7 @@ class TRemoveOnSignals {
     }
   }
   ~TRemoveOnSignals() {
+    if (placed.load()) return;
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
       if (!Installed[i]) continue;
       struct sigaction action {};
@@ -211,6 +219,7 @@ void WriteWholeFile(const TNativeString& Path, const QByteArray& Bytes) {
   long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
 
+  placed = false;
   const TRemoveOnSignals removeOnSignals;
   QByteArray temporary;
   int fd = -1;
@@ -255,7 +264,10 @@ void WriteWholeFile(const TNativeString& Path, const QByteArray& Bytes) {
   // made since the check above is replaced, not followed.
   const int renamed = ChangeTemporary([&] {
     const int result = ::rename(temporary.constData(), Path.constData());
-    if (result == 0) liveTemporary = nullptr;
+    if (result == 0) {
+      liveTemporary = nullptr;
+      placed = true;
+    }
     return result;
   });
   if (renamed != 0) {

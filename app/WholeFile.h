@@ -45,7 +45,9 @@ inline constexpr char kTemporaryMark[] = ".shunshu-";
 // exists removes it and then ends the program as the signal would have
 // (where the program left the signal's default action in place); only a
 // signal that cannot be caught, SIGKILL, or a crash of the system leaves it
-// behind. One call runs at a time.
+// behind. Once the file is in place, whole, such a signal, then or later,
+// ends the program at once with status 0: its work is done. One call runs
+// at a time.
 //
 // Path must name a regular file of its own, or nothing yet. Refused, with
 // Path left as it is:

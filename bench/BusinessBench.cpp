@@ -5,6 +5,7 @@
 // time per query (items_per_second inverted).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -91,6 +92,21 @@ void BM_BusinessDaysBetweenOneYear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(starts.size()));
 }
 BENCHMARK(BM_BusinessDaysBetweenOneYear);
+
+// A count over every year outside the dense days, from the year summaries:
+// the bank calendar's own weekend, whose Saturdays of 1983..1989 go by
+// 64-day words, against the same calendar with Saturday and Sunday set for
+// every date (range 0 and 1).
+void BM_BanksCountEveryYear(benchmark::State& state) {
+  calendar::TBusinessCalendar banks(calendar::efPrevious);
+  banks.SetBankHolidays(true);
+  if (state.range(0) == 1) banks.SetWeekend(std::array{chr::Saturday, chr::Sunday});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        banks.BusinessDaysBetween(chr::year{1} / 1 / 1, chr::year{9999} / 1 / 1));
+  }
+}
+BENCHMARK(BM_BanksCountEveryYear)->Arg(0)->Arg(1);
 
 #ifdef SHUNSHU_HAVE_QUANTLIB
 using bench::ToQuantLib;

@@ -97,3 +97,43 @@ void BM_RangeStreamed(benchmark::State& State) {
 BENCHMARK(BM_RangeStreamed)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// business list and business closed, the whole command in process, written
+// to a stream that discards them, beside range over the same span: 0 is
+// 1949..2150, 1 is 0001..9999 (under the previous formulas, which reach
+// it). bytes_per_second is the output's rate.
+void BusinessSpanStreamed(benchmark::State& State, std::vector<std::string> Args) {
+  const bool whole = State.range(1) == 1;
+  static const char* const kFormats[] = {"text", "csv", "json", "ics"};
+  Args.insert(Args.end(), {whole ? "0001-01-01" : "1949-01-01",
+                           whole ? "9999-12-31" : "2151-01-01", "--formula", "previous",
+                           "--format", kFormats[State.range(0)]});
+  TNullBuffer sink;
+  std::ostream out(&sink);
+  std::ostringstream err;
+  std::ostringstream once;
+  cli::RunCli(Args, once, err, {});
+  for (auto _ : State) benchmark::DoNotOptimize(cli::RunCli(Args, out, err, {}));
+  State.SetBytesProcessed(static_cast<std::int64_t>(once.str().size()) * State.iterations());
+  State.SetLabel(std::string(kFormats[State.range(0)]) + (whole ? " 0001..9999" : " 1949..2150"));
+}
+
+void BM_BusinessListStreamed(benchmark::State& State) {
+  BusinessSpanStreamed(State, {"business", "list"});
+}
+BENCHMARK(BM_BusinessListStreamed)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BusinessClosedStreamed(benchmark::State& State) {
+  BusinessSpanStreamed(State, {"business", "closed"});
+}
+BENCHMARK(BM_BusinessClosedStreamed)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// range over the same spans, the floor the two above are read against.
+void BM_RangeSpanStreamed(benchmark::State& State) {
+  BusinessSpanStreamed(State, {"range"});
+}
+BENCHMARK(BM_RangeSpanStreamed)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -38,8 +38,8 @@ TBusinessCalendar::TBusinessCalendar(const THolidayCalendar& Holidays)
 namespace {
 
 // The business days of the calendars with no day of their own (no closed
-// or open days, no official list's), by formula set, weekend and
-// institution: calendars of the same kind share them, and their dense days
+// or open days, no official list's), by formula set, weekend (and whether
+// the user set it) and institution: calendars of the same kind share them, and their dense days
 // are built once. Held weakly: they go with the last calendar of the kind.
 std::mutex gSharedLock;
 std::map<std::uint32_t, std::weak_ptr<const TBusinessDays>> gShared;
@@ -48,8 +48,10 @@ std::map<std::uint32_t, std::weak_ptr<const TBusinessDays>> gShared;
 
 void TBusinessCalendar::Rebuild() {
   const bool plain = Closed.empty() && Open.empty() && HolidayAdded.empty() && HolidayRemoved.empty();
-  const std::uint32_t kind = std::uint32_t{Formula} << 16 | std::uint32_t{Weekend} << 8 |
-                             static_cast<std::uint32_t>(Whose);
+  // Whether the weekend is the user's or the institution's history is part
+  // of the kind.
+  const std::uint32_t kind = std::uint32_t{OwnWeekend} << 24 | std::uint32_t{Formula} << 16 |
+                             std::uint32_t{Weekend} << 8 | static_cast<std::uint32_t>(Whose);
   if (plain) {
     const std::lock_guard<std::mutex> lock(gSharedLock);
     if (std::shared_ptr<const TBusinessDays> shared = gShared[kind].lock()) {
@@ -62,13 +64,28 @@ void TBusinessCalendar::Rebuild() {
   const TInstitutionRules& institution = RulesOf(Whose);
   rules.Closures = institution.Closures;
   rules.WeekendMask = Weekend;
-  for (unsigned first = 0; first < 7; ++first) {
-    TWord bits = 0;
-    for (unsigned i = 0; i < 64; ++i) {
-      if (Weekend >> ((first + i) % 7) & 1) bits |= TWord{1} << i;
-    }
-    rules.Weekend[first] = bits;
+  // Until the user sets one, the weekend is the institution's: Sunday, and
+  // its Saturdays by date.
+  const bool history = !OwnWeekend && !institution.Saturdays.empty();
+  rules.EarlyMask = history ? Weekend & ~(1u << chr::Saturday.c_encoding()) : Weekend;
+  if (history) {
+    rules.SaturdaysFirst = institution.Saturdays.front().First;
+    rules.SaturdaysFrom = institution.Saturdays.back().First;
+    std::vector<TRange> saturdays;
+    for (const TDayNumber day : EraSaturdays(institution.Saturdays)) saturdays.push_back({day, day});
+    rules.Saturdays = Merged(std::move(saturdays));
   }
+  const auto words = [](std::uint8_t Mask, std::array<TWord, 7>& Into) {
+    for (unsigned first = 0; first < 7; ++first) {
+      TWord bits = 0;
+      for (unsigned i = 0; i < 64; ++i) {
+        if (Mask >> ((first + i) % 7) & 1) bits |= TWord{1} << i;
+      }
+      Into[first] = bits;
+    }
+  };
+  words(rules.WeekendMask, rules.Weekend);
+  words(rules.EarlyMask, rules.EarlyWeekend);
   std::vector<TRange> closed = Closed;
   for (const TClosedDay& day : institution.Days) closed.push_back({day.Day, day.Day});
   rules.Closed = Merged(std::move(closed));
@@ -106,7 +123,10 @@ TBusinessCalendar& TBusinessCalendar::SetWeekend(std::span<const chr::weekday> D
     }
     mask |= static_cast<std::uint8_t>(1u << day.c_encoding());
   }
-  return Changed([mask](TBusinessCalendar& Next) { Next.Weekend = mask; });
+  return Changed([mask](TBusinessCalendar& Next) {
+    Next.Weekend = mask;
+    Next.OwnWeekend = true;
+  });
 }
 
 TBusinessCalendar& TBusinessCalendar::SetInstitution(TInstitution Institution) {
@@ -198,12 +218,13 @@ std::vector<TClosedReason> TBusinessCalendar::ClosedReasons(chr::year_month_day 
                        {"national_holidays_act", "国民の祝日に関する法律",
                         "Act on National Holidays"}});
   }
-  if (Weekend >> WeekdayOf(day) & 1)
+  if (Days->IsWeekendDay(day))
     reasons.push_back({TClosedReasonKind::Weekend, "weekend", "週末", "weekend", {}});
   const TInstitutionRules& institution = RulesOf(Whose);
-  if (Days->IsYearClosure(day)) reasons.push_back(institution.YearReason);
+  if (Days->IsYearClosure(day))
+    reasons.push_back(YearReasonIn(institution, static_cast<int>(Day.year())));
   for (const TClosedDay& closed : institution.Days) {
-    if (closed.Day == day) reasons.push_back(DayReason(institution, closed.Kind));
+    if (closed.Day == day) reasons.push_back(closed.Reason);
   }
   const bool added = std::any_of(
       Closed.begin(), Closed.end(), [day](const TRange& Range) { return Range.First <= day && day <= Range.Last; });

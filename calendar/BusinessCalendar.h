@@ -15,9 +15,10 @@
 //
 // Which days are closed, in order of precedence:
 //   1. an open day added with AddOpen is a business day, whatever else says;
-//   2. a holiday (IsHoliday under the calendar's formula set), a weekend day,
-//      a day the calendar's institution closes (TInstitution) or a day added
-//      with AddClosed is closed;
+//   2. a holiday (IsHoliday under the calendar's formula set), a weekend day
+//      (the institution's Saturdays by date until SetWeekend sets another
+//      weekend), a day the calendar's institution closes (TInstitution) or
+//      a day added with AddClosed is closed;
 //   3. every other day is a business day.
 // Dates run from 0001-01-01 to 9999-12-31. Where the answer depends on a
 // holiday in a year whose equinox formula fails, the query throws
@@ -80,16 +81,27 @@ class THolidayCalendar;  // calendar/OfficialList.h
 
 // Whose calendar: the national holidays, and the days an institution closes
 // besides them. Each rule applies to every year of 0001..9999 unless it says
-// otherwise; Saturday sessions (held by the exchange and the banks into
-// 1989) are not modelled: the weekend setting decides.
+// otherwise. Under its own weekend, the default, each institution closes
+// Sundays and the Saturdays its law or practice closed on that date; a
+// weekend set with SetWeekend holds for every date instead.
+// docs/institutions.md gives the source of each date.
 enum class TInstitution : std::uint8_t {
-  National,    // the national holidays alone
-  Banks,       // also 12-31, 01-02 and 01-03 (銀行法施行令 第5条)
-  Government,  // also 12-29 to 01-03 (行政機関の休日に関する法律 第1条)
+  National,  // the national holidays alone; every Saturday closed
+  // Also 12-31, 01-02 and 01-03 (銀行法施行令 第5条). Saturdays open until
+  // 1983-08-12, the second closed from 1983-08-13, the second and third
+  // from 1986-08-09, every one from 1989-02-04.
+  Banks,
+  // Also 12-29 to 01-03 (行政機関の休日に関する法律 第1条; before 1989 the
+  // decree of 1873). Saturdays open until 1988, the second and fourth
+  // closed from 1989 (the act as enacted), every one from 1992-05-01.
+  Government,
   // The Tokyo Stock Exchange's cash market: also 12-31 and 01-01 to 01-03,
-  // 12-29 and 12-30 until 1988, and the days its trading record shows
-  // closed: 1951-02-15, 1953-02-09 and 1954-10-26 (no reason recorded) and
-  // 2020-10-01 (the trading halt after the system failure).
+  // 12-29 and 12-30 until 1988, and the days its record shows closed:
+  // 1951-02-15 (heavy snow), 1953-02-09 (trading volume), 1954-10-26 (the
+  // staff's strike) and 2020-10-01 (the trading halt after the system
+  // failure). Saturday sessions until 1972-11-11; third Saturdays closed
+  // from 1972-11-18, second ones instead from 1983-08-13, second and third
+  // from 1986-08-09, every one from 1989-02-04.
   Exchange,
 };
 
@@ -107,8 +119,11 @@ enum class TClosedReasonKind : std::uint8_t {
   GovernmentHoliday,  // a day government offices close (TInstitution::Government)
   MarketHoliday,      // a day the exchange closes every year (TInstitution::Exchange)
   TradingHalt,        // the exchange closed after a failure of its trading system
-  NotRecorded,        // the exchange closed, and no reason is recorded
+  NotRecorded,        // the exchange closed, and no reason is recorded (no day, now)
   Closed,             // a day added with AddClosed
+  HeavySnow,          // the exchange closed for heavy snow (1951-02-15)
+  TradingVolume,      // the exchanges could not handle the trading volume (1953-02-09)
+  StaffStrike,        // the exchange staff's strike stopped the session (1954-10-26)
 };
 
 // Where a reason comes from: a law, an institution's record, or (all empty)
@@ -158,7 +173,8 @@ struct TDateRange {
 // operations are thread-safe.
 class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
  public:
-  // Saturday and Sunday are the weekend; no bank days, closed or open days.
+  // The national calendar, whose weekend is Saturday and Sunday; no closed
+  // or open days.
   // The holidays are those of HolidayOn under Formula, by default the
   // ephemeris (1800..2300; a query that reaches past it throws EConvertError).
   explicit TBusinessCalendar(TEquinoxFormula Formula = efEphemeris);
@@ -166,7 +182,11 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   // list where it has one.
   explicit TBusinessCalendar(const THolidayCalendar& Holidays);
 
-  // The days of the week that are closed; any set, also none.
+  // The days of the week that are closed; any set, also none. Until it is
+  // called the weekend is the institution's: Sunday, and the Saturdays it
+  // closed on each date (TInstitution). The set given here holds for every
+  // date and replaces the institution's Saturday history, also when it is
+  // Saturday and Sunday.
   TBusinessCalendar& SetWeekend(std::span<const std::chrono::weekday> Days);
   // Also close the days Institution closes (TInstitution); by default National.
   TBusinessCalendar& SetInstitution(TInstitution Institution);
@@ -265,7 +285,12 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
                      const char* What);
 
   TEquinoxFormula Formula;
-  std::uint8_t Weekend = 0x41;  // bit w closes weekday w (c_encoding: 0 = Sunday)
+  // Bit w closes weekday w (c_encoding: 0 = Sunday). Until SetWeekend sets
+  // OwnWeekend, the weekend is the institution's: Saturday and Sunday, with
+  // the Saturdays by its history on each date (every one on the national
+  // calendar); a weekend the user set holds for every date.
+  std::uint8_t Weekend = 0x41;
+  bool OwnWeekend = false;
   TInstitution Whose = TInstitution::National;
   std::vector<TRange> Closed;
   std::vector<TRange> Open;

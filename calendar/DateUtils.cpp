@@ -128,6 +128,9 @@ std::string PlainQuote(std::string_view Text) {
   return quoted;
 }
 
+// The forms ParseDate reads, for its messages.
+constexpr const char* kDateForms = "YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D";
+
 constexpr std::array<std::string_view, 12> kMonthNames{
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -137,11 +140,10 @@ constexpr std::array<std::string_view, 12> kMonthNames{
 std::optional<chr::year_month_day> ParseDate(std::string_view Text, std::string& Error,
                                              TQuoteText Quote) {
   if (Text.empty()) {
-    Error = "empty date: expected YYYY-MM-DD";
+    Error = std::string("empty date: expected ") + kDateForms;
     return std::nullopt;
   }
   const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
-  const std::string_view form = separator == '/' ? "YYYY/MM/DD" : "YYYY-MM-DD";
   std::array<std::string_view, 3> fields;
   std::string_view rest = Text;
   bool threeFields = true;
@@ -162,10 +164,10 @@ std::optional<chr::year_month_day> ParseDate(std::string_view Text, std::string&
   if (!threeFields || rest.find(separator) != std::string_view::npos || !AllDigits(fields[0]) ||
       fields[0].size() < 4 || !MonthOrDayField(fields[1], separator) ||
       !MonthOrDayField(fields[2], separator))
-    return fail("malformed", "expected " + std::string(form));
+    return fail("malformed", std::string("expected ") + kDateForms);
   const unsigned yearValue = DigitsValue(fields[0], 9999);
   if (fields[0].size() > 4 && yearValue <= 9999)  // leading zeros past four digits
-    return fail("malformed", "expected " + std::string(form));
+    return fail("malformed", std::string("expected ") + kDateForms);
   if (yearValue < 1 || yearValue > 9999) return fail("invalid", "the year is outside 1..9999");
   const unsigned monthValue = DigitsValue(fields[1], 99);
   const unsigned dayValue = DigitsValue(fields[2], 99);

@@ -11,6 +11,7 @@
 //   calendar/Equinox.h           the equinox days of each formula set
 //   calendar/HolidayNames.h      the names, with their English meanings
 //   calendar/OfficialList.h      the official list of holidays, and a calendar on it
+//   calendar/Text.h              UTF-16 names to UTF-8 (ToUtf8) and back
 //
 //   using namespace std::chrono;
 //   if (auto h = calendar::HolidayOn(2019y / May / 6))
@@ -29,3 +30,4 @@
 #include "calendar/HolidayNames.h"
 #include "calendar/Holidays.h"
 #include "calendar/OfficialList.h"
+#include "calendar/Text.h"

@@ -36,11 +36,16 @@ struct TRegistry {
       std::size_t count = 0;
       const auto add = [&](const TClosedReason& Reason) {
         for (std::size_t k = 0; k < count; ++k)
-          if (Reasons[i][k].Key == Reason.Key) return;
+          if (Reasons[i][k] == Reason) return;
         if (count < kMostReasons) Reasons[i][count++] = Reason;
       };
-      if (!rules.Closures.empty()) add(rules.YearReason);
-      for (const TClosedDay& day : rules.Days) add(DayReason(rules, day.Kind));
+      // The days closed every year, with each source they have had.
+      if (!rules.Closures.empty()) {
+        if (rules.YearSources.empty()) add(rules.YearReason);
+        for (const TYearSource& source : rules.YearSources)
+          add(YearReasonIn(rules, source.FirstYear));
+      }
+      for (const TClosedDay& day : rules.Days) add(day.Reason);
       Infos[i] = {institution, kTitles[i].Name, kTitles[i].Japanese, kTitles[i].English,
                   std::span<const TClosedReason>(Reasons[i].data(), count)};
     }

@@ -134,7 +134,8 @@ bool MonthOrDayField(std::string_view Field, char Separator) {
 
 std::optional<year_month> ParseYearMonth(std::string_view Text, std::string& Error) {
   const char separator = Text.find('/') == std::string_view::npos ? '-' : '/';
-  const std::string_view form = separator == '/' ? "YYYY/MM" : "YYYY-MM";
+  // The forms the month is read in, for the messages.
+  const std::string_view form = "YYYY-MM, YYYY/MM or YYYY/M";
   const std::string what = "month " + Quote(Text);
   const auto fields = Fields<2>(Text, separator);
   if (!fields || !AllDigits((*fields)[0]) || (*fields)[0].size() < 4 ||
@@ -232,8 +233,8 @@ namespace {
 
 std::optional<calendar::TInstitution> ParseInstitution(std::string_view Text, std::string& Error) {
   if (const auto institution = calendar::InstitutionNamed(Lower(Text))) return institution;
-  Error = "unknown calendar " + Quote(Text) +
-          " for --calendar: expected national, banks, government or exchange";
+  Error = "unknown calendar " + Quote(Text) + " for --calendar: expected " +
+          InstitutionNames(", ", " or ");
   return std::nullopt;
 }
 
@@ -282,10 +283,19 @@ TError SetFlag(std::string_view, TCliOptions& Options) {
   return std::nullopt;
 }
 
-// --banks: the same as --calendar banks, and refused beside another calendar.
+TError SetInstitution(std::string_view Value, TCliOptions& Options) {
+  std::string error;
+  const auto institution = ParseInstitution(Value, error);
+  if (!institution) return error;
+  Options.Institution = *institution;
+  Options.InstitutionGiven = true;
+  return std::nullopt;
+}
+
+// --banks: the same as --calendar banks, and refused beside another
+// calendar, whichever comes first (--calendar is applied before it).
 TError SetBanks(std::string_view, TCliOptions& Options) {
-  if (Options.Institution != calendar::TInstitution::National &&
-      Options.Institution != calendar::TInstitution::Banks)
+  if (Options.InstitutionGiven && Options.Institution != calendar::TInstitution::Banks)
     return "option --banks is --calendar banks; it cannot go with --calendar " +
            std::string(calendar::InstitutionName(Options.Institution));
   Options.Banks = true;
@@ -328,7 +338,7 @@ constexpr std::array<TOptionInfo, 13> kOptions{{
     {"--open-file", opBusiness, TTakes::Many, AddFile<&TCliOptions::OpenFiles>},
     {"--official", opOfficial, TTakes::One, SetOfficial},
     {"--astro", opAstro, TTakes::Nothing, SetFlag<&TCliOptions::Astro>},
-    {"--calendar", opBusiness, TTakes::One, Set<ParseInstitution, &TCliOptions::Institution>},
+    {"--calendar", opBusiness, TTakes::One, SetInstitution},
     {"--banks", opBusiness, TTakes::Nothing, SetBanks},
     {"--bom", opFormat, TTakes::Nothing, SetFlag<&TCliOptions::Bom>},
 }};
@@ -482,7 +492,7 @@ namespace {
 TParseResult Fail(std::string Error, std::string_view Usage) {
   TParseResult result;
   result.Error = std::move(Error);
-  result.Usage = std::string(Usage);
+  result.Usage = FilledIn(Usage);
   return result;
 }
 

@@ -124,6 +124,7 @@ struct TCliOptions {
   // business: --calendar (--banks is --calendar banks)
   calendar::TInstitution Institution = calendar::TInstitution::National;
   bool Banks = false;                                  // business: --banks given
+  bool InstitutionGiven = false;                       // business: --calendar given
   std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
   // The government's list that overrides the rules in its years: --official.

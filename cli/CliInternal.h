@@ -134,6 +134,16 @@ enum class TPhrase : std::uint8_t {
 };
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang);
 
+// Every institution the library has, in its order (calendar::TInstitution).
+std::vector<calendar::TInstitution> AllInstitutions();
+// Their names (calendar::InstitutionName), joined by Separator, the last two
+// by LastSeparator: "national, banks, government or exchange".
+std::string InstitutionNames(std::string_view Separator, std::string_view LastSeparator);
+// Text, a help text or a usage line, with each @CALENDARS@ written out as
+// the institutions' names, "national|banks|government|exchange", and each
+// @CALENDARS_OR@ as "national, banks, government or exchange".
+std::string FilledIn(std::string_view Text);
+
 extern const std::string_view kTopUsage;
 extern const std::string_view kTopHelp;
 
@@ -198,6 +208,39 @@ std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, T
                             std::int64_t Stamp);
 // business list: the business days.
 std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days, TFormat Format);
+
+// WriteBusinessDates a day at a time, so that a long span goes out in
+// pieces: Begin, then Add for each business day in date order, then End,
+// each appending to Out. The pieces together are WriteBusinessDates's text
+// (with Bom, after a UTF-8 byte order mark in csv).
+class TBusinessDatesWriter {
+ public:
+  explicit TBusinessDatesWriter(TFormat Format, bool Bom = false);
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, std::chrono::year_month_day Day);
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  bool NoneYet = true;  // json: no day has been added yet
+  bool CsvBom = false;
+};
+
+// WriteClosedDays a day at a time, as TBusinessDatesWriter does.
+class TClosedDaysWriter {
+ public:
+  TClosedDaysWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom = false);
+  void Begin(std::string& Out) const;
+  void Add(std::string& Out, const TDayReasons& Day);
+  void End(std::string& Out) const;
+
+ private:
+  TFormat OutFormat;
+  TLang ReasonLang;
+  std::string StampLine;  // ics: the DTSTAMP line with its CRLF
+  bool NoneYet = true;    // json: no day has been added yet
+  bool CsvBom = false;
+};
 // business add: Start moved Count business days with Roll gives Date.
 std::string WriteAdvance(std::chrono::year_month_day Start, std::int64_t Count,
                          calendar::TRoll Roll, std::chrono::year_month_day Date, TFormat Format);

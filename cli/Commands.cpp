@@ -433,18 +433,24 @@ class TClosedDays {
 
 // Why Day is or is not a business day: the calendar's verdict, and each of
 // the things it was given that closes the day.
+// Holiday is Day's holiday when the caller has it already (Known).
 TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Calendar,
-                       const TCliOptions& Options, const TClosedDays& Closed) {
+                       const TCliOptions& Options, const TClosedDays& Closed,
+                       std::optional<std::optional<calendar::THoliday>> Known = std::nullopt) {
   TDayReasons reasons;
   reasons.Date = Day;
   reasons.BusinessDay = Calendar.IsBusinessDay(Day);
-  reasons.Holiday = Options.Holidays->HolidayOn(Day);
+  reasons.Holiday = Known ? std::move(*Known) : Options.Holidays->HolidayOn(Day);
   reasons.Weekend = std::find(Options.Weekend.begin(), Options.Weekend.end(),
                               weekday{sys_days{Day}}) != Options.Weekend.end();
-  for (const calendar::TClosedReason& reason : Calendar.ClosedReasons(Day)) {
-    using enum calendar::TClosedReasonKind;
-    if (reason.Kind != Holiday && reason.Kind != Weekend && reason.Kind != Closed)
-      reasons.Closure = reason;
+  // The national calendar closes no day of its own: its reasons are the
+  // holiday and the weekend, known already.
+  if (Calendar.Institution() != calendar::TInstitution::National) {
+    for (const calendar::TClosedReason& reason : Calendar.ClosedReasons(Day)) {
+      using enum calendar::TClosedReasonKind;
+      if (reason.Kind != Holiday && reason.Kind != Weekend && reason.Kind != Closed)
+        reasons.Closure = reason;
+    }
   }
   reasons.BankHoliday =
       reasons.Closure && reasons.Closure->Kind == calendar::TClosedReasonKind::BankHoliday;
@@ -452,7 +458,98 @@ TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Ca
   return reasons;
 }
 
-TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
+// The day after Day, which is ok().
+year_month_day NextDay(year_month_day Day) {
+  if (Day.day() < day{28} || Day.day() < (Day.year() / Day.month() / last).day())
+    return Day.year() / Day.month() / (Day.day() + days{1});
+  if (Day.month() < December) return Day.year() / (Day.month() + months{1}) / 1;
+  return (Day.year() + years{1}) / January / 1;
+}
+
+// Calls Take with each day of [From, To) in date order, until Take returns false.
+template <typename TTake>
+void ForEachDayOf(year_month_day From, year_month_day To, TTake&& Take) {
+  year_month_day day = From;
+  for (sys_days d{From}; d < sys_days{To}; d += days{1}, day = NextDay(day))
+    if (!Take(day)) return;
+}
+
+// The holidays of the days of a walk in date order through [From, To), a
+// year's part of the span at a time, as range finds them: looking each day
+// up by its date instead would fill the library's tables by date, 3 MB
+// over 0001..9999.
+class TWalkHolidays {
+ public:
+  TWalkHolidays(const calendar::THolidayCalendar& Holidays, year_month_day From, year_month_day To)
+      : Calendar(Holidays), First(From), End(To) {}
+
+  std::optional<calendar::THoliday> On(year_month_day Day) {
+    if (!Year || Day.year() != *Year) {
+      Year = Day.year();
+      const sys_days first = std::max(sys_days{*Year / January / 1}, sys_days{First});
+      const sys_days last = std::min(sys_days{*Year / December / 31}, sys_days{End} - days{1});
+      Holidays = Calendar.HolidaysBetween(year_month_day{first}, year_month_day{last});
+      Next = 0;
+    }
+    while (Next < Holidays.size() && sys_days{Holidays[Next].Date} < sys_days{Day}) ++Next;
+    if (Next < Holidays.size() && Holidays[Next].Date == Day) return Holidays[Next];
+    return std::nullopt;
+  }
+
+ private:
+  const calendar::THolidayCalendar& Calendar;
+  year_month_day First, End;
+  std::optional<year> Year;
+  std::vector<calendar::THoliday> Holidays;
+  std::size_t Next = 0;
+};
+
+// business list and closed: the days of [From, To) go out as they are
+// found, a piece at a time, so memory stays flat whatever the span. As for
+// range, a refusal still prints nothing: where the span comes near a year
+// whose equinox day the source cannot give, every day is worked out once
+// without writing first. What is left after the last whole piece is the
+// answer's text.
+TAnswer WriteBusinessSpan(const TCliOptions& Options, const calendar::TBusinessCalendar& Calendar,
+                          const TClosedDays& Closed, std::int64_t Stamp, std::ostream& Out) {
+  const bool list = Options.Action == TBusinessAction::List;
+  TWalkHolidays dryHolidays(*Options.Holidays, Options.From, Options.To);
+  if (sys_days{Options.From} < sys_days{Options.To} &&
+      SpanMayFail(Options.Formula, sys_days{Options.From}, sys_days{Options.To} - days{1}))
+    ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
+      if (!Calendar.IsBusinessDay(Day) && !list)
+        ReasonsFor(Day, Calendar, Options, Closed, dryHolidays.On(Day));
+      return true;
+    });
+  TAnswer answer;
+  std::string& text = answer.Text;
+  text.reserve(kPieceBytes + 4096);
+  if (list) {
+    TBusinessDatesWriter writer(Options.Format, Options.Bom);
+    writer.Begin(text);
+    bool sending = true;
+    ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
+      if (!Calendar.IsBusinessDay(Day)) return true;
+      writer.Add(text, Day);
+      return sending = SendPiece(text, Out);
+    });
+    if (sending) writer.End(text);
+    return answer;
+  }
+  TClosedDaysWriter writer(Options.Format, Options.Lang, Stamp, Options.Bom);
+  TWalkHolidays holidays(*Options.Holidays, Options.From, Options.To);
+  writer.Begin(text);
+  bool sending = true;
+  ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
+    if (Calendar.IsBusinessDay(Day)) return true;
+    writer.Add(text, ReasonsFor(Day, Calendar, Options, Closed, holidays.On(Day)));
+    return sending = SendPiece(text, Out);
+  });
+  if (sending) writer.End(text);
+  return answer;
+}
+
+TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
   calendar::TBusinessCalendar businessDays(*Options.Holidays);
   businessDays.SetWeekend(Options.Weekend).SetInstitution(Options.Institution);
   std::vector<TDaySpan> closedSpans, openSpans;
@@ -485,23 +582,12 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
                                          businessDays.BusinessDaysBetween(Options.From, Options.To),
                                          Options.Format);
         break;
-      case TBusinessAction::List: {
-        std::vector<year_month_day> open;
-        for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
-          if (businessDays.IsBusinessDay(year_month_day{day})) open.emplace_back(day);
-        answer.Text = WriteBusinessDates(open, Options.Format);
-        break;
-      }
+      case TBusinessAction::List:
       case TBusinessAction::Closed: {
-        std::vector<TDayReasons> closedDays;
-        for (sys_days day{Options.From}; day < sys_days{Options.To}; day += days{1})
-          if (!businessDays.IsBusinessDay(year_month_day{day}))
-            closedDays.push_back(ReasonsFor(year_month_day{day}, businessDays, Options, closed));
         std::string error;
         const std::optional<std::int64_t> stamp = IcsStamp(Options, Env, error);
         if (!stamp) return Refused(std::move(error));
-        answer.Text = WriteClosedDays(closedDays, Options.Format, Options.Lang, *stamp);
-        break;
+        return WriteBusinessSpan(Options, businessDays, closed, *stamp, Out);
       }
     }
   } catch (const calendar::EBusinessDayError& E) {
@@ -529,6 +615,11 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   }
   if (Options.Bom && Options.Format == TFormat::Csv) answer.Text.insert(0, kUtf8Bom);
   return answer;
+}
+
+// "1 year", "2 years".
+std::string Counted(std::uint64_t Count, std::string_view One, std::string_view Many) {
+  return std::to_string(Count) + ' ' + std::string(Count == 1 ? One : Many);
 }
 
 // verify FILE: the list's differences from the calendar of the options.
@@ -586,9 +677,9 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
         out += '\n';
       }
       if (Options.Lang == TLang::En) {
-        out += std::to_string(comparison.Years) + " years, " +
-               std::to_string(comparison.DaysCompared) + " days compared, " +
-               std::to_string(comparison.Differences.size()) + " differences\n";
+        out += Counted(comparison.Years, "year", "years") + ", " +
+               Counted(comparison.DaysCompared, "day", "days") + " compared, " +
+               Counted(comparison.Differences.size(), "difference", "differences") + '\n';
       } else {
         out += std::to_string(comparison.Years) + "年分、" +
                std::to_string(comparison.DaysCompared) + "日を比較、相違 " +
@@ -657,7 +748,8 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
   switch (Options.Command) {
     case TCommand::Help: {
       TAnswer answer;
-      answer.Text = Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help;
+      answer.Text =
+          FilledIn(Options.HelpTopic == TCommand::Help ? kTopHelp : InfoOf(Options.HelpTopic).Help);
       return answer;
     }
     case TCommand::Version: {
@@ -684,7 +776,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     case TCommand::Previous:
       return RunNextOrPrevious(Options, *Options.Date, Env, Out);
     case TCommand::Business:
-      return RunBusiness(Options, Env);
+      return RunBusiness(Options, Env, Out);
     case TCommand::Verify:
       return RunVerify(Options, Env);
   }

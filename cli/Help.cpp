@@ -4,7 +4,7 @@
 namespace cli::detail {
 
 const std::string_view kTopUsage =
-    "usage: shunshu-cli listing|day|year|month|range|next|previous|business|verify [ARGS] [OPTIONS]  "
+    "usage: shunshu-cli listing|day|year|month|range|next|previous|business|verify [ARGS] [OPTIONS] "
     "(shunshu-cli --help for more)";
 
 const std::string_view kTopHelp =
@@ -26,7 +26,7 @@ Commands:
   previous [DATE]      the holidays before DATE (default: today in Japan)
   business ACTION ...  business days: is DATE, adjust DATE, add DATE N,
                        count FROM TO, list FROM TO, closed FROM TO, of the
-                       national, banks, government or exchange calendar
+                       @CALENDARS_OR@ calendar
                        (shunshu-cli business --help for more)
   verify FILE          compares the government's holiday list FILE with the
                        rules, year by year (shunshu-cli verify --help)
@@ -79,6 +79,51 @@ A pipe closed by its reader ends the program by SIGPIPE, as it ends any
 Unix tool (a shell shows status 141; with SIGPIPE ignored, status 3), and
 Ctrl-C by SIGINT (status 130); either may cut the last line short.
 )";
+
+std::vector<calendar::TInstitution> AllInstitutions() {
+  // The values from National on that the library names: the first that it
+  // does not name (InstitutionName gives another's name) ends the list.
+  std::vector<calendar::TInstitution> all;
+  for (unsigned value = 0; value < 256; ++value) {
+    const auto institution = static_cast<calendar::TInstitution>(value);
+    if (calendar::InstitutionNamed(calendar::InstitutionName(institution)) != institution) break;
+    all.push_back(institution);
+  }
+  return all;
+}
+
+std::string InstitutionNames(std::string_view Separator, std::string_view LastSeparator) {
+  const std::vector<calendar::TInstitution> all = AllInstitutions();
+  std::string names;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) names += i + 1 == all.size() ? LastSeparator : Separator;
+    names += calendar::InstitutionName(all[i]);
+  }
+  return names;
+}
+
+std::string FilledIn(std::string_view Text) {
+  std::string filled;
+  for (std::size_t at = 0; at < Text.size();) {
+    const std::size_t mark = Text.find("@CALENDARS", at);
+    if (mark == std::string_view::npos) {
+      filled += Text.substr(at);
+      break;
+    }
+    filled += Text.substr(at, mark - at);
+    if (Text.substr(mark).starts_with("@CALENDARS_OR@")) {
+      filled += InstitutionNames(", ", " or ");
+      at = mark + std::string_view("@CALENDARS_OR@").size();
+    } else if (Text.substr(mark).starts_with("@CALENDARS@")) {
+      filled += InstitutionNames("|", "|");
+      at = mark + std::string_view("@CALENDARS@").size();
+    } else {
+      filled += '@';
+      at = mark + 1;
+    }
+  }
+  return filled;
+}
 
 std::string_view PhraseIn(TPhrase Phrase, TLang Lang) {
   const bool en = Lang == TLang::En;
@@ -164,7 +209,7 @@ Options:
 Exit status: one DATE: 0 a holiday, 1 no holiday, 2 bad usage or input.
 Many dates: 0 every date is a holiday, 1 some date is not (or there was
 none), 2 some date or line was bad (the good ones are still answered).
-4 memory ran out.
+3 the output could not be written, 4 memory ran out.
 
 Examples:
   shunshu-cli day 2019-05-06 --lang en
@@ -290,8 +335,8 @@ Example:
 )"},
     {TCommand::Business, "business", {"business", 0, 1, kAny, {"ACTION"}, nullptr}, kBusinessActions,
      "usage: shunshu-cli business is DATE | adjust DATE [--roll ROLL] | add DATE N [--roll ROLL] | "
-     "count FROM TO | list FROM TO | closed FROM TO  "
-     "[--calendar national|banks|government|exchange] [--banks] [--weekend DAYS] [--closed-file FILE] "
+     "count FROM TO | list FROM TO | closed FROM TO "
+     "[--calendar @CALENDARS@] [--banks] [--weekend DAYS] [--closed-file FILE] "
      "[--open-file FILE] [--formula ephemeris|new|previous] [--official FILE] [--lang ja|en] "
      "[--format text|csv|json] [--bom]",
      R"(usage: shunshu-cli business ACTION ARGS [OPTIONS]
@@ -334,7 +379,7 @@ Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is
 -3652059..3652059.
 
 Options:
-  --calendar national|banks|government|exchange
+  --calendar @CALENDARS@
                          whose closed days (default: national; see above)
   --banks                the same as --calendar banks
   --weekend DAYS         the weekend, a comma list of mon, tue, wed, thu, fri,
@@ -378,6 +423,12 @@ csv and json (weekday is Mon..Sun, the reasons true or false):
   count   from,to,business_days; json: one object
 closed --format ics is an iCalendar file with an all-day event per closed
 day, its title the reasons.
+
+list and closed write their days as they find them, so that memory stays
+flat whatever the span; as for range, the whole span is worked out before
+anything is printed where it may fail: if the source gives no equinox day
+for some year of it (by default, a year after 2300), nothing is printed,
+the error goes to stderr and the exit status is 2.
 
 Exit status: 0 success (is: a business day), 1 is: no business day, 2 bad
 usage or input (a bad file, or no business day to reach), 3 the output
@@ -432,7 +483,8 @@ Options:
   --bom                    csv: start with a UTF-8 byte order mark
 
 Exit status: 0 the list and the rules agree, 1 they differ, 2 bad usage or
-a file that cannot be read or is malformed, 4 memory ran out.
+a file that cannot be read or is malformed, 3 the output could not be
+written, 4 memory ran out.
 
 Example:
   shunshu-cli verify syukujitsu.csv

@@ -424,9 +424,9 @@ void AppendCsvField(std::string& Out, std::string_view Text) {
   Trim(Out, PutCsvField(Room(Out, 2 * Text.size() + 2), Text));
 }
 
-// The business writers. Their answers are a line or a row per day of a
-// span held in memory, so they append with the helpers above; only ics
-// events are put with Put and PutDate.
+// The business writers. The rows of closed days append with the helpers
+// above; the lines of business list and the ics events are put with Put
+// and PutDate.
 
 namespace {
 
@@ -507,40 +507,19 @@ void AppendReasonMembers(std::string& Out, const TDayReasons& Day) {
 }
 
 void AppendDateAndWeekday(std::string& Out, year_month_day Day, TFormat Format) {
+  char* at = Room(Out, kMostDateBytes + 32);
   if (Format == TFormat::Json) {
-    Out += "{\"date\": ";
-    AppendJsonString(Out, calendar::FormatIsoDate(Day));
-    Out += ", \"weekday\": ";
-    AppendJsonString(Out, WeekdayName(Day));
-    return;
+    at = Put(at, "{\"date\": \"");
+    at = PutDate(at, Day);
+    at = Put(at, "\", \"weekday\": \"");
+    at = Put(at, WeekdayOf(sys_days{Day}));
+    *at++ = '"';
+  } else {
+    at = PutDate(at, Day);
+    *at++ = Format == TFormat::Csv ? ',' : '\t';
+    at = Put(at, WeekdayOf(sys_days{Day}));
   }
-  Out += calendar::FormatIsoDate(Day);
-  Out += Format == TFormat::Csv ? ',' : '\t';
-  Out += WeekdayName(Day);
-}
-
-// A json array of the items that Append writes, one per line.
-template <typename TItems, typename TAppend>
-void AppendJsonArray(std::string& Out, const TItems& Items, TAppend Append) {
-  Out += '[';
-  bool first = true;
-  for (const auto& item : Items) {
-    Out += first ? "\n  " : ",\n  ";
-    first = false;
-    Append(item);
-  }
-  Out += first ? "]\n" : "\n]\n";
-}
-
-void AppendClosedIcs(std::string& Out, std::span<const TDayReasons> Days, TLang Lang,
-                     std::int64_t Stamp) {
-  const std::string stampLine = IcsStampLine(Stamp);
-  AppendIcsHead(Out, PhraseIn(TPhrase::ClosedDaysCalendar, Lang));
-  for (const TDayReasons& day : Days) {
-    AppendIcsEventHead(Out, day.Date, "-closed@shunshu", stampLine, ReasonsIn(day, Lang));
-    Out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
-  }
-  Out += "END:VCALENDAR\r\n";
+  Trim(Out, at);
 }
 
 }  // namespace
@@ -601,64 +580,123 @@ std::string WriteBusinessDay(const TDayReasons& Day, TFormat Format, TLang Lang)
   return out;
 }
 
+TClosedDaysWriter::TClosedDaysWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom)
+    : OutFormat(Format), ReasonLang(Lang), CsvBom(Bom) {
+  if (Format == TFormat::Ics) StampLine = IcsStampLine(Stamp);
+}
+
+void TClosedDaysWriter::Begin(std::string& Out) const {
+  switch (OutFormat) {
+    case TFormat::Text: break;
+    case TFormat::Csv:
+      if (CsvBom) Out += kUtf8Bom;
+      Out += "date,weekday,";
+      Out += kReasonColumns;
+      Out += '\n';
+      break;
+    case TFormat::Json: Out += '['; break;
+    case TFormat::Ics: AppendIcsHead(Out, PhraseIn(TPhrase::ClosedDaysCalendar, ReasonLang)); break;
+  }
+}
+
+void TClosedDaysWriter::Add(std::string& Out, const TDayReasons& Day) {
+  switch (OutFormat) {
+    case TFormat::Text:
+      AppendDateAndWeekday(Out, Day.Date, OutFormat);
+      Out += '\t';
+      Out += ReasonsIn(Day, ReasonLang);
+      Out += '\n';
+      break;
+    case TFormat::Csv:
+      AppendDateAndWeekday(Out, Day.Date, OutFormat);
+      AppendReasonFields(Out, Day);
+      Out += '\n';
+      break;
+    case TFormat::Json:
+      Out += NoneYet ? "\n  " : ",\n  ";
+      NoneYet = false;
+      AppendDateAndWeekday(Out, Day.Date, OutFormat);
+      AppendReasonMembers(Out, Day);
+      Out += '}';
+      break;
+    case TFormat::Ics:
+      AppendIcsEventHead(Out, Day.Date, "-closed@shunshu", StampLine, ReasonsIn(Day, ReasonLang));
+      Out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+      break;
+  }
+}
+
+void TClosedDaysWriter::End(std::string& Out) const {
+  switch (OutFormat) {
+    case TFormat::Text:
+    case TFormat::Csv: break;
+    case TFormat::Json: Out += NoneYet ? "]\n" : "\n]\n"; break;
+    case TFormat::Ics: Out += "END:VCALENDAR\r\n"; break;
+  }
+}
+
 std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, TLang Lang,
                             std::int64_t Stamp) {
   std::string out;
-  switch (Format) {
-    case TFormat::Text:
-      for (const TDayReasons& day : Days) {
-        AppendDateAndWeekday(out, day.Date, Format);
-        out += '\t';
-        out += ReasonsIn(day, Lang);
-        out += '\n';
-      }
-      break;
+  TClosedDaysWriter writer(Format, Lang, Stamp);
+  writer.Begin(out);
+  for (const TDayReasons& day : Days) writer.Add(out, day);
+  writer.End(out);
+  return out;
+}
+
+TBusinessDatesWriter::TBusinessDatesWriter(TFormat Format, bool Bom)
+    : OutFormat(Format), CsvBom(Bom) {}
+
+void TBusinessDatesWriter::Begin(std::string& Out) const {
+  switch (OutFormat) {
     case TFormat::Csv:
-      out = "date,weekday,";
-      out += kReasonColumns;
-      out += '\n';
-      for (const TDayReasons& day : Days) {
-        AppendDateAndWeekday(out, day.Date, Format);
-        AppendReasonFields(out, day);
-        out += '\n';
-      }
+      if (CsvBom) Out += kUtf8Bom;
+      Out += "date,weekday\n";
+      break;
+    case TFormat::Json: Out += '['; break;
+    case TFormat::Text:
+    case TFormat::Ics: break;
+  }
+}
+
+void TBusinessDatesWriter::Add(std::string& Out, year_month_day Day) {
+  // The line is put byte by byte: a long span is millions of them.
+  char* at = Room(Out, kMostDateBytes + 40);
+  switch (OutFormat) {
+    case TFormat::Csv:
+      at = PutDate(at, Day);
+      *at++ = ',';
+      at = Put(at, WeekdayOf(sys_days{Day}));
+      *at++ = '\n';
       break;
     case TFormat::Json:
-      AppendJsonArray(out, Days, [&](const TDayReasons& Day) {
-        AppendDateAndWeekday(out, Day.Date, Format);
-        AppendReasonMembers(out, Day);
-        out += '}';
-      });
+      at = Put(at, NoneYet ? "\n  {\"date\": \"" : ",\n  {\"date\": \"");
+      NoneYet = false;
+      at = PutDate(at, Day);
+      at = Put(at, "\", \"weekday\": \"");
+      at = Put(at, WeekdayOf(sys_days{Day}));
+      at = Put(at, "\"}");
       break;
-    case TFormat::Ics: AppendClosedIcs(out, Days, Lang, Stamp); break;
+    case TFormat::Text:
+    case TFormat::Ics:
+      at = PutDate(at, Day);
+      *at++ = '\n';
+      break;
   }
-  return out;
+  Trim(Out, at);
+}
+
+void TBusinessDatesWriter::End(std::string& Out) const {
+  if (OutFormat == TFormat::Json) Out += NoneYet ? "]\n" : "\n]\n";
 }
 
 std::string WriteBusinessDates(std::span<const year_month_day> Days, TFormat Format) {
   std::string out;
-  switch (Format) {
-    case TFormat::Csv:
-      out = "date,weekday\n";
-      for (const year_month_day day : Days) {
-        AppendDateAndWeekday(out, day, Format);
-        out += '\n';
-      }
-      break;
-    case TFormat::Json:
-      AppendJsonArray(out, Days, [&](year_month_day Day) {
-        AppendDateAndWeekday(out, Day, Format);
-        out += '}';
-      });
-      break;
-    case TFormat::Text:
-    case TFormat::Ics:
-      for (const year_month_day day : Days) {
-        out += calendar::FormatIsoDate(day);
-        out += '\n';
-      }
-      break;
-  }
+  TBusinessDatesWriter writer(Format);
+  writer.Begin(out);
+  for (const year_month_day day : Days) writer.Add(out, day);
+  writer.End(out);
   return out;
 }
 

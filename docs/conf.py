@@ -39,3 +39,27 @@ html_static_path = ["_static"]
 html_css_files = ["shunshu.css"]
 # The pages load nothing from the network: no fonts or scripts from elsewhere.
 html_show_sourcelink = False
+
+
+# In the docstrings, "FILE:LINE: ..." (the form of the readers' messages)
+# reads to docutils as a URI of the file: scheme and becomes a link that
+# leads nowhere: it is shown as literal text instead.
+def _literal_file_line(app, what, name, obj, options, lines):
+    for i, line in enumerate(lines):
+        lines[i] = line.replace('"FILE:LINE: ..."', '``"FILE:LINE: ..."``')
+
+
+# A method of the compiled module whose signature names a C++ type
+# ("shunshu_py::...") is one the module calls itself, not part of its
+# interface: it is left out of the reference.
+def _skip_internal(app, what, name, obj, skip, options):
+    doc = getattr(obj, "__doc__", None) or ""
+    first = doc.split("\n", 1)[0]
+    if "::" in first and "->" in first:
+        return True
+    return None
+
+
+def setup(app):
+    app.connect("autodoc-process-docstring", _literal_file_line)
+    app.connect("autodoc-skip-member", _skip_internal)

@@ -6,6 +6,7 @@
 #   libshunshu-dev        (dev)       headers, static archives, CMake package, .pc files
 #   shunshu               (programs)  the window and shunshu-cli
 #   python3-shunshu       (python)    the Python module, where it is built
+#   postgresql-15-shunshu (postgresql) the PostgreSQL extension, where it is built
 set(SHUNSHU_PACKAGE_MAINTAINER "Shunshu developers <shunshu-dev@example.org>"
   CACHE STRING "Maintainer named in the Debian packages")
 
@@ -131,6 +132,24 @@ ${SHUNSHU_DEB_ABOUT}
 This package holds the Python 3 module shunshu.")
   list(APPEND CPACK_COMPONENTS_ALL python)
   list(APPEND SHUNSHU_DEB_PACKAGES python:python3-shunshu)
+endif()
+
+if(postgresql IN_LIST installed_components)
+  # Named as Debian names extensions: after the server's major version,
+  # which the module is built for.
+  set(package postgresql-${SHUNSHU_PG_MAJOR}-shunshu)
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_NAME ${package})
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_SECTION database)
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_DEPENDS "postgresql-${SHUNSHU_PG_MAJOR}")
+  set(CPACK_DEBIAN_POSTGRESQL_DESCRIPTION
+"Japanese national holiday calendar - PostgreSQL ${SHUNSHU_PG_MAJOR} extension
+${SHUNSHU_DEB_ABOUT}
+.
+This package holds the PostgreSQL extension shunshu: CREATE EXTENSION
+shunshu gives the holidays and the business-day arithmetic as SQL
+functions in the schema shunshu.")
+  list(APPEND CPACK_COMPONENTS_ALL postgresql)
+  list(APPEND SHUNSHU_DEB_PACKAGES postgresql:${package})
 endif()
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -14,12 +14,14 @@ build_pkgs=(
   liberfa-dev
   fonts-noto-cjk fonts-liberation
   pybind11-dev python3-dev python3-numpy
+  postgresql-server-dev-15 libsqlite3-dev
 )
 test_pkgs=(
   "${build_pkgs[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev python3-numpy
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
+  postgresql-15 sqlite3
   python3-icalendar
   python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
   python3-build python3-skbuild python3-venv python3-pip python3-wheel mypy

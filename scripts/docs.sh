@@ -26,4 +26,10 @@ SHUNSHU_DOXYGEN_XML=$(realpath "$out/doxygen/xml") \
 # Every public declaration is in the C++ reference.
 /usr/bin/python3 docs/tests/check_cpp_reference.py "$out/html/cpp-reference.html" \
   calendar/*.h astronomy/EquinoxReference.h >&2
+# The Python reference has no link made of a message's "FILE:LINE" and no
+# signature that names a C++ type.
+if grep -o 'href="FILE:[^"]*"\|shunshu_py::[A-Za-z_:()]*' "$out/html/python-reference.html" >&2; then
+  echo "docs: the Python reference shows the text above" >&2
+  exit 1
+fi
 realpath "$out/html/index.html"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the JavaScript package shunshu: the calendar library compiled to
-# WebAssembly with Debian's emscripten, its wrapper, the tests (node --test,
+# WebAssembly with Debian's emscripten (through CMake with its toolchain
+# file, into build-wasm/), its wrapper, the tests (node --test,
 # against BUILD/cli/shunshu-cli, which it builds when missing; BUILD is
 # SHUNSHU_BUILD_DIR, by default build), and the
-# tarball npm pack makes. The last line printed is the tarball's path.
+# tarball npm pack makes, of version VERSION. The last line printed is the tarball's path.
 #   scripts/js.sh            build, test, pack
 #   scripts/js.sh build      only build js/dist
 # Without emcc or node it says so in one line and exits 0; with
@@ -23,31 +24,17 @@ done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 out=build-wasm
-mkdir -p "$out/obj"
-# The library's sources, as calendar/CMakeLists.txt lists them.
-mapfile -t sources < <(sed -n '/^set(SHUNSHU_CALENDAR_SOURCES/,/)/p' calendar/CMakeLists.txt |
-                       sed 's/#.*//; s/set(SHUNSHU_CALENDAR_SOURCES//; s/)//' | tr -s ' \t' '\n' |
-                       grep '\.cpp$')
-[ ${#sources[@]} -gt 0 ] || { echo "js.sh: no sources in calendar/CMakeLists.txt's SHUNSHU_CALENDAR_SOURCES" >&2; exit 1; }
-flags=(-std=c++20 -O3 -fwasm-exceptions -ffp-contract=off -Wall -Wextra -Wpedantic -Werror
-       -I"$root" -DSHUNSHU_CALENDAR_STATIC)
-objects=()
-for src in "${sources[@]}" ../js/src/Binding.cpp; do
-  obj="$out/obj/$(echo "${src%.cpp}" | tr -d . | tr / _).o"
-  if [ ! -e "$obj" ] || [ "calendar/$src" -nt "$obj" ] || [ -n "$(find calendar js/src -newer "$obj" -name '*.h' -print -quit)" ]; then
-    em++ "${flags[@]}" -c "calendar/$src" -o "$obj"
-  fi
-  objects+=("$obj")
-done
-exports=$(grep -o '^SS_EXPORT [^(]*(' js/src/Binding.cpp | sed 's/.* \**\([a-z_]*\)($/_\1/' | paste -sd, -)
-# A stand-alone module: the wrapper provides its few imports itself.
-em++ "${flags[@]}" "${objects[@]}" -o "$out/shunshu.wasm" --no-entry -sSTANDALONE_WASM \
-  -sEXPORTED_FUNCTIONS="$exports" -sINITIAL_MEMORY=2MB -sALLOW_MEMORY_GROWTH=1 \
-  -sMAXIMUM_MEMORY=256MB -sTOTAL_STACK=256KB -sERROR_ON_UNDEFINED_SYMBOLS=1
+# The module through CMake with Emscripten's toolchain file: the library's
+# sources, flags and dependencies (headers and generated tables alike) are
+# CMake's, and Ninja builds it in parallel.
+if [ ! -e "$out/build.ninja" ]; then
+  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNSHU_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$out" -j "${SHUNSHU_JOBS:-4}" --target shunshu_wasm
 mkdir -p js/dist
-node js/tools/embed.mjs "$out/shunshu.wasm" js/dist
+node js/tools/embed.mjs "$out/js/shunshu.wasm" js/dist
 node js/tools/cjs.mjs js/index.js js/dist/index.cjs
-echo "js.sh: built js/dist ($(stat -c %s "$out/shunshu.wasm") bytes of wasm)" >&2
+echo "js.sh: built js/dist ($(stat -c %s "$out/js/shunshu.wasm") bytes of wasm)" >&2
 [ "${1:-}" = build ] && exit 0
 
 native=${SHUNSHU_BUILD_DIR:-build}
@@ -56,6 +43,12 @@ if [ ! -x "$native/cli/shunshu-cli" ]; then
   cmake --build "$native" -j4 --target shunshu-cli
 fi
 (cd js && SHUNSHU_CLI="$root/$native/cli/shunshu-cli" node --test test/*.test.mjs)
-tarball=$(cd js && npm pack --silent --pack-destination "$root/$out" 2>/dev/null | tail -1)
-(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package.mjs)
+# npm pack from a copy of the package whose version is VERSION's, the one
+# version number of the project.
+rm -rf "$out/package" && mkdir -p "$out/package"
+mapfile -t files < <(node -p 'require("./js/package.json").files.join("\n")')
+(cd js && cp -r package.json "${files[@]}" "$root/$out/package/")
+(cd "$out/package" && npm pkg set version="$(cat "$root/VERSION")")
+tarball=$(cd "$out/package" && npm pack --silent --pack-destination "$root/$out" 2>/dev/null | tail -1)
+(cd js && SHUNSHU_TARBALL="$root/$out/$tarball" node --test test/package.mjs test/vite.mjs)
 echo "$root/$out/$tarball"

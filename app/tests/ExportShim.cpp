@@ -5,6 +5,9 @@
 //                          at that name first, as another program could
 //   SHUNSHU_SHIM_SIGNAL=N  fsync of a regular file raises signal N first,
 //                          while the temporary file is on the disk
+//   SHUNSHU_SHIM_SIGNAL_PLACED=N
+//                          fsync of a directory raises signal N first,
+//                          once the file is renamed into place
 //   SHUNSHU_SHIM_PAUSE=F   fsync of a regular file makes the file F, then
 //                          waits up to 30 s, for a signal from outside
 // The definitions of open and open64 below stand in for glibc's: neither
@@ -87,6 +90,9 @@ int fsync(int Fd) {
   struct stat status {};
   if (const char* signal = std::getenv("SHUNSHU_SHIM_SIGNAL");
       signal && ::fstat(Fd, &status) == 0 && S_ISREG(status.st_mode))
+    ::raise(std::atoi(signal));
+  if (const char* signal = std::getenv("SHUNSHU_SHIM_SIGNAL_PLACED");
+      signal && ::fstat(Fd, &status) == 0 && S_ISDIR(status.st_mode))
     ::raise(std::atoi(signal));
   if (const char* pause = std::getenv("SHUNSHU_SHIM_PAUSE");
       pause && ::fstat(Fd, &status) == 0 && S_ISREG(status.st_mode)) {

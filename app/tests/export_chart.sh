@@ -200,6 +200,20 @@ grep -q '^usage: shunshu \[--export-chart MONTH FILE \[--size WIDTHxHEIGHT\]\]$'
 run --version >"$work/out" 2>/dev/null
 grep -qx 'shunshu [0-9]*\.[0-9]*\.[0-9]*' "$work/out" || fail "--version: $(cat "$work/out")"
 
+# The README's command for the chart at its top gives that file byte for
+# byte (the chart's language follows the locale: the file is English).
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+line=$(grep -m 1 -- '--export-chart march docs/march-chart.svg' "$source_dir/README.md") ||
+  fail "the README gives no command for docs/march-chart.svg"
+line=${line%%#*}
+line=${line//build\/app\/shunshu/\"\$program\"}
+line=${line//docs\/march-chart.svg/\"\$work\/readme-chart.svg\"}
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE \
+  -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" program="$program" work="$work" bash -c "$line" 2>"$work/err" ||
+  fail "the README's chart command fails: $(cat "$work/err")"
+cmp -s "$work/readme-chart.svg" "$source_dir/docs/march-chart.svg" ||
+  fail "the README's chart command does not give docs/march-chart.svg ($line)"
+
 leftovers=$(find "$work/tmp" -mindepth 1 | head -n 5)
 [ -z "$leftovers" ] || fail "the program made $leftovers"
 

@@ -45,6 +45,18 @@ for signal in INT TERM HUP; do
   done
 done
 
+# Once the file is in place (the signal in the fsync of its folder, after
+# the rename), the export is done: status 0 and the whole chart.
+for signal in INT TERM HUP; do
+  folder=$work/placed-$signal
+  mkdir "$folder"
+  status=0
+  run SHUNSHU_SHIM_SIGNAL_PLACED="$(kill -l "$signal")" "$program" --export-chart 3 \
+    "$folder/chart.svg" 2>"$work/err" || status=$?
+  [ "$status" -eq 0 ] && [ "$(names "$folder")" = chart.svg ] && grep -q '</svg>' "$folder/chart.svg" ||
+    fail "SIG$signal once the file is in place: exit $status, folder $(names "$folder" | tr '\n' ' ')"
+done
+
 # SIGTERM from another process, which any of the program's threads may take.
 mkdir "$work/outside"
 # Not through run: $! must be the program itself, not a subshell.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/internal/Days.h"
@@ -30,22 +31,47 @@ struct TYearClosure {
   }
 };
 
-// A single day an institution closed.
+// A single day an institution closed, with its reason.
 struct TClosedDay {
   TDayNumber Day;
-  TClosedReasonKind Kind;
+  TClosedReason Reason;
+};
+
+// The Saturdays an institution closes from First on, until the next era's
+// First: bit n - 1 of Weeks closes the n-th Saturday of a month
+// (kEverySaturday: all of them).
+struct TSaturdayEra {
+  TDayNumber First;
+  std::uint8_t Weeks;
+  static constexpr std::uint8_t kEverySaturday = 0x1F;
+};
+
+// The source of the reason of the days closed every year, from FirstYear on
+// (until the next one's FirstYear).
+struct TYearSource {
+  std::int16_t FirstYear;
+  TReasonSource Source;
 };
 
 struct TInstitutionRules {
   std::span<const TYearClosure> Closures;  // in no order
   std::span<const TClosedDay> Days;        // in date order
-  TClosedReason YearReason;                // the reason of every day of Closures
+  // The reason of every day of Closures; its source is the one of
+  // YearSources for the day's year (YearReason.Source when there is none).
+  TClosedReason YearReason;
+  std::span<const TYearSource> YearSources;  // in year order
+  // The institution's Saturdays, in date order: none closed before the
+  // first era; the last closes every Saturday. Empty: every Saturday is
+  // closed in every year (the weekend of Saturday and Sunday).
+  std::span<const TSaturdayEra> Saturdays;
 };
 
 const TInstitutionRules& RulesOf(TInstitution Institution) noexcept;
 
-// The reason of a single closed day (TradingHalt, NotRecorded), with the
-// institution's source.
-TClosedReason DayReason(const TInstitutionRules& Rules, TClosedReasonKind Kind) noexcept;
+// The reason of the institution's days closed every year, in Year.
+TClosedReason YearReasonIn(const TInstitutionRules& Rules, int Year) noexcept;
+
+// The Saturdays that Eras close before the last era begins, in order.
+std::vector<TDayNumber> EraSaturdays(std::span<const TSaturdayEra> Eras);
 
 }  // namespace calendar

@@ -1,6 +1,8 @@
 // Writes business-day cases for business_oracle.py to check against numpy:
 // for each calendar, its weekmask, every closed day of 1949..2150 that is no
-// weekend day, and counts and offsets with our answers.
+// weekend day, and counts and offsets with our answers. A calendar with its
+// institution's Saturdays by date has Sunday alone as numpy's weekmask, and
+// its closed Saturdays among the closed days.
 //
 //   calendar <tag> <weekmask Monday..Sunday>
 //   closed YYYY-MM-DD
@@ -27,14 +29,19 @@ int main() {
   struct TCase {
     const char* Tag;
     calendar::TEquinoxFormula Formula;
-    std::vector<weekday> Weekend;
-    bool Banks;
+    std::vector<weekday> Weekend;  // set with SetWeekend, unless SaturdaysByDate
+    calendar::TInstitution Institution;
+    bool SaturdaysByDate = false;  // the institution's own weekend
   };
+  using enum calendar::TInstitution;
   const TCase cases[] = {
-      {"new-formulas", calendar::efNew, {Saturday, Sunday}, false},
-      {"previous-formulas-banks", calendar::efPrevious, {Saturday, Sunday}, true},
-      {"friday-weekend-banks", calendar::efNew, {Friday}, true},
-      {"no-weekend", calendar::efPrevious, {}, false},
+      {"new-formulas", calendar::efNew, {Saturday, Sunday}, National},
+      {"previous-formulas-banks", calendar::efPrevious, {Saturday, Sunday}, Banks},
+      {"friday-weekend-banks", calendar::efNew, {Friday}, Banks},
+      {"no-weekend", calendar::efPrevious, {}, National},
+      {"banks-saturdays-by-date", calendar::efPrevious, {Sunday}, Banks, true},
+      {"government-saturdays-by-date", calendar::efNew, {Sunday}, Government, true},
+      {"exchange-saturdays-by-date", calendar::efEphemeris, {Sunday}, Exchange, true},
   };
   std::mt19937 random(1949);
   const sys_days first = 1949y / January / 1, last = 2150y / December / 31;
@@ -44,7 +51,8 @@ int main() {
   std::uniform_int_distribution<int> count(-800, 800);
   for (const TCase& c : cases) {
     calendar::TBusinessCalendar calendar(c.Formula);
-    calendar.SetWeekend(c.Weekend).SetBankHolidays(c.Banks);
+    if (!c.SaturdaysByDate) calendar.SetWeekend(c.Weekend);
+    calendar.SetInstitution(c.Institution);
     std::string mask = "1111111";
     for (const weekday w : c.Weekend) mask[(w.c_encoding() + 6) % 7] = '0';  // Monday first
     std::printf("calendar %s %s\n", c.Tag, mask.c_str());

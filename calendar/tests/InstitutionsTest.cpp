@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calendar/HolidayCalendar.h"
+#include "calendar/tests/SaturdayHistory.h"
 
 namespace calendar {
 namespace {
@@ -66,15 +67,15 @@ TEST(Institutions, EveryClosedDayWithItsReasons) {
       {1989y / December / 29, {"", "", "government_holiday", ""}},
       {1947y / December / 29, {"", "", "government_holiday", "market_holiday"}},
       // Before the law of 1948 no day is a holiday: 01-01 is closed by the
-      // government and the exchange only.
+      // government and the exchange only. 1949-01-01 is a Saturday, which
+      // only the national calendar's weekend closes in 1949.
       {1948y / January / 1, {"", "", "government_holiday", "market_holiday"}},
       {1949y / January / 1,
-       {"weekend+holiday", "weekend+holiday", "holiday+weekend+government_holiday",
-        "holiday+weekend+market_holiday"}},
-      // The exchange's own days.
-      {1951y / February / 15, {"", "", "", "closed_not_recorded"}},
-      {1953y / February / 9, {"", "", "", "closed_not_recorded"}},
-      {1954y / October / 26, {"", "", "", "closed_not_recorded"}},
+       {"weekend+holiday", "holiday", "holiday+government_holiday", "holiday+market_holiday"}},
+      // The exchange's own days, with the reasons of its record.
+      {1951y / February / 15, {"", "", "", "heavy_snow"}},
+      {1953y / February / 9, {"", "", "", "trading_volume"}},
+      {1954y / October / 26, {"", "", "", "staff_strike"}},
       {2020y / October / 1, {"", "", "", "trading_halt"}},
       {2020y / October / 2, {"", "", "", ""}},
   };
@@ -98,17 +99,41 @@ TEST(Institutions, ReasonsCarryTheirTextAndSource) {
   EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(2020y / October / 1),
             (std::vector<TClosedReason>{
                 {TClosedReasonKind::TradingHalt, "trading_halt", "売買停止", "trading halt", exchange}}));
-  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1953y / February / 9),
-            (std::vector<TClosedReason>{{TClosedReasonKind::NotRecorded, "closed_not_recorded",
-                                         "理由の記録のない休業", "closed, reason not recorded",
-                                         exchange}}));
+  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1951y / February / 15),
+            (std::vector<TClosedReason>{
+                {TClosedReasonKind::HeavySnow, "heavy_snow", "大雪による臨時休業",
+                 "closed for heavy snow",
+                 {"nikkei_1951_02_16", "日本経済新聞 1951年2月16日",
+                  "Nihon Keizai Shimbun, 1951-02-16"}}}));
+  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1953y / February / 9).at(0).Source.Key,
+            "nikkei_1953_02_10");
+  EXPECT_EQ(CalendarOf(TInstitution::Exchange).ClosedReasons(1954y / October / 26).at(0).Kind,
+            TClosedReasonKind::StaffStrike);
   EXPECT_EQ(CalendarOf(TInstitution::Banks).ClosedReasons(2019y / December / 31).at(0).Source,
             (TReasonSource{"banking_act_order_article_5", "銀行法施行令 第5条",
                            "Banking Act Enforcement Order, Article 5"}));
-  EXPECT_EQ(CalendarOf(TInstitution::Government).ClosedReasons(2019y / December / 30).at(0).Source,
-            (TReasonSource{"administrative_organs_holidays_act_article_1",
-                           "行政機関の休日に関する法律 第1条",
-                           "Act on Holidays of Administrative Organs, Article 1"}));
+  // The government's year-end days cite what was in force in their year:
+  // the act from 1989, the decree of 1873 before, and before 1873 a text
+  // that says no source is known.
+  const TReasonSource act{"administrative_organs_holidays_act_article_1",
+                          "行政機関の休日に関する法律 第1条",
+                          "Act on Holidays of Administrative Organs, Article 1"};
+  const TReasonSource decree{"dajokan_decree_1873_2", "明治6年太政官布告第2号",
+                             "Grand Council of State Decree No. 2 of 1873"};
+  const struct {
+    year_month_day Day;
+    TReasonSource Source;
+  } kSources[] = {
+      {2019y / December / 30, act}, {1989y / January / 3, act}, {1988y / December / 29, decree},
+      {1873y / January / 2, decree}, {1872y / December / 30, {"no_source", "出典なし", "no source"}},
+  };
+  for (const auto& row : kSources) {
+    const std::vector<TClosedReason> reasons =
+        CalendarOf(TInstitution::Government).ClosedReasons(row.Day);
+    ASSERT_FALSE(reasons.empty()) << FormatIsoDate(row.Day);
+    EXPECT_EQ(reasons.back().Key, "government_holiday") << FormatIsoDate(row.Day);
+    EXPECT_EQ(reasons.back().Source, row.Source) << FormatIsoDate(row.Day);
+  }
   const std::vector<TClosedReason> newYear =
       CalendarOf(TInstitution::National).ClosedReasons(2020y / January / 1);
   ASSERT_EQ(newYear.size(), 1u);
@@ -154,6 +179,121 @@ TBusinessCalendar Warmed(TBusinessCalendar Calendar) {
   return Calendar;
 }
 
+// Each row: a Saturday, and whether each calendar (in the order of
+// kInstitutions) closes it: the last Saturday open and the first closed at
+// each change of each institution's Saturdays.
+struct TSaturdayRow {
+  const char* Tag;
+  year_month_day Day;
+  std::array<bool, 4> Closed;
+};
+
+TEST(Institutions, SaturdaysAsTheLawAndPracticeStoodOnEachDay) {
+  const TSaturdayRow kRows[] = {
+      {"1949: every calendar but the national one opens", 1949y / May / 21, {1, 0, 0, 0}},
+      {"exchange: last third Saturday open", 1972y / October / 21, {1, 0, 0, 0}},
+      {"exchange: second Saturdays still open", 1972y / November / 11, {1, 0, 0, 0}},
+      {"exchange: first third Saturday closed", 1972y / November / 18, {1, 0, 0, 1}},
+      {"banks: last second Saturday open", 1983y / July / 9, {1, 0, 0, 0}},
+      {"exchange: last third Saturday closed", 1983y / July / 16, {1, 0, 0, 1}},
+      {"first Saturdays open in 1983", 1983y / August / 6, {1, 0, 0, 0}},
+      {"banks, exchange: first second Saturday closed", 1983y / August / 13, {1, 1, 0, 1}},
+      {"exchange: third Saturdays open again", 1983y / August / 20, {1, 0, 0, 0}},
+      {"banks, exchange: last third Saturday open", 1986y / July / 19, {1, 0, 0, 0}},
+      {"second Saturdays closed in 1986", 1986y / July / 12, {1, 1, 0, 1}},
+      {"banks, exchange: first third Saturday closed", 1986y / August / 16, {1, 1, 0, 1}},
+      {"government: second Saturdays open before the act", 1988y / December / 10, {1, 1, 0, 1}},
+      {"government: fourth Saturdays open before the act", 1988y / December / 24, {1, 0, 0, 0}},
+      {"the day of the era's change: a first Saturday", 1989y / January / 7, {1, 0, 0, 0}},
+      {"government: first second Saturday closed", 1989y / January / 14, {1, 1, 1, 1}},
+      {"government: third Saturdays open", 1989y / January / 21, {1, 1, 0, 1}},
+      {"banks, exchange: last Saturday open", 1989y / January / 28, {1, 0, 1, 0}},
+      {"banks, exchange: first Saturday closed", 1989y / February / 4, {1, 1, 0, 1}},
+      {"government: fifth Saturdays open", 1990y / September / 29, {1, 1, 0, 1}},
+      {"government: last Saturday open", 1992y / April / 18, {1, 1, 0, 1}},
+      {"government: the act's last fourth Saturday", 1992y / April / 25, {1, 1, 1, 1}},
+      {"government: first Saturday closed", 1992y / May / 2, {1, 1, 1, 1}},
+      {"every calendar closes every Saturday", 2026y / January / 10, {1, 1, 1, 1}},
+  };
+  for (std::size_t i = 0; i < kInstitutions.size(); ++i) {
+    const TBusinessCalendar calendar = CalendarOf(kInstitutions[i]);
+    const TBusinessCalendar warmed = Warmed(CalendarOf(kInstitutions[i]));
+    for (const TSaturdayRow& row : kRows) {
+      ASSERT_EQ(weekday{sys_days{row.Day}}, Saturday) << row.Tag;
+      const std::string what = std::string(row.Tag) + ", " + std::string(InstitutionName(kInstitutions[i]));
+      EXPECT_EQ(calendar.IsBusinessDay(row.Day), !row.Closed[i]) << what;
+      EXPECT_EQ(warmed.IsBusinessDay(row.Day), !row.Closed[i]) << what;
+      // A closed Saturday gives the weekend's reason.
+      EXPECT_EQ(KeysOf(calendar, row.Day), row.Closed[i] ? "weekend" : "") << what;
+      EXPECT_EQ(ClosesSaturday(kInstitutions[i], row.Day), row.Closed[i]) << what << " (reference)";
+    }
+  }
+}
+
+TEST(Institutions, AWeekendSetByTheUserHoldsForEveryDate) {
+  const std::array<weekday, 2> saturdayAndSunday{Saturday, Sunday};
+  const std::array<weekday, 1> sunday{Sunday};
+  for (const TInstitution institution : kInstitutions) {
+    const std::string what(InstitutionName(institution));
+    // Sunday alone: every Saturday open, after the history as before it.
+    TBusinessCalendar sundays = CalendarOf(institution);
+    sundays.SetWeekend(sunday);
+    EXPECT_TRUE(sundays.IsBusinessDay(1989y / January / 14)) << what;
+    EXPECT_TRUE(sundays.IsBusinessDay(2026y / January / 10)) << what;
+    EXPECT_EQ(KeysOf(sundays, 2026y / January / 10), "") << what;
+    // Saturday and Sunday, set by the user: every Saturday closed, 1985 as
+    // 2026, whichever order the setters come in.
+    TBusinessCalendar both(efEphemeris);
+    both.SetWeekend(saturdayAndSunday).SetInstitution(institution);
+    EXPECT_FALSE(both.IsBusinessDay(1985y / March / 2)) << what;
+    EXPECT_EQ(KeysOf(both, 1985y / March / 2), "weekend") << what;
+    EXPECT_EQ(Warmed(both).BusinessDaysBetween(1985y / January / 1, 1986y / January / 1),
+              both.BusinessDaysBetween(1985y / January / 1, 1986y / January / 1))
+        << what;
+    // 1985 has 52 Saturdays, one of them a holiday (11-23). The
+    // institutions open them all but their closed ones: the government
+    // none, banks and the exchange the 12 second Saturdays.
+    const std::int64_t opened = CalendarOf(institution).BusinessDaysBetween(
+                                    1985y / January / 1, 1986y / January / 1) -
+                                both.BusinessDaysBetween(1985y / January / 1, 1986y / January / 1);
+    EXPECT_EQ(opened, institution == TInstitution::National ? 0
+                      : institution == TInstitution::Government ? 51
+                                                                : 51 - 12)
+        << what;
+  }
+}
+
+// Article 2 of the act moves a deadline that falls on a day the offices are
+// closed to the next day they are open: before 1989 and on the Saturdays
+// the act left open no Saturday moves it.
+TEST(Institutions, GovernmentDeadlinesUnderTheActAsItStood) {
+  const TBusinessCalendar government = CalendarOf(TInstitution::Government);
+  const struct {
+    const char* Tag;
+    year_month_day Deadline, Moved;
+  } kRows[] = {
+      {"1988: a second Saturday, before the act", 1988y / December / 10, 1988y / December / 10},
+      {"1989: a first Saturday stays", 1989y / January / 7, 1989y / January / 7},
+      {"1989: a second Saturday, then a holiday and its substitute", 1989y / January / 14,
+       1989y / January / 17},
+      {"1991: a first Saturday stays", 1991y / November / 2, 1991y / November / 2},
+      {"1991: a second Saturday moves to Monday", 1991y / November / 9, 1991y / November / 11},
+      {"1990: a fifth Saturday in the year-end days", 1990y / December / 29, 1991y / January / 4},
+      {"1992: the act's last fourth Saturday", 1992y / April / 25, 1992y / April / 27},
+      {"1992: a first Saturday under the amended act, then Golden Week", 1992y / May / 2,
+       1992y / May / 6},
+  };
+  for (const auto& row : kRows) {
+    EXPECT_EQ(government.Adjust(row.Deadline, TRoll::Following), row.Moved) << row.Tag;
+    EXPECT_EQ(Warmed(CalendarOf(TInstitution::Government)).Adjust(row.Deadline, TRoll::Following),
+              row.Moved)
+        << row.Tag;
+  }
+  EXPECT_EQ(government.Advance(1991y / November / 1, 1), 1991y / November / 2);
+  // 11-01, 11-02, and 11-05 to 11-08 (11-04 is the substitute for Culture Day).
+  EXPECT_EQ(government.BusinessDaysBetween(1991y / November / 1, 1991y / November / 11), 6);
+}
+
 // Whether the days one calendar closes beyond another's are the expected
 // ones, day by day, and the counts and searches over whole years (the year
 // summaries) and over spans that end inside years give what the days give.
@@ -165,9 +305,10 @@ TEST(Institutions, CalendarsAgreeWhereTheyShould) {
     return Day == 1951y / February / 15 || Day == 1953y / February / 9 ||
            Day == 1954y / October / 26 || Day == 2020y / October / 1;
   };
-  const int kYears[] = {1, 1600, 1947, 1948, 1949, 1950, 1951, 1953, 1954, 1955,
-                        1987, 1988, 1989, 2016, 2017, 2019, 2020, 2022, 2149, 2150,
-                        2151, 2152, 2299, 2300, 5000, 9998};
+  const int kYears[] = {1,    1600, 1947, 1948, 1949, 1950, 1951, 1953, 1954, 1955, 1971,
+                        1972, 1973, 1983, 1984, 1986, 1987, 1988, 1989, 1990, 1992, 1993,
+                        2016, 2017, 2019, 2020, 2022, 2149, 2150, 2151, 2152, 2299, 2300,
+                        5000, 9998};
   for (const bool emptyWeekend : {false, true}) {
     for (const TInstitution institution : kInstitutions) {
       const auto make = [&](TInstitution Which) {
@@ -175,7 +316,9 @@ TEST(Institutions, CalendarsAgreeWhereTheyShould) {
         if (emptyWeekend) calendar.SetWeekend({});
         return calendar;
       };
-      const TBusinessCalendar national = make(TInstitution::National);
+      // The holidays alone; the weekend from the reference of SaturdayHistory.h.
+      TBusinessCalendar holidays = CalendarOf(TInstitution::National, efPrevious);
+      holidays.SetWeekend({});
       const TBusinessCalendar plain = make(institution);
       const TBusinessCalendar warmed = Warmed(make(institution));
       for (const int year : kYears) {
@@ -201,7 +344,8 @@ TEST(Institutions, CalendarsAgreeWhereTheyShould) {
                        special(day);
               break;
           }
-          const bool expected = national.IsBusinessDay(day) && !closes;
+          const bool weekend = !emptyWeekend && IsDefaultWeekend(institution, day);
+          const bool expected = holidays.IsBusinessDay(day) && !weekend && !closes;
           ASSERT_EQ(plain.IsBusinessDay(day), expected)
               << FormatIsoDate(day) << " " << InstitutionName(institution);
           ASSERT_EQ(warmed.IsBusinessDay(day), expected) << FormatIsoDate(day);
@@ -269,12 +413,19 @@ TEST(Institutions, TheRegistryListsEachWithItsReasons) {
     EXPECT_FALSE(info.Japanese.empty());
     EXPECT_FALSE(info.English.empty());
     const TBusinessCalendar calendar = TBusinessCalendar().SetInstitution(info.Institution);
-    std::set<std::string_view> given, listed;
-    for (const TClosedReason& r : info.Reasons) listed.insert(r.Key);
-    for (sys_days d = 1949y / January / 1; d <= sys_days{2030y / December / 31}; d += days{1}) {
+    // A reason with its source, as one text.
+    const auto text = [](const TClosedReason& R) {
+      return std::string(R.Key) + " / " + std::string(R.Source.Key);
+    };
+    std::set<std::string> given, listed;
+    for (const TClosedReason& r : info.Reasons) listed.insert(text(r));
+    for (sys_days d = year{1} / January / 1; d <= sys_days{2030y / December / 31}; d += days{1}) {
+      if (d < sys_days{1800y / January / 1} && d > sys_days{year{1} / December / 31}) {
+        d = sys_days{1800y / January / 1};  // the years between answer as these
+      }
       for (const TClosedReason& r : calendar.ClosedReasons(d))
         if (r.Kind != TClosedReasonKind::Holiday && r.Kind != TClosedReasonKind::Weekend)
-          given.insert(r.Key);
+          given.insert(text(r));
     }
     EXPECT_EQ(given, listed) << info.Name;
   }

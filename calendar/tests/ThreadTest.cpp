@@ -18,6 +18,7 @@
 #include "calendar/HolidayCalendar.h"
 #include "calendar/Text.h"
 #include "calendar/internal/RuleWalk.h"
+#include "calendar/tests/SaturdayHistory.h"
 
 namespace calendar {
 namespace {
@@ -56,8 +57,8 @@ TAnswers AskTheRules(TEquinoxFormula Formula, sys_days First, sys_days Last, int
                      int ToYear) {
   const auto name = [&](sys_days Day) { return HolidayNameByRules(Formula, ToDateTime(Day)); };
   const auto open = [&](sys_days Day) {
-    const weekday w{Day};
-    return w != Saturday && w != Sunday && !IsBankHoliday(year_month_day{Day}) && name(Day).empty();
+    return !IsDefaultWeekend(TInstitution::Banks, year_month_day{Day}) &&
+           !IsBankHoliday(year_month_day{Day}) && name(Day).empty();
   };
   const auto count = [&](sys_days From, sys_days To) {  // [From, To)
     std::int64_t n = 0;

@@ -132,34 +132,34 @@ INSTANTIATE_TEST_SUITE_P(
         TDateCase{"huge_year_does_not_overflow", "99999999999999999999-01-01", std::nullopt,
                   "invalid date '99999999999999999999-01-01': the year is outside 1..9999"},
         TDateCase{"padded_year", "02019-05-01", std::nullopt,
-                  "malformed date '02019-05-01': expected YYYY-MM-DD"},
+                  "malformed date '02019-05-01': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"short_year", "819-05-01", std::nullopt,
-                  "malformed date '819-05-01': expected YYYY-MM-DD"},
+                  "malformed date '819-05-01': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"one_digit_month", "2019-5-01", std::nullopt,
-                  "malformed date '2019-5-01': expected YYYY-MM-DD"},
+                  "malformed date '2019-5-01': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"trailing_text", "2019-05-011", std::nullopt,
-                  "malformed date '2019-05-011': expected YYYY-MM-DD"},
+                  "malformed date '2019-05-011': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"signed_month", "2019-+5-01", std::nullopt,
-                  "malformed date '2019-+5-01': expected YYYY-MM-DD"},
+                  "malformed date '2019-+5-01': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"control_bytes_stay_on_one_line", "2019\n05\x7f", std::nullopt,
-                  "malformed date '2019\\x0a05\\x7f': expected YYYY-MM-DD"},
+                  "malformed date '2019\\x0a05\\x7f': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         // With slashes, as the government's lists write dates: one or two digits.
         TDateCase{"slashes", "2019/05/06", 2019y / 5 / 6, ""},
         TDateCase{"slashes_one_digit", "2027/1/1", 2027y / 1 / 1, ""},
         TDateCase{"slashes_mixed_widths", "2027/12/3", 2027y / 12 / 3, ""},
         TDateCase{"slashes_last_day", "9999/12/31", 9999y / 12 / 31, ""},
         TDateCase{"slashes_empty_day", "2027/1/", std::nullopt,
-                  "malformed date '2027/1/': expected YYYY/MM/DD"},
+                  "malformed date '2027/1/': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_three_digit_month", "2027/001/1", std::nullopt,
-                  "malformed date '2027/001/1': expected YYYY/MM/DD"},
+                  "malformed date '2027/001/1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_short_year", "27/1/1", std::nullopt,
-                  "malformed date '27/1/1': expected YYYY/MM/DD"},
+                  "malformed date '27/1/1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_padded_year", "02027/1/1", std::nullopt,
-                  "malformed date '02027/1/1': expected YYYY/MM/DD"},
+                  "malformed date '02027/1/1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_and_a_dash", "2027/1-1", std::nullopt,
-                  "malformed date '2027/1-1': expected YYYY/MM/DD"},
+                  "malformed date '2027/1-1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_four_fields", "2027/1/1/1", std::nullopt,
-                  "malformed date '2027/1/1/1': expected YYYY/MM/DD"},
+                  "malformed date '2027/1/1/1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDateCase{"slashes_day_zero", "2027/1/0", std::nullopt, "invalid date '2027/1/0': there is no day 0"},
         TDateCase{"slashes_year_zero", "0000/1/1", std::nullopt,
                   "invalid date '0000/1/1': the year is outside 1..9999"},
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid date '2100/2/29': February 2100 has 28 days"},
         // "today" is a word of the command line, not of files or standard input.
         TDateCase{"today_is_no_date_here", "today", std::nullopt,
-                  "malformed date 'today': expected YYYY-MM-DD"}),
+                  "malformed date 'today': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"}),
     [](const testing::TestParamInfo<TDateCase>& Info) { return std::string(Info.param.Tag); });
 
 TEST(RunCli, ReportsAnOutputThatCannotBeWritten) {
@@ -203,7 +203,7 @@ class TFullAfter : public std::streambuf {
 // A long answer goes out in pieces as it is written: a disk that fills part
 // way through it still gives exit status 3 and one line.
 TEST(RunCli, StopsALongAnswerWhenTheOutputFails) {
-  for (const char* command : {"range", "next", "previous"}) {
+  for (const char* command : {"range", "next", "previous", "list", "closed"}) {
     TFullAfter full(100'000);
     std::ostream out(&full);
     std::ostringstream err;
@@ -213,6 +213,8 @@ TEST(RunCli, StopsALongAnswerWhenTheOutputFails) {
                                                      "--formula", "previous", "--format", "json"};
     if (std::string_view(command) == "previous")
       args = {"previous", "9999-12-31", "--count", "1000000", "--formula", "previous"};
+    if (std::string_view(command) == "list" || std::string_view(command) == "closed")
+      args = {"business", command, "0001-01-01", "9999-12-31", "--formula", "previous"};
     EXPECT_EQ(cli::RunCli(args, out, err, {}), cli::kExitWrite) << command;
     EXPECT_EQ(err.str(), "shunshu-cli: cannot write the output\n") << command;
     EXPECT_EQ(full.Taken, 100'000u) << command;
@@ -229,6 +231,10 @@ TEST(RunCli, ByteOrderMarkComesOnceBeforeTheCsv) {
            {"previous", "2019-01-01", "--count", "20", "--format", "csv"},
            {"month", "2019-05", "--format", "csv"},
            {"business", "closed", "2019-01-01", "2019-12-31", "--banks", "--format", "csv"},
+           {"business", "closed", "0001-01-01", "9999-12-31", "--formula", "previous", "--format",
+            "csv"},
+           {"business", "list", "0001-01-01", "9999-12-31", "--formula", "previous", "--format",
+            "csv"},
            {"business", "is", "2019-05-07", "--format", "csv"},
            {"business", "list", "2019-01-01", "2019-02-01", "--format", "csv"},
            {"business", "add", "2019-05-07", "3", "--format", "csv"},
@@ -240,6 +246,22 @@ TEST(RunCli, ByteOrderMarkComesOnceBeforeTheCsv) {
     ASSERT_TRUE(marked.Out.starts_with(kBom)) << args[0];
     EXPECT_EQ(marked.Out.substr(kBom.size()), plain.Out) << args[0];
     EXPECT_EQ(plain.Out.find(kBom), std::string::npos) << args[0];
+  }
+}
+
+// The usage line after a bad option, for each command and the top level:
+// single spaces between its words.
+TEST(RunCli, UsageLinesHaveSingleSpaces) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--nonsense"}, {"listing", "--nonsense"}, {"day", "--nonsense"},
+           {"year", "--nonsense"}, {"month", "--nonsense"}, {"range", "--nonsense"},
+           {"next", "--nonsense"}, {"previous", "--nonsense"}, {"business", "--nonsense"},
+           {"business", "is", "--nonsense"}, {"verify", "--nonsense"}}) {
+    const TRun run = RunArgs(args);
+    EXPECT_EQ(run.Status, cli::kExitUsage) << args[0];
+    const std::size_t usage = run.Err.find("\nusage: ");
+    ASSERT_NE(usage, std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("  ", usage), std::string::npos) << run.Err;
   }
 }
 
@@ -287,18 +309,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "closed.txt:2: invalid date '0000-00-00': the year is outside 1..9999"},
         TDayFileCase{"reversed_range", "\n2019-05-09..2019-05-07", {},
                      "closed.txt:2: reversed range: 2019-05-09 is after 2019-05-07"},
-        TDayFileCase{"open_range", "2019-05-07..", {}, "closed.txt:1: empty date: expected YYYY-MM-DD"},
+        TDayFileCase{"open_range", "2019-05-07..", {}, "closed.txt:1: empty date: expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDayFileCase{"three_dots", "2019-05-07...2019-05-08", {},
-                     "closed.txt:1: malformed date '.2019-05-08': expected YYYY-MM-DD"},
+                     "closed.txt:1: malformed date '.2019-05-08': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDayFileCase{"nul_byte_is_escaped", "2019-05-07\n2019\x01", {},
-                     "closed.txt:2: malformed date '2019\\x01': expected YYYY-MM-DD"},
+                     "closed.txt:2: malformed date '2019\\x01': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDayFileCase{"byte_order_mark_is_skipped", "\xef\xbb\xbf" "2019-05-07\r\n",
                      {{2019y / 5 / 7, 2019y / 5 / 7}}, ""},
         TDayFileCase{"byte_order_mark_alone", "\xef\xbb\xbf", {}, ""},
         TDayFileCase{"byte_order_mark_later_is_text", "2019-05-07\n\xef\xbb\xbf" "2019-05-08", {},
-                     "closed.txt:2: malformed date '\\xef\\xbb\\xbf" "2019-05-08': expected YYYY-MM-DD"},
+                     "closed.txt:2: malformed date '\\xef\\xbb\\xbf" "2019-05-08': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
         TDayFileCase{"half_a_byte_order_mark_is_text", "\xef\xbb" "2019-05-07", {},
-                     "closed.txt:1: malformed date '\\xef\\xbb" "2019-05-07': expected YYYY-MM-DD"}),
+                     "closed.txt:1: malformed date '\\xef\\xbb" "2019-05-07': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"}),
     [](const testing::TestParamInfo<TDayFileCase>& Info) { return std::string(Info.param.Tag); });
 
 // A file as the environment gives it: its text, or the reason it cannot be read.
@@ -409,9 +431,9 @@ TEST(ParseYearMonth, ReadsBothFormsAndNamesTheProblem) {
   EXPECT_EQ(cli::ParseYearMonth("9999/12", error), 9999y / December);
   EXPECT_EQ(error, "");
   for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
-           {"2027-5", "malformed month '2027-5': expected YYYY-MM"},
-           {"2027/123", "malformed month '2027/123': expected YYYY/MM"},
-           {"", "malformed month '': expected YYYY-MM"},
+           {"2027-5", "malformed month '2027-5': expected YYYY-MM, YYYY/MM or YYYY/M"},
+           {"2027/123", "malformed month '2027/123': expected YYYY-MM, YYYY/MM or YYYY/M"},
+           {"", "malformed month '': expected YYYY-MM, YYYY/MM or YYYY/M"},
            {"2027-00", "invalid month '2027-00': there is no month 0"},
            {"10000-01", "invalid month '10000-01': the year is outside 1..9999"}}) {
     EXPECT_FALSE(cli::ParseYearMonth(text, error)) << text;
@@ -482,7 +504,7 @@ TEST(DayFromInput, AnswersEachLineInOrderAndNamesTheBadOnes) {
             "2019-01-01\tTue\tNew Year's Day\n");
   EXPECT_EQ(run.Err,
             "shunshu-cli: line 2: invalid date '2019-13-01': there is no month 13\n"
-            "shunshu-cli: line 3: empty date: expected YYYY-MM-DD\n");
+            "shunshu-cli: line 3: empty date: expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D\n");
 }
 
 TEST(DayFromInput, SkipsAByteOrderMark) {
@@ -511,7 +533,7 @@ TEST(DayFromInput, ALineTooLongStopsTheReading) {
   env.In = &longest;
   EXPECT_EQ(RunArgs({"day", "-"}, env).Err,
             "shunshu-cli: line 1: malformed date '" + std::string(64, ' ') +
-                "...': expected YYYY-MM-DD\n");
+                "...': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D\n");
 }
 
 // Standard input as std::cin has it: lines a read at a time, and a read

@@ -31,7 +31,8 @@ yes 2026-05-06 | timeout 20 "$cli" day - >&- 2>"$work/err"
 got=${PIPESTATUS[1]}
 expect "day - on an endless input with stdout closed" 3 "$cannot_write"
 for command in "day 2026-05-06 2026-05-07" "year 2026" "${long[*]}" "listing 3" \
-  "business list 2026-01-01 2027-01-01"; do
+  "business list 2026-01-01 2027-01-01" "business list 0001-01-01 9999-12-31 --formula previous" \
+  "business closed 0001-01-01 9999-12-31 --formula previous --format ics"; do
   # shellcheck disable=SC2086
   timeout 20 "$cli" $command >/dev/full 2>"$work/err"
   got=$?
@@ -45,6 +46,14 @@ expect "a pipe closed by its reader" 141 ""
 env --ignore-signal=PIPE "$cli" "${long[@]}" 2>"$work/err" | head -n 1 >/dev/null
 got=${PIPESTATUS[0]}
 expect "a closed pipe with SIGPIPE ignored" 3 "$cannot_write"
+# business list and closed write as they go, as range does.
+for command in "business list" "business closed"; do
+  # shellcheck disable=SC2086
+  run $command 0001-01-01 9999-12-31 --formula previous 2>"$work/err" | head -n 1 >"$work/out"
+  got=${PIPESTATUS[0]}
+  expect "$command: a pipe closed by its reader" 141 ""
+  [ "$(wc -l <"$work/out")" -eq 1 ] || fail "$command: head got no line"
+done
 
 # SIGINT while day - waits for its next line.
 mkfifo "$work/in"

@@ -11,10 +11,24 @@ A page's fenced blocks run by their language:
            next "$ " are what it must print. Without --app, the commands that
            run shunshu are skipped.
   pycon    a doctest session; the page's sessions share one namespace.
-  cpp      compiled with g++ -std=c++20 against the calendar and run; a block
-           without main() is the body of one, under "using namespace
-           std::chrono; using namespace calendar;". A ```text block right
-           after it is what the program must print.
+  cpp      compiled with g++ -std=c++20 against the calendar and run, with
+           exactly the includes the block shows; a block without main() is
+           the body of one, under "using namespace std::chrono; using
+           namespace calendar;", and one that shows no include has the
+           page's one include, calendar/HolidayCalendar.h, and <iostream>
+           for its output. A ```text block right after it is what the
+           program must print.
+  psql     with --psql, against the server that PGHOST names (as
+           sql/postgresql/tests/pg-server.sh starts one): "=> " starts a
+           statement or meta-command, "-> " goes on with it, the other lines
+           are what psql -X -q prints for it (stderr with stdout). Each page
+           gets a new database; a block is one psql session. Without --psql
+           they are skipped.
+  sqlite3  with --sqlite EXTENSION: "sqlite> " starts a statement or
+           dot-command, "   ...> " goes on with it, the other lines are what
+           the sqlite3 shell prints for it, with EXTENSION loaded, on the
+           page's database file (stderr with stdout). A dot-command holds
+           for the rest of the block. Without --sqlite they are skipped.
 
 With --docstrings the examples of the module's docstrings run as well.
 Every page runs in a temporary folder of its own, which its console and
@@ -84,15 +98,69 @@ def check_console(text, where, env, cwd, app):
     return failures
 
 
+def prompted(text, first, more):
+    """The statements of a session block and what each prints: [[lines, want]]."""
+    statements = []
+    for line in text.split("\n"):
+        if line.startswith(first):
+            statements.append([[line[len(first):]], []])
+        elif line.startswith(more) and statements and not statements[-1][1]:
+            statements[-1][0].append(line[len(more):])
+        elif statements:
+            statements[-1][1].append(line)
+    return statements
+
+
+MARK = "@@shunshu-docs-statement@@"
+
+
+def check_psql(text, where, env, cwd, database):
+    statements = prompted(text, "=> ", "-> ")
+    script = "".join("\n".join(lines) + f"\n\\echo {MARK}\n" for lines, _ in statements)
+    run = subprocess.run(["stdbuf", "-o0", "psql", "-X", "-q", "-v", "VERBOSITY=default", "-d", database],
+                         input=script.encode(), cwd=cwd, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=120)
+    outputs = run.stdout.decode("utf-8", "replace").split(MARK + "\n")
+    failures = []
+    for n, (lines, want) in enumerate(statements):
+        got = outputs[n].rstrip("\n") if n < len(outputs) else "(nothing)"
+        want = "\n".join(want).rstrip("\n")
+        if got != want:
+            failures.append(f"{where}: => {lines[0]}\n--- the page says\n{want}\n"
+                            f"--- it prints\n{got}")
+    return failures
+
+
+def check_sqlite(text, where, env, cwd, extension):
+    failures = []
+    settings = ["-cmd", f".load {extension}"]
+    for lines, want in prompted(text, "sqlite> ", "   ...> "):
+        if lines[0].startswith("."):
+            settings += ["-cmd", " ".join(lines)]
+            run = subprocess.run(["sqlite3", "-batch"] + settings + ["docs.db", ""], cwd=cwd,
+                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        else:
+            run = subprocess.run(["stdbuf", "-o0", "sqlite3", "-batch"] + settings + ["docs.db"],
+                                 input=("\n".join(lines) + "\n").encode(), cwd=cwd, env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+        got = run.stdout.decode("utf-8", "replace").rstrip("\n")
+        want = "\n".join(want).rstrip("\n")
+        if got != want:
+            failures.append(f"{where}: sqlite> {lines[0]}\n--- the page says\n{want}\n"
+                            f"--- it prints\n{got}")
+    return failures
+
+
 def check_cpp(text, expected, where, args, cwd, number):
     if "int main(" in text:
         program = text
     else:
         includes = [l for l in text.split("\n") if l.startswith("#include")]
         body = [l for l in text.split("\n") if not l.startswith("#include")]
+        if not includes:
+            includes = ["#include <iostream>", '#include "calendar/HolidayCalendar.h"']
         program = "\n".join(
-            ["#include <array>", "#include <iostream>", '#include "calendar/HolidayCalendar.h"',
-             '#include "calendar/Text.h"'] + includes +
+            includes +
             ["int main() {", "using namespace std::chrono;", "using namespace calendar;"] +
             body + ["}"])
     source = os.path.join(cwd, f"example{number}.cpp")
@@ -149,6 +217,9 @@ def main():
     parser.add_argument("--docstrings", action="store_true",
                         help="also run the examples of the Python module's docstrings")
     parser.add_argument("--app", help="the folder of the window's program, shunshu")
+    parser.add_argument("--psql", action="store_true",
+                        help="run the psql examples against the server PGHOST names")
+    parser.add_argument("--sqlite", help="the SQLite extension, to run the sqlite examples")
     parser.add_argument("pages", nargs="+")
     args = parser.parse_args()
     for name in ("cli", "python", "include", "library"):
@@ -161,17 +232,32 @@ def main():
     env.pop("LANGUAGE", None)
     os.environ.update(LANG="C.UTF-8", PATH=env["PATH"])
     failures = []
-    counts = {"console": 0, "pycon": 0, "cpp": 0}
-    for page in args.pages:
+    counts = {"console": 0, "pycon": 0, "cpp": 0, "psql": 0, "sqlite3": 0}
+    for number, page in enumerate(args.pages):
         found = blocks(page)
         with tempfile.TemporaryDirectory(prefix="shunshu-docs-") as cwd:
             # The test data sits at its place in the source tree, so that an
             # example names a fixture as a reader at the top of a clone would.
             os.symlink(os.path.join(ROOT, "calendar"), os.path.join(cwd, "calendar"))
             sessions = []
+            database = None
             for n, (language, line, text, gap) in enumerate(found):
                 where = f"{page}:{line}"
-                if language == "console":
+                option = {"psql": "psql", "sqlite3": "sqlite"}.get(language)
+                if option and not getattr(args, option):
+                    print(f"{where}: skipped without --{option}")
+                    continue
+                if language == "psql" and database is None:
+                    database = f"shunshu_docs_{number}"
+                    subprocess.run(["psql", "-X", "-q", "-d", "postgres", "-c",
+                                    f"DROP DATABASE IF EXISTS {database}", "-c",
+                                    f"CREATE DATABASE {database}"], check=True,
+                                   env=dict(env, PGOPTIONS="-c client_min_messages=warning"))
+                if language == "psql":
+                    failures += check_psql(text, where, env, cwd, database)
+                elif language == "sqlite3":
+                    failures += check_sqlite(text, where, env, cwd, args.sqlite)
+                elif language == "console":
                     failures += check_console(text, where, env, cwd, args.app)
                 elif language == "pycon":
                     sessions.append((line, text))
@@ -197,8 +283,9 @@ def main():
                 failures.append(f"{name}: {result.failed} of the docstrings' examples fail")
     for failure in failures:
         print(failure, end="\n\n")
-    print(f"examples: {counts['console']} console, {counts['pycon']} Python and "
-          f"{counts['cpp']} C++ blocks in {len(args.pages)} pages; {len(failures)} failed")
+    print(f"examples: {counts['console']} console, {counts['pycon']} Python, "
+          f"{counts['cpp']} C++, {counts['psql']} psql and {counts['sqlite3']} sqlite3 blocks "
+          f"in {len(args.pages)} pages; {len(failures)} failed")
     return 1 if failures else 0
 
 

@@ -86,6 +86,55 @@ if (peer) {
   figures["japanese-holidays / isHoliday"] = range(theirs.map((t, i) => t / ours[i]), "×", 1);
 }
 
+// A year's holidays, holidays(year) against the peer's getHolidaysOf(year):
+// repeated calls for one year, and the first call for each year of
+// 1949..2150 in a fresh process (each year's first, as a page shows a year
+// once), taking turns with the peer's in that process.
+if (peer) {
+  for (const y of [1949, 2019, 2027, 2150]) {
+    const theirYear = peer.getHolidaysOf(y, true).map((h) => `${y}-${String(h.month).padStart(2, "0")}-${String(h.date).padStart(2, "0")}`);
+    const ourYear = shunshu.holidays(y).map((h) => h.date);
+    if (JSON.stringify(theirYear) !== JSON.stringify(ourYear)) throw new Error(`japanese-holidays disagrees on the holidays of ${y}`);
+  }
+  const calls = 2000;
+  const [oursYear, theirsYear] = timeAll([
+    () => { for (let i = 0; i < calls; ++i) sink += shunshu.holidays(2027).length; },
+    () => { for (let i = 0; i < calls; ++i) sink += peer.getHolidaysOf(2027, true).length; },
+  ], calls);
+  figures["holidays(2027), repeated"] = range(oursYear.map((v) => v / 1000), "µs", 2);
+  figures["japanese-holidays getHolidaysOf(2027), repeated"] = range(theirsYear.map((v) => v / 1000), "µs", 2);
+  figures["getHolidaysOf / holidays, repeated"] = range(theirsYear.map((t, i) => t / oursYear[i]), "×", 2);
+  const firstCalls = `
+    import * as s from ${JSON.stringify(pathToFileURL(here("../index.js")).href)};
+    import { createRequire } from "node:module";
+    const peer = createRequire(${JSON.stringify(`${resolve(peersDir)}/`)})("japanese-holidays");
+    const time = (f) => { const t = process.hrtime.bigint(); f(); return Number(process.hrtime.bigint() - t); };
+    let ours = 0, theirs = 0, sink = 0;
+    s.holidays(1948); peer.getHolidaysOf(1948, true);
+    for (let y = 1949; y <= 2150; ++y) {
+      if (y % 2) { ours += time(() => { sink += s.holidays(y).length; }); theirs += time(() => { sink += peer.getHolidaysOf(y, true).length; }); }
+      else { theirs += time(() => { sink += peer.getHolidaysOf(y, true).length; }); ours += time(() => { sink += s.holidays(y).length; }); }
+    }
+    console.log(JSON.stringify([ours / 202, theirs / 202, sink]));`;
+  const firsts = Array.from({ length: runs }, () =>
+    JSON.parse(execFileSync(process.execPath, ["--input-type=module", "-e", firstCalls], { encoding: "utf8" })));
+  figures["holidays(year), each year's first call"] = range(firsts.map(([o]) => o / 1000), "µs", 2);
+  figures["japanese-holidays getHolidaysOf(year), the same"] = range(firsts.map(([, t]) => t / 1000), "µs", 2);
+  figures["getHolidaysOf / holidays, first calls"] = range(firsts.map(([o, t]) => t / o), "×", 2);
+}
+
+// fromDayNumber against Date#toISOString, which it used before, over days
+// of 1949..2150.
+const dayList = Array.from({ length: 20000 }, () => first + Math.floor(random() * span));
+for (const d of dayList) if (shunshu.fromDayNumber(d) !== new Date(d * 86400000).toISOString().slice(0, 10)) throw new Error("fromDayNumber");
+const [ourIso, dateIso] = timeAll([
+  () => { for (const d of dayList) sink += shunshu.fromDayNumber(d).length; },
+  () => { for (const d of dayList) sink += new Date(d * 86400000).toISOString().slice(0, 10).length; },
+], dayList.length);
+figures["fromDayNumber"] = range(ourIso, "ns");
+figures["Date#toISOString().slice(0, 10)"] = range(dateIso, "ns");
+figures["toISOString / fromDayNumber"] = range(dateIso.map((t, i) => t / ourIso[i]), "×", 1);
+
 // The bulk calls over 10^6 items.
 const n = 1000000;
 const days = Int32Array.from({ length: n }, () => first + Math.floor(random() * span));

@@ -11,14 +11,17 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/HolidayList.h"
+#include "calendar/OfficialList.h"
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
 #include "calendar/internal/NameTable.h"
+#include "readers/Readers.h"
 
 #define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
 // The bulk calls' loops four items a step, which runs them a few per cent
@@ -100,13 +103,48 @@ std::vector<std::int32_t> gResult;
 // The buffer the wrapper copies bulk arguments into and reads answers from.
 std::vector<std::uint8_t> gBuffer;
 
-// A holiday as 5 int32: day number, name number (kNameMeanings), kind, the
-// day it stands in for (kNoDay when none), provisional.
-constexpr std::size_t kRecordSize = 5;
+// What the buffer and the results keep between calls; more is given back
+// after the call that needed it.
+constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
+
+// Empties gResult for Size int32, giving back a large one's memory.
+void ResetResult(std::size_t Size = 0) {
+  if (gResult.capacity() * sizeof(std::int32_t) > kKeptBytes && Size * sizeof(std::int32_t) <= kKeptBytes) {
+    std::vector<std::int32_t>().swap(gResult);
+  }
+  gResult.assign(Size, 0);
+}
+
+void TrimBuffer() {
+  if (gBuffer.capacity() > kKeptBytes) std::vector<std::uint8_t>().swap(gBuffer);
+}
+
+// Text in the module's memory, as two int32: address and length in bytes.
+void PutText(std::string_view Text, std::int32_t* Out) {
+  Out[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(Text.data()));
+  Out[1] = static_cast<std::int32_t>(Text.size());
+}
+
+// A holiday as 15 int32: day number, name number (kNameMeanings; -1 for a
+// name of an official list that the table has not), kind, the day it stands
+// in for (kNoDay when none), provisional, the name and the English name as
+// PutText writes them, then the year, month and day of the date and of the
+// day it stands in for (0 when none), which the wrapper writes out as text.
+constexpr std::size_t kRecordSize = 15;
+
+void PutDate(std::optional<chr::year_month_day> Date, std::int32_t* Out) {
+  Out[0] = Date ? static_cast<int>(Date->year()) : 0;
+  Out[1] = Date ? static_cast<std::int32_t>(static_cast<unsigned>(Date->month())) : 0;
+  Out[2] = Date ? static_cast<std::int32_t>(static_cast<unsigned>(Date->day())) : 0;
+}
 
 void Put(const THoliday& Holiday, std::int32_t* Out) {
   std::int32_t name = -1;
-  for (std::size_t i = 0; i < kNameCount; ++i) {
+  // The rules' names are views of the table itself.
+  for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
+    if (kUtf8Names[i].Data == Holiday.Name.data()) name = static_cast<std::int32_t>(i);
+  }
+  for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
     if (kUtf8Names[i].View() == Holiday.Name) name = static_cast<std::int32_t>(i);
   }
   Out[0] = DayNumber(chr::sys_days{Holiday.Date});
@@ -114,11 +152,24 @@ void Put(const THoliday& Holiday, std::int32_t* Out) {
   Out[2] = static_cast<std::int32_t>(Holiday.Kind);
   Out[3] = Holiday.SubstituteFor ? DayNumber(chr::sys_days{*Holiday.SubstituteFor}) : kNoDay;
   Out[4] = Holiday.Provisional ? 1 : 0;
+  PutText(Holiday.Name, Out + 5);
+  PutText(Holiday.EnglishName, Out + 7);
+  PutDate(Holiday.Date, Out + 9);
+  PutDate(Holiday.SubstituteFor, Out + 12);
 }
 
 void PutAll(const std::vector<THoliday>& Holidays) {
-  gResult.assign(Holidays.size() * kRecordSize, 0);
+  ResetResult(Holidays.size() * kRecordSize);
   for (std::size_t i = 0; i < Holidays.size(); ++i) Put(Holidays[i], &gResult[i * kRecordSize]);
+}
+
+// The holidays of the rules alone under each formula set, for the calls
+// made without an official list.
+const THolidayCalendar& RulesCalendar(TEquinoxFormula Formula) {
+  static const THolidayCalendar kCalendars[kFormulaCount] = {
+      THolidayCalendar(static_cast<TEquinoxFormula>(0)), THolidayCalendar(static_cast<TEquinoxFormula>(1)),
+      THolidayCalendar(static_cast<TEquinoxFormula>(2))};
+  return kCalendars[static_cast<std::size_t>(Formula)];
 }
 
 // Checks every day of a bulk call before it writes anything.
@@ -159,14 +210,45 @@ const std::uint8_t* HolidayBytes(TEquinoxFormula Formula) {
   return bytes.data();
 }
 
+// The settings a calendar is made from, kept so that it can be made again.
+struct TSettings {
+  THolidayCalendar Holidays;
+  std::vector<chr::weekday> Weekend;
+  TInstitution Institution = TInstitution::National;
+  std::vector<TDateRange> Closed, Open;
+
+  TBusinessCalendar Make() const {
+    TBusinessCalendar days(Holidays);
+    days.SetWeekend(Weekend).SetInstitution(Institution);
+    if (!Closed.empty()) days.AddClosed(Closed);
+    if (!Open.empty()) days.AddOpen(Open);
+    return days;
+  }
+};
+
 // A calendar, with the running count of its business days over 1949..2150
 // that the bulk counts read: Prefix[i] is the number of business days in
 // [kWordsFirst, kWordsFirst + i), i <= kWordsDays, filled from IsBusinessDay
 // on the first bulk count, and the same days as words for the bulk tests.
+// These tables, and those the library builds for a calendar that is asked
+// much, take some 1 MB; only the kLiveCalendars calendars used last keep
+// them (Use), so that memory stays bounded however many calendars the
+// collector has not yet freed.
 struct TCalendar {
+  TSettings Settings;
   TBusinessCalendar Days;
   std::vector<std::int32_t> Prefix;
   std::vector<std::uint64_t> Words;
+  std::uint32_t Asks = 0;  // the calls since it last joined the live calendars
+
+  // The library builds a calendar's tables of 1949..2150 on its 8th query
+  // (calendar/internal/DenseDays.h); a calendar asked fewer times while it
+  // was live, and without tables of its own, is kept as it is, so that
+  // calendars used in turn are not made again and again.
+  static constexpr std::uint32_t kAsksForTables = 8;
+  bool Heavy() const { return Asks >= kAsksForTables || !Prefix.empty() || !Words.empty(); }
+
+  explicit TCalendar(TSettings From) : Settings(std::move(From)), Days(Settings.Make()) {}
 
   void Fill() {
     std::vector<std::int32_t> prefix(kWordsDays + 1);
@@ -187,7 +269,41 @@ struct TCalendar {
     if (Words.empty()) Fill();
     return Words.data();
   }
+  // Gives back the memory of the tables: the calendar is made again from
+  // its settings, which cannot fail, as they made it once.
+  void MakeSlim() {
+    std::vector<std::int32_t>().swap(Prefix);
+    std::vector<std::uint64_t>().swap(Words);
+    Days = Settings.Make();
+  }
 };
+
+// The calendars used last, the latest first.
+constexpr std::size_t kLiveCalendars = 8;
+TCalendar* gLive[kLiveCalendars] = {};
+
+// Marks Calendar as used: it joins the live calendars, and the one it
+// pushes out of them gives back its tables' memory.
+TCalendar* Use(TCalendar* Calendar) {
+  if (Calendar->Asks < TCalendar::kAsksForTables) ++Calendar->Asks;
+  if (gLive[0] == Calendar) return Calendar;
+  TCalendar* out = Calendar;
+  for (TCalendar*& live : gLive) {
+    std::swap(live, out);
+    if (out == Calendar || out == nullptr) break;
+  }
+  if (out != nullptr && out != Calendar) {
+    if (out->Heavy()) out->MakeSlim();
+    out->Asks = 0;
+  }
+  return Calendar;
+}
+
+void Forget(TCalendar* Calendar) {
+  for (TCalendar*& live : gLive) {
+    if (live == Calendar) live = nullptr;
+  }
+}
 
 // A pair's business days from a calendar's running count: those of
 // [From, To), or of (To, From] = [To + 1, From + 1) negated, are
@@ -255,6 +371,13 @@ SS_EXPORT std::int32_t ss_day(std::int32_t Year, std::int32_t Month, std::int32_
   });
 }
 
+// The date of Day, 0001-01-01..9999-12-31, as year << 9 | month << 5 | day.
+SS_EXPORT std::int32_t ss_civil(std::int32_t Day) {
+  const chr::year_month_day date = Civil(Day);
+  return static_cast<int>(date.year()) << 9 | static_cast<std::int32_t>(static_cast<unsigned>(date.month())) << 5 |
+         static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+}
+
 // The holiday code of Day (0: none, otherwise name number + 1); -1 on error.
 SS_EXPORT std::int32_t ss_code(std::int32_t Formula, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
@@ -299,108 +422,239 @@ SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, 
   });
 }
 
-// The holiday on Day into Out (one record): 1, 0 for none, -1 on error.
-SS_EXPORT std::int32_t ss_holiday_on(std::int32_t Formula, std::int32_t Day, std::int32_t* Out) {
+// The holidays of the rules under Formula, for the calls below that take a
+// holiday calendar.
+SS_EXPORT const THolidayCalendar* ss_rules_calendar(std::int32_t Formula) {
+  return &RulesCalendar(FormulaOf(Formula));
+}
+
+// The holiday on Day into ss_result() (one record): 1, 0 for none, -1 on error.
+SS_EXPORT std::int32_t ss_holiday_on(const THolidayCalendar* Holidays, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(Day);
-    const std::optional<THoliday> found = HolidayOn(Civil(Day), FormulaOf(Formula));
+    const std::optional<THoliday> found = Holidays->HolidayOn(Civil(Day));
+    ResetResult(kRecordSize);
     if (!found) return 0;
-    Put(*found, Out);
+    Put(*found, gResult.data());
     return 1;
   });
 }
 
-// The holidays of From..To (both included) into ss_result(): their number, -1 on error.
-SS_EXPORT std::int32_t ss_holidays_between(std::int32_t Formula, std::int32_t From,
+// 1 when Day is a holiday, 0 when not, -1 on error.
+SS_EXPORT std::int32_t ss_is_holiday(const THolidayCalendar* Holidays, std::int32_t Day) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    return static_cast<std::int32_t>(Holidays->IsHoliday(Civil(Day)));
+  });
+}
+
+// For each of Count days, 1 for a holiday and 0 for none into Out; 0, or -1
+// on error (Out then partly written). Days are checked before any is looked up.
+SS_EXPORT std::int32_t ss_is_holidays(const THolidayCalendar* Holidays, const std::int32_t* Days,
+                                      std::uint8_t* Out, std::int32_t Count) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(Days, Count);
+    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Holidays->IsHoliday(Civil(Days[i]));
+    return 0;
+  });
+}
+
+// The holidays of From..To (both included) into ss_result(): their number,
+// -1 on error (To before From among them).
+SS_EXPORT std::int32_t ss_holidays_between(const THolidayCalendar* Holidays, std::int32_t From,
                                            std::int32_t To) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(From);
     CheckDay(To);
-    PutAll(HolidaysBetween(Civil(From), Civil(To), FormulaOf(Formula)));
+    if (To < From) {
+      throw std::invalid_argument("reversed range: " + FormatIsoDate(Civil(From)) + " is after " +
+                                  FormatIsoDate(Civil(To)));
+    }
+    PutAll(Holidays->HolidaysBetween(Civil(From), Civil(To)));
     return static_cast<std::int32_t>(gResult.size() / kRecordSize);
   });
 }
 
-// Up to Count holidays after Day (Direction 1) or before it (-1), nearest
-// first, into ss_result(): their number (fewer at the ends of 0001..9999),
+// Up to Count holidays after Day (Direction 1) or before it (-1), in date
+// order, into ss_result(): their number (fewer at the ends of 0001..9999),
 // -1 on error.
-SS_EXPORT std::int32_t ss_neighbours(std::int32_t Formula, std::int32_t Day, std::int32_t Count,
-                                     std::int32_t Direction) {
+SS_EXPORT std::int32_t ss_neighbours(const THolidayCalendar* Holidays, std::int32_t Day,
+                                     std::int32_t Count, std::int32_t Direction) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(Day);
     std::vector<THoliday> found;
     chr::year_month_day at = Civil(Day);
     while (static_cast<std::int32_t>(found.size()) < Count) {
-      const std::optional<THoliday> next = Direction > 0 ? NextHoliday(at, FormulaOf(Formula))
-                                                         : PreviousHoliday(at, FormulaOf(Formula));
+      const std::optional<THoliday> next =
+          Direction > 0 ? Holidays->NextHoliday(at) : Holidays->PreviousHoliday(at);
       if (!next) break;
       found.push_back(*next);
       at = next->Date;
     }
+    if (Direction < 0) std::reverse(found.begin(), found.end());
     PutAll(found);
     return static_cast<std::int32_t>(found.size());
   });
 }
 
-// A business calendar: Ranges holds ClosedCount closed then OpenCount open
-// (first, last) day-number pairs. Null on error.
-SS_EXPORT TCalendar* ss_calendar_new(std::int32_t Formula, std::int32_t Weekend,
-                                             std::int32_t Banks, const std::int32_t* Ranges,
-                                             std::int32_t ClosedCount, std::int32_t OpenCount) {
-  return Guard<TCalendar*>(nullptr, [&] {
-    std::vector<chr::weekday> weekend;
-    for (unsigned w = 0; w < 7; ++w) {
-      if ((Weekend >> w & 1) != 0) weekend.emplace_back(w);
+// The Cabinet Office's list from the bytes of its file, as the command line
+// reads it; null on error, with the reader's message.
+TOfficialList ReadOfficialList(std::string_view Bytes) {
+  std::string error;
+  std::optional<TOfficialList> list = readers::ParseOfficialFile("official list", Bytes, error);
+  if (!list) throw std::invalid_argument(error);
+  return std::move(*list);
+}
+
+SS_EXPORT TOfficialList* ss_official_read(const char* Bytes, std::uint32_t Size) {
+  return Guard<TOfficialList*>(nullptr, [&] {
+    auto list = std::make_unique<TOfficialList>(ReadOfficialList({Bytes, Size}));
+    TrimBuffer();
+    return list.release();
+  });
+}
+
+SS_EXPORT void ss_official_free(TOfficialList* List) { delete List; }
+
+// The list's days into ss_result() as records of 3 int32, the day number and
+// the name as PutText writes it: their number, -1 on error.
+SS_EXPORT std::int32_t ss_official_days(const TOfficialList* List) {
+  return Guard<std::int32_t>(-1, [&] {
+    const std::span<const TOfficialDay> days = List->Days();
+    ResetResult(days.size() * 3);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      gResult[3 * i] = DayNumber(chr::sys_days{days[i].Date});
+      PutText(days[i].Name, &gResult[3 * i + 1]);
     }
-    std::vector<TDateRange> closed, open;
+    return static_cast<std::int32_t>(days.size());
+  });
+}
+
+// The holidays of the rules under Formula with List over them; null on error.
+SS_EXPORT THolidayCalendar* ss_listed_calendar(std::int32_t Formula, const TOfficialList* List) {
+  return Guard<THolidayCalendar*>(nullptr, [&] {
+    return std::make_unique<THolidayCalendar>(FormulaOf(Formula), *List).release();
+  });
+}
+
+SS_EXPORT void ss_listed_calendar_free(THolidayCalendar* Holidays) { delete Holidays; }
+
+// The institutions, Number 0.. as TInstitution numbers them, while
+// ss_institution_size is not 0: their names as UTF-8 at an address.
+namespace {
+std::optional<TInstitution> InstitutionOf(std::int32_t Number) {
+  if (Number < 0 || Number > 255) return std::nullopt;
+  const auto institution = static_cast<TInstitution>(Number);
+  // InstitutionName names a value outside the enumeration as its first one.
+  if (InstitutionNamed(InstitutionName(institution)) != institution) return std::nullopt;
+  return institution;
+}
+}  // namespace
+
+SS_EXPORT const char* ss_institution_name(std::int32_t Number) {
+  const std::optional<TInstitution> institution = InstitutionOf(Number);
+  return institution ? InstitutionName(*institution).data() : nullptr;
+}
+SS_EXPORT std::int32_t ss_institution_size(std::int32_t Number) {
+  const std::optional<TInstitution> institution = InstitutionOf(Number);
+  return institution ? static_cast<std::int32_t>(InstitutionName(*institution).size()) : 0;
+}
+
+// Checks Count day numbers: 0, or -1 with the message of the first outside
+// 0001-01-01..9999-12-31.
+SS_EXPORT std::int32_t ss_check_days(const std::int32_t* Days, std::int32_t Count) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDays(Days, Count);
+    return 0;
+  });
+}
+
+// A business calendar on the holidays of Holidays: Ranges holds ClosedCount
+// closed then OpenCount open (first, last) day-number pairs. Null on error.
+SS_EXPORT TCalendar* ss_calendar_new(const THolidayCalendar* Holidays, std::int32_t Weekend,
+                                     std::int32_t Institution, const std::int32_t* Ranges,
+                                     std::int32_t ClosedCount, std::int32_t OpenCount) {
+  return Guard<TCalendar*>(nullptr, [&] {
+    const std::optional<TInstitution> institution = InstitutionOf(Institution);
+    if (!institution) throw std::invalid_argument("unknown institution " + std::to_string(Institution));
+    TSettings settings{*Holidays, {}, *institution, {}, {}};
+    for (unsigned w = 0; w < 7; ++w) {
+      if ((Weekend >> w & 1) != 0) settings.Weekend.emplace_back(w);
+    }
     for (std::int32_t i = 0; i < ClosedCount + OpenCount; ++i) {
       CheckDay(Ranges[2 * i]);
       CheckDay(Ranges[2 * i + 1]);
-      (i < ClosedCount ? closed : open).push_back({Civil(Ranges[2 * i]), Civil(Ranges[2 * i + 1])});
+      (i < ClosedCount ? settings.Closed : settings.Open)
+          .push_back({Civil(Ranges[2 * i]), Civil(Ranges[2 * i + 1])});
     }
-    auto calendar = std::make_unique<TCalendar>(TCalendar{TBusinessCalendar(FormulaOf(Formula)), {}, {}});
-    calendar->Days.SetWeekend(weekend).SetBankHolidays(Banks != 0);
-    if (!closed.empty()) calendar->Days.AddClosed(closed);
-    if (!open.empty()) calendar->Days.AddOpen(open);
-    return calendar.release();
+    auto calendar = std::make_unique<TCalendar>(std::move(settings));
+    TrimBuffer();
+    return Use(calendar.release());
   });
 }
 
-SS_EXPORT void ss_calendar_free(TCalendar* Calendar) { delete Calendar; }
+SS_EXPORT void ss_calendar_free(TCalendar* Calendar) {
+  Forget(Calendar);
+  delete Calendar;
+}
 
-// 1 for a business day, 0 for none, -1 on error.
-SS_EXPORT std::int32_t ss_is_business_day(const TCalendar* Calendar, std::int32_t Day) {
+// The reasons Day is closed into ss_result(), as records of 13 int32: the
+// kind (TClosedReasonKind), then the key, the Japanese and the English text,
+// the source's key, Japanese and English text, each as PutText writes it.
+// Their number, -1 on error.
+SS_EXPORT std::int32_t ss_closed_reasons(TCalendar* Calendar, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(Day);
-    return static_cast<std::int32_t>(Calendar->Days.IsBusinessDay(Civil(Day)));
+    const std::vector<TClosedReason> reasons = Use(Calendar)->Days.ClosedReasons(Civil(Day));
+    ResetResult(reasons.size() * 13);
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+      std::int32_t* out = &gResult[13 * i];
+      const TClosedReason& r = reasons[i];
+      out[0] = static_cast<std::int32_t>(r.Kind);
+      PutText(r.Key, out + 1);
+      PutText(r.Japanese, out + 3);
+      PutText(r.English, out + 5);
+      PutText(r.Source.Key, out + 7);
+      PutText(r.Source.Japanese, out + 9);
+      PutText(r.Source.English, out + 11);
+    }
+    return static_cast<std::int32_t>(reasons.size());
   });
 }
 
-SS_EXPORT std::int32_t ss_adjust(const TCalendar* Calendar, std::int32_t Day,
+// 1 for a business day, 0 for none, -1 on error.
+SS_EXPORT std::int32_t ss_is_business_day(TCalendar* Calendar, std::int32_t Day) {
+  return Guard<std::int32_t>(-1, [&] {
+    CheckDay(Day);
+    return static_cast<std::int32_t>(Use(Calendar)->Days.IsBusinessDay(Civil(Day)));
+  });
+}
+
+SS_EXPORT std::int32_t ss_adjust(TCalendar* Calendar, std::int32_t Day,
                                  std::int32_t Roll) {
   return Guard(kNoDay, [&] {
     CheckDay(Day);
-    return DayNumber(chr::sys_days{Calendar->Days.Adjust(Civil(Day), RollOf(Roll))});
+    return DayNumber(chr::sys_days{Use(Calendar)->Days.Adjust(Civil(Day), RollOf(Roll))});
   });
 }
 
 // Count is a whole number in a double, as JavaScript gives it.
-SS_EXPORT std::int32_t ss_advance(const TCalendar* Calendar, std::int32_t Day, double Count,
+SS_EXPORT std::int32_t ss_advance(TCalendar* Calendar, std::int32_t Day, double Count,
                                   std::int32_t Roll) {
   return Guard(kNoDay, [&] {
     CheckDay(Day);
     const double clamped = std::fmax(std::fmin(Count, 9.0e18), -9.0e18);
     return DayNumber(chr::sys_days{
-        Calendar->Days.Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
+        Use(Calendar)->Days.Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
   });
 }
 
 // The business days in [From, To), negated (To, From] when To < From; NaN on error.
-SS_EXPORT double ss_between(const TCalendar* Calendar, std::int32_t From, std::int32_t To) {
+SS_EXPORT double ss_between(TCalendar* Calendar, std::int32_t From, std::int32_t To) {
   return Guard(std::nan(""), [&] {
     CheckDay(From);
     CheckDay(To);
-    return static_cast<double>(Calendar->Days.BusinessDaysBetween(Civil(From), Civil(To)));
+    return static_cast<double>(Use(Calendar)->Days.BusinessDaysBetween(Civil(From), Civil(To)));
   });
 }
 
@@ -409,7 +663,7 @@ SS_EXPORT double ss_between(const TCalendar* Calendar, std::int32_t From, std::i
 SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32_t* Days,
                                            std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    const std::uint64_t* const words = Calendar->BusinessWords();
+    const std::uint64_t* const words = Use(Calendar)->BusinessWords();
     bool others = false;
     for (std::int32_t i = 0; i < Count; ++i) {
       const std::uint32_t at = WordIndex(Days[i]);
@@ -422,28 +676,28 @@ SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32
     if (others) {
       CheckDays(Days, Count);
       for (std::int32_t i = 0; i < Count; ++i) {
-        if (WordIndex(Days[i]) >= kWordsDays) Out[i] = Calendar->Days.IsBusinessDay(Civil(Days[i]));
+        if (WordIndex(Days[i]) >= kWordsDays) Out[i] = Use(Calendar)->Days.IsBusinessDay(Civil(Days[i]));
       }
     }
     return 0;
   });
 }
 
-SS_EXPORT std::int32_t ss_adjust_days(const TCalendar* Calendar, const std::int32_t* Days,
+SS_EXPORT std::int32_t ss_adjust_days(TCalendar* Calendar, const std::int32_t* Days,
                                       std::int32_t* Out, std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDays(Days, Count);
     const TRoll roll = RollOf(Roll);
     std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
     for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Calendar->Days.Adjust(Civil(Days[i]), roll)});
+      out[i] = DayNumber(chr::sys_days{Use(Calendar)->Days.Adjust(Civil(Days[i]), roll)});
     }
     std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
     return 0;
   });
 }
 
-SS_EXPORT std::int32_t ss_advance_days(const TCalendar* Calendar, const std::int32_t* Days,
+SS_EXPORT std::int32_t ss_advance_days(TCalendar* Calendar, const std::int32_t* Days,
                                        const std::int32_t* Counts, std::int32_t* Out,
                                        std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
@@ -451,7 +705,7 @@ SS_EXPORT std::int32_t ss_advance_days(const TCalendar* Calendar, const std::int
     const TRoll roll = RollOf(Roll);
     std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
     for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Calendar->Days.Advance(Civil(Days[i]), Counts[i], roll)});
+      out[i] = DayNumber(chr::sys_days{Use(Calendar)->Days.Advance(Civil(Days[i]), Counts[i], roll)});
     }
     std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
     return 0;
@@ -462,7 +716,7 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
                                        const std::int32_t* To, std::int32_t* Out,
                                        std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    const std::int32_t* const prefix = Calendar->Counts();
+    const std::int32_t* const prefix = Use(Calendar)->Counts();
     // The spans within 1949..2150 from the running count in one pass; the
     // others, when there are any, after all days are checked.
     bool others = false;
@@ -482,7 +736,7 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
       for (std::int32_t i = 0; i < Count; ++i) {
         if (SpanOf(From[i], To[i]).InCount()) continue;
         Out[i] = static_cast<std::int32_t>(
-            Calendar->Days.BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
+            Use(Calendar)->Days.BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
       }
     }
     return 0;
@@ -490,14 +744,14 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
 }
 
 // The business days of [From, To) into ss_result(): their number, -1 on error.
-SS_EXPORT std::int32_t ss_business_days(const TCalendar* Calendar, std::int32_t From,
+SS_EXPORT std::int32_t ss_business_days(TCalendar* Calendar, std::int32_t From,
                                         std::int32_t To) {
   return Guard<std::int32_t>(-1, [&] {
     CheckDay(From);
     CheckDay(To);
-    gResult.clear();
+    ResetResult();
     for (std::int32_t day = From; day < To; ++day) {
-      if (Calendar->Days.IsBusinessDay(Civil(day))) gResult.push_back(day);
+      if (Use(Calendar)->Days.IsBusinessDay(Civil(day))) gResult.push_back(day);
     }
     return static_cast<std::int32_t>(gResult.size());
   });

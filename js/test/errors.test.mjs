@@ -27,13 +27,33 @@ const cases = [
   ["February 30th", () => isHoliday("2027-02-30"), RangeError, /^invalid date 2027-02-30/],
   ["month 13", () => isHoliday({ year: 2027, month: 13, day: 1 }), RangeError, /^invalid date 2027-13-01/],
   ["year 10000", () => isHoliday(new Date("+010000-01-01T00:00:00Z")), RangeError, /10000-01-01/],
-  ["a year past int32, which must not wrap to 2027", () => isHoliday({ year: 2 ** 32 + 2027, month: 1, day: 1 }), RangeError, /year 2147483647/],
+  ["a year past int32, which must not wrap to 2027", () => isHoliday({ year: 2 ** 32 + 2027, month: 1, day: 1 }), RangeError, /year 4294969323, month 1, day 1 is outside/],
+  ["a year of 1e10", () => isHoliday({ year: 1e10, month: 1, day: 1 }), RangeError, /year 10000000000/],
+  ["the last instant a Date holds", () => isHoliday(new Date(8.64e15)), RangeError, /^the instant \+275760-09-13T00:00:00.000Z is on a date outside/],
+  ["an instant before 0001 in Japan", () => dayNumber(new Date("0000-12-31T14:59:59Z")), RangeError, /0000-12-31T14:59:59.000Z/],
+  ["a count of 1.5", () => new BusinessCalendar().advance("2027-01-04", 1.5), TypeError, /count must be an integer, got the number 1.5$/],
+  ["a count of Infinity", () => new BusinessCalendar().advance("2027-01-04", Infinity), TypeError, /got the number Infinity/],
+  ["a bulk count of 1.5, as advance has it", () => new BusinessCalendar().advanceDays([20819], 1.5), TypeError, /count must be an integer, got the number 1.5/],
+  ["a bulk count past int32", () => new BusinessCalendar().advanceDays([20819], 2 ** 31), RangeError, /outside the int32 range/],
+  ["a reversed span of holidays", () => holidays("2027-12-31", "2027-01-01"), RangeError, /^reversed range: 2027-12-31 is after 2027-01-01/],
+  ["localDate that is no boolean", () => isHoliday(new Date(), { localDate: 1 }), TypeError, /localDate must be a boolean, got the number 1/],
+  ["an unknown option", () => holidayOn("2027-01-01", { formla: "new" }), TypeError, /^unknown option "formla": expected "formula", "official", "localDate"/],
+  ["an unknown calendar option", () => new BusinessCalendar({ calender: "banks" }), TypeError, /unknown option "calender"/],
+  ["an unknown calendar", () => new BusinessCalendar({ calendar: "post" }), RangeError, /unknown calendar "post": expected "national", "banks", "government", "exchange"/],
+  ["banks: true with another calendar", () => new BusinessCalendar({ calendar: "national", banks: true }), RangeError, /two calendars/],
+  ["null in a bulk array, which must not be 1970-01-01", () => isHolidayDays([20819, null]), TypeError, /^days\[1\] must be a day number \(an integer\), got null/],
+  ["an empty string in a bulk array", () => isHolidayDays([""]), TypeError, /days\[0\] must be a day number/],
+  ["true in a bulk array", () => isHolidayDays([true]), TypeError, /days\[0\]/],
+  ["a nested array in a bulk array", () => isHolidayDays([[20819]]), TypeError, /days\[0\]/],
+  ["a fraction in a bulk array", () => new BusinessCalendar().isBusinessDays(new Float64Array([20819.5])), TypeError, /days\[0\] must be a day number \(an integer\), got 20819.5/],
+  ["a DataView", () => isHolidayDays(new DataView(new ArrayBuffer(8))), TypeError, /got DataView/],
+  ["a bulk second day that is no number", () => new BusinessCalendar().businessDaysBetweenDays([0], ["5"]), TypeError, /^to\[0\]/],
+  ["a PlainDate of a calendar with no conversion", () => isHoliday({ year: 9, month: 1, day: 1, calendarId: "japanese" }), RangeError, /japanese calendar with no withCalendar/],
   ["year 0", () => holidayOn({ year: 0, month: 1, day: 1 }), RangeError, /invalid date 0000-01-01/],
   ["an invalid Date", () => isHoliday(new Date("x")), RangeError, /invalid Date/],
   ["a string of another form", () => isHoliday("01/01/2027"), RangeError, /expected YYYY-MM-DD/],
   ["an unknown formula", () => isHoliday("2027-01-01", { formula: "old" }), RangeError, /unknown formula "old"/],
   ["a day number out of range in bulk", () => isHolidayDays([0, 3e6]), RangeError, /day number 3000000 is outside/],
-  ["a non-ISO calendar", () => isHoliday({ year: 2027, month: 1, day: 1, calendarId: "japanese" }), RangeError, /japanese calendar/],
   ["the ephemeris past 2300", () => isHoliday("2301-03-20"), EquinoxError, /^no ephemeris equinox day for 2301/],
   ["a list that reaches past 2300", () => holidays(2301), EquinoxError, /no ephemeris equinox day/],
   ["bulk past 2300", () => isHolidayDays([0, dayNumber("2301-03-20")]), EquinoxError, /no ephemeris equinox day/],
@@ -65,12 +85,15 @@ test("each bad input throws its error with its message, and the module answers a
   }
 });
 
-test("a bulk count that fails in a later block leaves its out as it was", () => {
+test("a bulk count that fails in a later block writes only right answers into its out", () => {
+  // out is written a block at a time, so that memory stays flat: the
+  // blocks before the failing one hold their answers, the rest is as it was.
   const calendar = new BusinessCalendar();
+  const right = calendar.businessDaysBetween("2027-01-01", fromDayNumber(20900));
   for (const to of [long(20900, [kLong - 1, 3e6]), long(20900, [kLong - 1, past2300])]) {
     const out = new Int32Array(kLong).fill(-1);
     assert.throws(() => calendar.businessDaysBetweenDays(long(20819), to, out));
-    assert.ok(out.every((c) => c === -1));
+    assert.ok(out.every((c) => c === -1 || c === right));
   }
 });
 

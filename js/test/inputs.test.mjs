@@ -4,6 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
+import { runInNewContext } from "node:vm";
 import * as shunshu from "../index.js";
 import { random } from "./cli.mjs";
 
@@ -17,7 +18,19 @@ class PlainDate {
   }
 }
 
+// Stand-ins for a Temporal.ZonedDateTime (its wall-clock date in its own
+// zone, 2026-12-31 in New York, is not the date in Japan), a
+// Temporal.Instant and a Temporal.PlainDate of another calendar.
+const zoned = { year: 2026, month: 12, day: 31, timeZoneId: "America/New_York",
+  epochMilliseconds: Date.parse("2026-12-31T10:00:00-05:00"), toPlainDate: () => ({ year: 2026, month: 12, day: 31 }) };
+const japanese = { year: 9, month: 1, day: 1, calendarId: "japanese",
+  withCalendar: (id) => (id === "iso8601" ? new PlainDate(2027, 1, 1) : null) };
+
 const forms = [
+  ["a ZonedDateTime, an instant", zoned],
+  ["an Instant", { epochMilliseconds: Date.parse("2026-12-31T15:00:00Z") }],
+  ["a PlainDate of the Japanese calendar, through withCalendar", japanese],
+  ["a Date of another realm", runInNewContext('new Date("2027-01-01T00:00:00+09:00")')],
   ["ISO string", "2027-01-01"],
   ["slashes, as the government's lists write it", "2027/1/1"],
   ["slashes with zeros", "2027/01/01"],
@@ -50,6 +63,12 @@ test("a Date's local date on request: localDate() and {localDate: true}", () => 
   assert.deepEqual(localDate(local), { year: 2027, month: 1, day: 1 });
   assert.equal(holidayOn(local, { localDate: true }).name, "元日");
   assert.equal(isHoliday(localDate(new Date(2026, 4, 6, 23))), true); // 2026-05-06, 振替休日
+  // A ZonedDateTime's own date on request, on the calendar's methods too.
+  assert.equal(holidayName(zoned, { localDate: true }), null);
+  const calendar = new BusinessCalendar();
+  assert.equal(calendar.isBusinessDay(local, { localDate: true }), false);
+  assert.equal(calendar.adjust(local, "following", { localDate: true }), "2027-01-04");
+  assert.equal(calendar.businessDaysBetween(local, new Date(2027, 0, 5, 0, 30), { localDate: true }), 1);
 });
 
 // One process per time zone: the answers for Dates must not move.

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { BusinessCalendar, fromDayNumber, holidays, dayNumber } from "../index.js";
+import { BusinessCalendar, fromDayNumber, holidays, dayNumber, japanDate } from "../index.js";
 
 const chromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find(existsSync);
 const root = fileURLToPath(new URL("..", import.meta.url));
@@ -25,7 +25,11 @@ function serve() {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+    const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
+    // A page's Content-Security-Policy, from its query.
+    const policy = new URL(request.url, "http://x").searchParams.get("csp");
+    if (policy) headers["content-security-policy"] = policy;
+    response.writeHead(200, headers);
     response.end(readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -34,7 +38,8 @@ function serve() {
 async function browse(profile, url, ...args) {
   const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`, "--virtual-time-budget=10000", "--window-size=900,760"];
+    `--user-data-dir=${profile}`, "--virtual-time-budget=10000"];
+  if (!args.some((a) => a.startsWith("--window-size="))) flags.push("--window-size=900,760");
   if (process.getuid?.() === 0) flags.push("--no-sandbox");
   const { stdout } = await promisify(execFile)(chromium, [...flags, ...args, url],
     { encoding: "utf8", maxBuffer: 1 << 24, timeout: 60000 });
@@ -98,11 +103,36 @@ test("the month page marks the library's holidays and bank days", { skip: !chrom
   assert.equal(step["next with both"].search, "?month=2026-12&lang=en&banks=1");
   assert.equal(step["into January"].title, "January 2027");
   assert.ok(step["into January"].closed.includes("2027-01-01") && step["into January"].closed.includes("2027-01-02"));
+  assert.equal(step.back.search, "?month=2026-12&lang=en&banks=1");
+  assert.equal(step.back.title, "December 2026");
+  assert.equal(step["back again"].search, "?month=2026-11&lang=en&banks=1");
+
+  // Today's mark, in this month in Japan; the legend of the shading; a
+  // month with no holiday says so.
+  const thisMonth = japanDate().slice(0, 7);
+  const now = await browse(profile, `${base}?month=${thisMonth}&banks=1`, "--dump-dom");
+  assert.deepEqual([...now.matchAll(/<td[^>]*class="[^"]*\btoday\b[^"]*"[^>]*>/g)].map(([td]) => /data-date="([^"]*)"/.exec(td)[1]), [japanDate()]);
+  assert.match(now, /<ul id="legend"><li><span class="swatch holiday"><\/span>祝日・休日<\/li><li><span class="swatch closed"><\/span>銀行の休業日<\/li><li><span class="swatch today"><\/span>今日（日本時間）<\/li><\/ul>/);
+  const june = await browse(profile, `${base}?month=2027-06&lang=en`, "--dump-dom");
+  assert.match(june, /<ul id="list"><li class="none">No holidays this month.<\/li><\/ul>/);
 
   mkdirSync(shots, { recursive: true });
-  for (const [name, query] of [["web-ja.png", "month=2026-09"], ["web-en-banks.png", "month=2029-01&lang=en&banks=1"]]) {
+  // At a desktop's width and a phone's (390 px).
+  for (const [name, query, width] of [["web-ja.png", "month=2026-09", 900], ["web-en-banks.png", "month=2029-01&lang=en&banks=1", 900],
+    ["web-ja-1280.png", "month=2026-09", 1280], ["web-en-banks-390.png", "month=2029-01&lang=en&banks=1", 390],
+    ["web-ja-390.png", "month=2019-05", 390]]) {
     rmSync(join(shots, name), { force: true });
-    await browse(profile, `${base}?${query}`, `--screenshot=${join(shots, name)}`);
+    await browse(profile, `${base}?${query}`, `--screenshot=${join(shots, name)}`, `--window-size=${width},${width < 500 ? 844 : 760}`);
     assert.ok(statSync(join(shots, name)).size > 10000, name);
   }
+});
+
+test("under a Content-Security-Policy, the package needs 'wasm-unsafe-eval'", { skip: !chromium }, async (t) => {
+  const server = await serve();
+  const profile = mkdtempSync(join(tmpdir(), "shunshu-chromium-"));
+  t.after(() => { server.close(); rmSync(profile, { recursive: true, force: true }); });
+  const page = (policy) => `http://127.0.0.1:${server.address().port}/test/csp.html?csp=${encodeURIComponent(policy)}`;
+  const result = async (policy) => /<pre id="result">([^<]*)<\/pre>/.exec(await browse(profile, page(policy), "--dump-dom"))[1];
+  assert.equal(await result("script-src 'self' 'wasm-unsafe-eval'"), "元日");
+  assert.match(await result("script-src 'self'"), /^CompileError: .*(Content Security Policy|wasm-unsafe-eval)/);
 });

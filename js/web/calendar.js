@@ -6,11 +6,13 @@ const text = {
   ja: {
     weekdays: ["日", "月", "火", "水", "木", "金", "土"], banks: "銀行の休業日", bank: "銀行休業日",
     title: (y, m) => `${y}年${m}月`, provisional: "* 春分・秋分の日の発表前の予測です。",
+    none: "この月に祝日はありません。", legend: { holiday: "祝日・休日", closed: "銀行の休業日", today: "今日（日本時間）" },
   },
   en: {
     weekdays: ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"], banks: "Bank calendar", bank: "Bank holiday",
     title: (y, m) => new Date(Date.UTC(y, m - 1, 1)).toLocaleString("en", { month: "long", year: "numeric", timeZone: "UTC" }),
     provisional: "* A prediction: the equinox day is not yet announced.",
+    none: "No holidays this month.", legend: { holiday: "Holiday", closed: "Banks closed", today: "Today (in Japan)" },
   },
 };
 const banks = new BusinessCalendar({ banks: true });
@@ -29,8 +31,10 @@ function go(change) {
   const params = new URLSearchParams({ month: `${s.year}-${String(s.month).padStart(2, "0")}` });
   if (s.lang === "en") params.set("lang", "en");
   if (s.banks) params.set("banks", "1");
-  history.replaceState(null, "", `?${params}`);
-  render();
+  // Each step is a page of the history, which the Back button goes back through.
+  history.pushState(null, "", `?${params}`);
+  addEventListener("popstate", render);
+render();
 }
 
 function render() {
@@ -51,6 +55,7 @@ function render() {
   const first = dayNumber({ year, month, day: 1 });
   const end = dayNumber(month === 12 ? { year: year + 1, month: 1, day: 1 } : { year, month: month + 1, day: 1 });
   const byDate = new Map(holidays(fromDayNumber(first), fromDayNumber(end - 1)).map((h) => [h.date, h]));
+  const today = japanDate();
   // 1970-01-01 was a Thursday: weekday 4.
   const start = first - ((first % 7 + 7 + 4) % 7);
   const rows = [];
@@ -68,6 +73,10 @@ function render() {
         td.className = "other";
       } else {
         td.dataset.date = date;
+        if (date === today) {
+          td.classList.add("today");
+          td.setAttribute("aria-current", "date");
+        }
         td.classList.toggle("weekend", weekday === 0 || weekday === 6);
         td.classList.toggle("sat", weekday === 6);
         const h = byDate.get(date);
@@ -95,9 +104,23 @@ function render() {
     rows.push(tr);
   }
   $("days").replaceChildren(...rows);
-  $("list").replaceChildren(...[...byDate.values()].map((h) => {
+  const items = [...byDate.values()].map((h) => {
     const li = document.createElement("li");
     li.textContent = `${h.date} ${lang === "en" ? h.englishName : h.name}${h.provisional ? " *" : ""}`;
+    return li;
+  });
+  if (items.length === 0) {
+    const li = document.createElement("li");
+    li.className = "none";
+    li.textContent = t.none;
+    items.push(li);
+  }
+  $("list").replaceChildren(...items);
+  $("legend").replaceChildren(...["holiday", ...(showBanks ? ["closed"] : []), "today"].map((key) => {
+    const li = document.createElement("li");
+    const swatch = document.createElement("span");
+    swatch.className = `swatch ${key}`;
+    li.append(swatch, t.legend[key]);
     return li;
   }));
   $("note").textContent = [...byDate.values()].some((h) => h.provisional) ? t.provisional : "";
@@ -108,4 +131,5 @@ $("previous").addEventListener("click", () => go({ month: state().month - 1 }));
 $("next").addEventListener("click", () => go({ month: state().month + 1 }));
 $("banks").addEventListener("change", (e) => go({ banks: e.target.checked }));
 $("english").addEventListener("change", (e) => go({ lang: e.target.checked ? "en" : "ja" }));
+addEventListener("popstate", render);
 render();

@@ -167,6 +167,26 @@ else
   echo "note: the Python module is not built, so there is no python3-shunshu"
 fi
 
+pg_package=
+for component in $components; do
+  if [ "$component" = postgresql ]; then pg_package=${package_of[postgresql]}; fi
+done
+if [ -n "$pg_package" ]; then
+  # Named after the server's major version, with the module, control file
+  # and script where that server looks for them.
+  major=${pg_package#postgresql-}
+  major=${major%-shunshu}
+  check_depends "$pg_package" "postgresql-$major" libc6 libstdc++6
+  pg=$work/$pg_package/usr
+  for f in "lib/postgresql/$major/lib/shunshu.so" "share/postgresql/$major/extension/shunshu.control" \
+    "share/postgresql/$major/extension/shunshu--${version%-*}.sql"; do
+    [ -f "$pg/$f" ] || fail "$pg_package has no usr/$f"
+  done
+  echo "ok: $pg_package holds the extension where PostgreSQL $major looks for it"
+else
+  echo "note: the PostgreSQL extension is not built, so there is no postgresql-*-shunshu"
+fi
+
 # Each package's Debian documents: the copyright file and the changelog.
 for package in "${packages[@]}"; do
   doc=$work/$package/usr/share/doc/$package
@@ -192,7 +212,7 @@ echo "ok: each package has the copyright file with the MIT (Expat) licence of LI
 root=$work/root
 usr=$root/usr
 libdir=$usr/lib/$multiarch
-outside=$(find "$usr/lib" -mindepth 1 -maxdepth 1 ! -name "$multiarch" ! -name python3)
+outside=$(find "$usr/lib" -mindepth 1 -maxdepth 1 ! -name "$multiarch" ! -name python3 ! -name postgresql)
 [ -z "$outside" ] || fail "the packages have files in usr/lib outside usr/lib/$multiarch: $outside"
 check_no_internal_headers "$usr/include/shunshu"
 check_include_folder "$usr"

@@ -57,6 +57,22 @@ if grep -rlF -e "$build" -e "$src" "$libdir"/cmake "$libdir"/pkgconfig; then
   fail "the files above name the build or source tree"
 fi
 
+# The database extensions: PostgreSQL's where pg_config says, under the
+# prefix (SHUNSHU_BUILT_POSTGRESQL is PKGLIBDIR:SHAREDIR, relative to it).
+if [ -n "${SHUNSHU_BUILT_POSTGRESQL:-}" ]; then
+  pg_lib=${SHUNSHU_BUILT_POSTGRESQL%%:*}
+  pg_share=${SHUNSHU_BUILT_POSTGRESQL#*:}
+  for f in "$pg_lib/shunshu.so" "$pg_share/extension/shunshu.control" \
+    "$pg_share/extension/shunshu--$expected_version.sql"; do
+    [ -f "$f" ] || fail "the PostgreSQL extension's $f is not installed"
+  done
+  echo "ok: the PostgreSQL extension is in $pg_lib and $pg_share/extension"
+fi
+if [ -n "${SHUNSHU_BUILT_SQLITE:-}" ]; then
+  [ -f "$libdir/shunshu/shunshu.so" ] || fail "the SQLite extension $libdir/shunshu/shunshu.so is not installed"
+  echo "ok: the SQLite extension is $libdir/shunshu/shunshu.so"
+fi
+
 for program in shunshu shunshu-cli; do
   var=SHUNSHU_BUILT_${program//-/_}
   var=${var^^}

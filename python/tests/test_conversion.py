@@ -320,7 +320,7 @@ def test_fuzzed_text_parses_as_the_command_line_does(cli, text):
     except ValueError as error:
         got = ("error", str(error))
     if not text:
-        assert got == ("error", "empty date: expected YYYY-MM-DD")
+        assert got == ("error", "empty date: expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D")
         return
     # "day -" would read standard input, and "next 5" adds a hint about --count.
     status, out, err = cli("next" if text == "-" else "day", "--", text)

@@ -83,7 +83,7 @@ TEST(OfficialFile, EachBadFileGivesItsLineAndWhy) {
       {"date,name\n2027/1/1\n", "f:2: malformed line '2027/1/1': expected DATE,NAME"},
       {"2027/1/1,元日,x\n", "f:1: malformed line '2027/1/1,元日,x': expected DATE,NAME"},
       {"2027/2/30,x\n", "f:1: invalid date '2027/2/30': February 2027 has 28 days"},
-      {"x,y\n2027-1-1,x\n", "f:2: malformed date '2027-1-1': expected YYYY-MM-DD"},
+      {"x,y\n2027-1-1,x\n", "f:2: malformed date '2027-1-1': expected YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D"},
       {"1948/7/19,x\n", "f:1: date 1948-07-19 is before 1948-07-20, the law's first day"},
       {"10000/1/1,x\n", "f:1: invalid date '10000/1/1': the year is outside 1..9999"},
       {"2027/1/1,a\n2027/1/2,b\n2027-01-01,c\n",
