@@ -20,6 +20,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev python3-numpy
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
+  time
   python3-icalendar
   python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
   python3-build python3-skbuild python3-venv python3-pip python3-wheel mypy
