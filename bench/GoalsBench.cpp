@@ -1,15 +1,21 @@
 // The speed goals, each beside its floor in the same binary: every
 // benchmark here times the operation and the floor in the same iteration,
-// over the same inputs, and reports
+// over the same inputs, each pass run once untimed just before it is timed
+// (TimeWarm), and reports
 //   ns        the operation, per query (the benchmark's own time);
 //   floor_ns  the floor, per query;
-//   ratio     ns / floor_ns.
+//   ratio     ns / floor_ns;
+// and where the operation takes or gives dates, a second floor that also
+// converts them, year_month_day to a day number and back:
+//   conv_floor_ns, conv_ratio.
 // Queries run over random inputs (fixed seeds), so that neither the caches
 // nor the branch predictor learn a short list of them.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,27 +31,58 @@ namespace {
 namespace chr = std::chrono;
 using TClock = chr::steady_clock;
 
-// Runs Subject and Floor once each per iteration, Items queries each, and
-// reports both and their ratio.
-template <typename TSubject, typename TFloor>
-void AgainstFloor(benchmark::State& State, std::int64_t Items, TSubject&& Subject,
-                  TFloor&& Floor) {
-  double subject = 0, floor = 0;
+// Runs Passes in turn in every iteration, each once untimed just before its
+// timed run, so that each pass finds its own data in the caches whatever
+// ran before it, and returns each pass's seconds summed over the
+// iterations. The iteration's time, for Google Benchmark, is the first
+// pass's, or with WholeIteration that of all the timed runs.
+template <std::size_t N>
+std::array<double, N> TimeWarm(benchmark::State& State,
+                               const std::array<std::function<void()>, N>& Passes,
+                               bool WholeIteration = false) {
+  std::array<double, N> seconds{};
   for (auto _ : State) {
-    const auto t0 = TClock::now();
-    Subject();
-    const auto t1 = TClock::now();
-    Floor();
-    const auto t2 = TClock::now();
-    const double s = chr::duration<double>(t1 - t0).count();
-    subject += s;
-    floor += chr::duration<double>(t2 - t1).count();
-    State.SetIterationTime(s);
+    double iteration = 0;
+    for (std::size_t p = 0; p < N; ++p) {
+      Passes[p]();
+      const auto t0 = TClock::now();
+      Passes[p]();
+      const auto t1 = TClock::now();
+      const double s = chr::duration<double>(t1 - t0).count();
+      seconds[p] += s;
+      if (p == 0 || WholeIteration) iteration += s;
+    }
+    State.SetIterationTime(iteration);
   }
+  return seconds;
+}
+
+// Runs Subject and Floor, Items queries each, warm (see TimeWarm), and
+// reports both and their ratio.
+void AgainstFloor(benchmark::State& State, std::int64_t Items, std::function<void()> Subject,
+                  std::function<void()> Floor) {
+  const auto s = TimeWarm<2>(State, {std::move(Subject), std::move(Floor)});
   const double queries = static_cast<double>(State.iterations()) * static_cast<double>(Items);
-  State.counters["ns"] = subject / queries * 1e9;
-  State.counters["floor_ns"] = floor / queries * 1e9;
-  State.counters["ratio"] = subject / floor;
+  State.counters["ns"] = s[0] / queries * 1e9;
+  State.counters["floor_ns"] = s[1] / queries * 1e9;
+  State.counters["ratio"] = s[0] / s[1];
+  State.SetItemsProcessed(State.iterations() * Items);
+}
+
+// The same with two floors: Floor works on day numbers, in and out;
+// ConvFloor does the same work from and to the dates the operation takes and
+// gives, converting each year_month_day to a day number and back. Reports
+// also conv_floor_ns and conv_ratio, ns / conv_floor_ns.
+void AgainstFloors(benchmark::State& State, std::int64_t Items, std::function<void()> Subject,
+                   std::function<void()> Floor, std::function<void()> ConvFloor) {
+  const auto s =
+      TimeWarm<3>(State, {std::move(Subject), std::move(Floor), std::move(ConvFloor)});
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(Items);
+  State.counters["ns"] = s[0] / queries * 1e9;
+  State.counters["floor_ns"] = s[1] / queries * 1e9;
+  State.counters["ratio"] = s[0] / s[1];
+  State.counters["conv_floor_ns"] = s[2] / queries * 1e9;
+  State.counters["conv_ratio"] = s[0] / s[2];
   State.SetItemsProcessed(State.iterations() * Items);
 }
 
@@ -54,6 +91,48 @@ calendar::TBusinessCalendar Banks() {
   banks.SetBankHolidays(true);
   return banks;
 }
+
+// The floors' tables for 1949..2150: a byte a day (whether it is a
+// business day), the rank of each day (how many business days come before
+// it) and the day number of each rank. A day number counts days from
+// 1949-01-01.
+struct TDayTables {
+  static constexpr chr::sys_days kFirst = chr::sys_days{chr::year{1949} / 1 / 1};
+  std::vector<std::uint8_t> Bytes;
+  std::vector<std::int32_t> RankOfDay;
+  std::vector<std::int32_t> DayOfRank;
+
+  explicit TDayTables(const calendar::TBusinessCalendar& Calendar) {
+    for (chr::sys_days d = kFirst; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
+      const bool open = Calendar.IsBusinessDay(chr::year_month_day{d});
+      Bytes.push_back(open);
+      RankOfDay.push_back(static_cast<std::int32_t>(DayOfRank.size()));
+      if (open) DayOfRank.push_back(static_cast<std::int32_t>((d - kFirst).count()));
+    }
+  }
+  static std::size_t IndexOf(chr::year_month_day D) {
+    return static_cast<std::size_t>((chr::sys_days{D} - kFirst).count());
+  }
+  static constexpr auto kFirstValue = static_cast<std::int64_t>(calendar::ToDateTime(kFirst));
+
+  static std::size_t IndexOf(calendar::TDateTime V) {
+    return static_cast<std::size_t>(static_cast<std::int64_t>(V) - kFirstValue);
+  }
+  // The day number Days business days on from day number I (from the next
+  // business day when I is none).
+  std::int32_t AdvanceIndex(std::size_t I, int Days) const {
+    return DayOfRank[static_cast<std::size_t>(RankOfDay[I] + Days)];
+  }
+  std::int32_t CountIndex(std::size_t From, std::size_t To) const {
+    return RankOfDay[To] - RankOfDay[From];
+  }
+  chr::year_month_day Advance(chr::year_month_day D, int Days) const {
+    return chr::year_month_day{kFirst + chr::days{AdvanceIndex(IndexOf(D), Days)}};
+  }
+  std::int32_t Count(chr::year_month_day From, chr::year_month_day To) const {
+    return CountIndex(IndexOf(From), IndexOf(To));
+  }
+};
 
 // Random days of [From, To], Count of them.
 std::vector<chr::year_month_day> RandomDays(chr::sys_days From, chr::sys_days To, int Count,
@@ -148,8 +227,7 @@ BENCHMARK(BM_HolidayOnAgainstIsHoliday)->UseManualTime();
 using bench::ToQuantLib;
 
 // QuantLib's isHoliday against ours, over the same random days: here the
-// "floor" is ours, and the ratio is how many times faster ours is. Ours
-// runs once untimed first, so that QuantLib's pass does not leave it cold.
+// "floor" is ours, and the ratio is how many times faster ours is.
 void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
   if (!bench::QuantLibAnswersRight(State, Banks())) return;
   const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 14, 3);
@@ -161,42 +239,31 @@ void BM_QuantLibIsHolidayAgainstOurs(benchmark::State& State) {
   }
   const QuantLib::Japan japan;
   std::u16string name;
-  const auto oursOnce = [&] {
-    int n = 0;
-    for (const double v : ours) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
-    benchmark::DoNotOptimize(n);
-  };
-  double quantLib = 0, ourTime = 0;
-  for (auto _ : State) {
-    const auto t0 = TClock::now();
-    int n = 0;
-    for (const auto& d : theirs) n += japan.isHoliday(d);
-    benchmark::DoNotOptimize(n);
-    const auto t1 = TClock::now();
-    oursOnce();  // warms the caches; the pass below is the one timed
-    const auto t2 = TClock::now();
-    oursOnce();
-    const auto t3 = TClock::now();
-    const double q = chr::duration<double>(t1 - t0).count();
-    quantLib += q;
-    ourTime += chr::duration<double>(t3 - t2).count();
-    State.SetIterationTime(q);
-  }
-  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
-  State.counters["ns"] = quantLib / queries * 1e9;
-  State.counters["floor_ns"] = ourTime / queries * 1e9;
-  State.counters["ratio"] = quantLib / ourTime;
+  AgainstFloor(
+      State, static_cast<std::int64_t>(days.size()),
+      [&] {
+        int n = 0;
+        for (const auto& d : theirs) n += japan.isHoliday(d);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const double v : ours) n += calendar::IsHoliday(calendar::efEphemeris, v, name);
+        benchmark::DoNotOptimize(n);
+      });
 }
 BENCHMARK(BM_QuantLibIsHolidayAgainstOurs)->UseManualTime();
 
-// The gaps to QuantLib, in the terms: over the same 2,000 random
-// days of 2000..2099, the bank calendar, each iteration times QuantLib's
-// query, ours and ours's floor (as in the benchmarks above), and reports
-//   ql_ns     QuantLib, per query;
-//   ns        ours, per query;
-//   floor_ns  the floor, per query;
-//   ratio     ql_ns / ns, how many times faster ours is;
-//   to_floor  ns / floor_ns.
+// The gaps to QuantLib: over the same 2,000 random days of 2000..2099, the
+// bank calendar, each iteration times QuantLib's query, ours and ours's two
+// floors (as in the benchmarks above), each warm (TimeWarm), and reports
+//   ql_ns          QuantLib, per query;
+//   ns             ours, per query;
+//   floor_ns       the floor on day numbers, per query;
+//   conv_floor_ns  the floor from and to dates, per query;
+//   ratio          ql_ns / ns, how many times faster ours is;
+//   to_floor       ns / floor_ns;
+//   to_conv_floor  ns / conv_floor_ns.
 // Argument 0 is isHoliday against IsHoliday, 1 isBusinessDay against
 // IsBusinessDay, 2 advance(d, 250 days) against Advance(d, 250) from the days
 // themselves, business days or not, 3 a year's businessDaysBetween against
@@ -221,16 +288,9 @@ void BM_GapToQuantLib(benchmark::State& State) {
     ends.emplace_back(chr::sys_days{d} + chr::days{365});
     theirEnds.push_back(ToQuantLib(ends.back()));
   }
-  const chr::sys_days first = chr::year{1949} / 1 / 1;
+  const TDayTables tables(banks);
   std::vector<std::size_t> index;
-  for (const auto& d : days) index.push_back(static_cast<std::size_t>((chr::sys_days{d} - first).count()));
-  std::vector<std::uint8_t> bytes(80000, 0);
-  std::vector<std::int32_t> rankOfDay;
-  std::vector<chr::year_month_day> dayOfRank;
-  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
-    rankOfDay.push_back(static_cast<std::int32_t>(dayOfRank.size()));
-    if (banks.IsBusinessDay(chr::year_month_day{d})) dayOfRank.emplace_back(d);
-  }
+  for (const auto& d : days) index.push_back(tables.IndexOf(d));
 
   for (std::size_t i = 0; i < days.size(); ++i) {
     std::string wrong;
@@ -240,14 +300,18 @@ void BM_GapToQuantLib(benchmark::State& State) {
           japan.advance(japan.adjust(theirs[i], QuantLib::Following), 250, QuantLib::Days);
       if (their != ToQuantLib(ours) && !bench::MayDiffer(days[i], ours))
         wrong = "advance";
+      else if (tables.Advance(days[i], 250) != ours)
+        wrong = "the floor's advance";
     } else if (query == TGapQuery::CountOneYear) {
-      if (japan.businessDaysBetween(theirs[i], theirEnds[i], true, false) !=
-              banks.BusinessDaysBetween(days[i], ends[i]) &&
+      const auto ours = banks.BusinessDaysBetween(days[i], ends[i]);
+      if (japan.businessDaysBetween(theirs[i], theirEnds[i], true, false) != ours &&
           !bench::MayDiffer(days[i], ends[i]))
         wrong = "businessDaysBetween";
+      else if (tables.Count(days[i], ends[i]) != ours)
+        wrong = "the floor's count";
     }
     if (!wrong.empty()) {
-      State.SkipWithError(("QuantLib's " + wrong + " differs from ours from " +
+      State.SkipWithError((wrong + " differs from ours from " +
                            calendar::FormatIsoDate(days[i])).c_str());
       return;
     }
@@ -297,120 +361,116 @@ void BM_GapToQuantLib(benchmark::State& State) {
     switch (query) {
       case TGapQuery::IsHoliday:
       case TGapQuery::IsBusinessDay:
-        for (const std::size_t i : index) n += LookUp(bytes, i);
+        for (const std::size_t i : index) n += LookUp(tables.Bytes, i);
         break;
       case TGapQuery::Advance250:
-        for (const std::size_t i : index)
-          benchmark::DoNotOptimize(dayOfRank[static_cast<std::size_t>(rankOfDay[i] + 250)]);
+        for (const std::size_t i : index) benchmark::DoNotOptimize(tables.AdvanceIndex(i, 250));
         break;
       case TGapQuery::CountOneYear:
-        for (const std::size_t i : index)
-          benchmark::DoNotOptimize(rankOfDay[i + 365] - rankOfDay[i]);
+        for (const std::size_t i : index) benchmark::DoNotOptimize(tables.CountIndex(i, i + 365));
+        break;
+    }
+    benchmark::DoNotOptimize(n);
+  };
+  const auto convFloor = [&] {
+    int n = 0;
+    switch (query) {
+      case TGapQuery::IsHoliday:
+        for (const double v : values) n += LookUp(tables.Bytes, tables.IndexOf(v));
+        break;
+      case TGapQuery::IsBusinessDay:
+        for (const auto& d : days) n += LookUp(tables.Bytes, tables.IndexOf(d));
+        break;
+      case TGapQuery::Advance250:
+        for (const auto& d : days) benchmark::DoNotOptimize(tables.Advance(d, 250));
+        break;
+      case TGapQuery::CountOneYear:
+        for (std::size_t i = 0; i < days.size(); ++i)
+          benchmark::DoNotOptimize(tables.Count(days[i], ends[i]));
         break;
     }
     benchmark::DoNotOptimize(n);
   };
 
-  double quantLibTime = 0, ourTime = 0, floorTime = 0;
-  for (auto _ : State) {
-    const auto t0 = TClock::now();
-    quantLib();
-    const auto t1 = TClock::now();
-    ours();  // warms the caches after QuantLib's pass; the pass below is the one timed
-    const auto t1b = TClock::now();
-    ours();
-    const auto t2 = TClock::now();
-    floor();
-    const auto t3 = TClock::now();
-    quantLibTime += chr::duration<double>(t1 - t0).count();
-    ourTime += chr::duration<double>(t2 - t1b).count();
-    floorTime += chr::duration<double>(t3 - t2).count();
-    // The whole iteration, so that QuantLib's slow queries set how many
-    // iterations there are; the figures to read are the counters.
-    State.SetIterationTime(chr::duration<double>(t3 - t0).count());
-  }
+  // The whole iteration, so that QuantLib's slow queries set how many
+  // iterations there are; the figures to read are the counters.
+  const auto s = TimeWarm<4>(State, {quantLib, ours, floor, convFloor}, true);
   const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
-  State.counters["ql_ns"] = quantLibTime / queries * 1e9;
-  State.counters["ns"] = ourTime / queries * 1e9;
-  State.counters["floor_ns"] = floorTime / queries * 1e9;
-  State.counters["ratio"] = quantLibTime / ourTime;
-  State.counters["to_floor"] = ourTime / floorTime;
+  State.counters["ql_ns"] = s[0] / queries * 1e9;
+  State.counters["ns"] = s[1] / queries * 1e9;
+  State.counters["floor_ns"] = s[2] / queries * 1e9;
+  State.counters["conv_floor_ns"] = s[3] / queries * 1e9;
+  State.counters["ratio"] = s[0] / s[1];
+  State.counters["to_floor"] = s[1] / s[2];
+  State.counters["to_conv_floor"] = s[1] / s[3];
   static const char* const kNames[] = {"IsHoliday", "IsBusinessDay", "Advance250", "CountOneYear"};
   State.SetLabel(kNames[State.range(0)]);
 }
 BENCHMARK(BM_GapToQuantLib)->DenseRange(0, 3)->UseManualTime();
 #endif
 
-// Advance(d, 250) from 2,000 random start days of 2000..2099 against a
-// rank-to-day lookup: the day's rank from a table by day, the day 250 ranks
-// on from a table by rank, with the conversions from and to a date.
+// Advance(d, 250) from 2,000 random start days of 2000..2099, rolled to
+// business days, against the floors: the day's rank from a table by day
+// number, and the day number 250 ranks on from a table by rank; the second
+// floor converts the date to a day number first and the answer back.
 void BM_Advance250RandomStarts(benchmark::State& State) {
   const auto banks = Banks();
   std::vector<chr::year_month_day> starts;
   for (const auto& d : RandomDays(chr::year{2000} / 1 / 1, chr::year{2099} / 12 / 31, 2000, 4)) {
     starts.push_back(banks.Adjust(d, calendar::TRoll::Following));
   }
-  const chr::sys_days first = chr::year{1949} / 1 / 1;
-  std::vector<std::int32_t> rankOfDay;
-  std::vector<chr::year_month_day> dayOfRank;
-  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
-    rankOfDay.push_back(static_cast<std::int32_t>(dayOfRank.size()));
-    if (banks.IsBusinessDay(chr::year_month_day{d})) dayOfRank.emplace_back(d);
-  }
-  AgainstFloor(
+  const TDayTables tables(banks);
+  std::vector<std::size_t> index;
+  for (const auto& d : starts) index.push_back(tables.IndexOf(d));
+  AgainstFloors(
       State, static_cast<std::int64_t>(starts.size()),
       [&] {
         for (const auto& d : starts) benchmark::DoNotOptimize(banks.Advance(d, 250));
       },
       [&] {
-        for (const auto& d : starts) {
-          const auto i = static_cast<std::size_t>((chr::sys_days{d} - first).count());
-          benchmark::DoNotOptimize(dayOfRank[static_cast<std::size_t>(rankOfDay[i] + 250)]);
-        }
+        for (const std::size_t i : index) benchmark::DoNotOptimize(tables.AdvanceIndex(i, 250));
+      },
+      [&] {
+        for (const auto& d : starts) benchmark::DoNotOptimize(tables.Advance(d, 250));
       });
 }
 BENCHMARK(BM_Advance250RandomStarts)->UseManualTime();
 
-// A year's BusinessDaysBetween from the same random starts, against two
-// rank lookups.
+// A year's BusinessDaysBetween from 2,000 random starts of 2000..2099
+// against two rank lookups, by day number and from dates.
 void BM_BusinessDaysBetweenOneYearRandomStarts(benchmark::State& State) {
   const auto banks = Banks();
   const auto starts = RandomDays(chr::year{2000} / 1 / 1, chr::year{2099} / 12 / 31, 2000, 5);
   std::vector<chr::year_month_day> ends;
   for (const auto& d : starts) ends.emplace_back(chr::sys_days{d} + chr::days{365});
-  const chr::sys_days first = chr::year{1949} / 1 / 1;
-  std::vector<std::int32_t> rankOfDay;
-  std::int32_t rank = 0;
-  for (chr::sys_days d = first; d <= chr::year{2150} / 12 / 31; d += chr::days{1}) {
-    rankOfDay.push_back(rank);
-    rank += banks.IsBusinessDay(chr::year_month_day{d});
-  }
-  AgainstFloor(
+  const TDayTables tables(banks);
+  std::vector<std::size_t> index;
+  for (const auto& d : starts) index.push_back(tables.IndexOf(d));
+  AgainstFloors(
       State, static_cast<std::int64_t>(starts.size()),
       [&] {
         for (std::size_t i = 0; i < starts.size(); ++i)
           benchmark::DoNotOptimize(banks.BusinessDaysBetween(starts[i], ends[i]));
       },
       [&] {
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-          const auto a = static_cast<std::size_t>((chr::sys_days{starts[i]} - first).count());
-          const auto b = static_cast<std::size_t>((chr::sys_days{ends[i]} - first).count());
-          benchmark::DoNotOptimize(rankOfDay[b] - rankOfDay[a]);
-        }
+        for (const std::size_t i : index) benchmark::DoNotOptimize(tables.CountIndex(i, i + 365));
+      },
+      [&] {
+        for (std::size_t i = 0; i < starts.size(); ++i)
+          benchmark::DoNotOptimize(tables.Count(starts[i], ends[i]));
       });
 }
 BENCHMARK(BM_BusinessDaysBetweenOneYearRandomStarts)->UseManualTime();
 
-// IsBusinessDay over random days of 1949..2150 against a byte lookup behind a call.
+// IsBusinessDay over random days of 1949..2150 against a byte lookup behind
+// a call, by day number and from the date.
 void BM_IsBusinessDayRandomDays(benchmark::State& State) {
   const auto banks = Banks();
   const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 6);
+  const TDayTables tables(banks);
   std::vector<std::size_t> index;
-  std::vector<std::uint8_t> bytes(80000, 0);
-  for (const auto& d : days) {
-    index.push_back(static_cast<std::size_t>((chr::sys_days{d} - chr::sys_days{chr::year{1949} / 1 / 1}).count()));
-  }
-  AgainstFloor(
+  for (const auto& d : days) index.push_back(tables.IndexOf(d));
+  AgainstFloors(
       State, static_cast<std::int64_t>(days.size()),
       [&] {
         int n = 0;
@@ -419,7 +479,12 @@ void BM_IsBusinessDayRandomDays(benchmark::State& State) {
       },
       [&] {
         int n = 0;
-        for (const std::size_t i : index) n += LookUp(bytes, i);
+        for (const std::size_t i : index) n += LookUp(tables.Bytes, i);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const auto& d : days) n += LookUp(tables.Bytes, tables.IndexOf(d));
         benchmark::DoNotOptimize(n);
       });
 }

@@ -4,7 +4,9 @@
 //
 // A binary links one QuantLib build, named by SHUNSHU_QUANTLIB_BUILD:
 // calendar_bench Debian's libquantlib0, calendar_bench_quantlib_default
-// QuantLib's own default configuration (bench/quantlib_default.sh).
+// QuantLib's own default configuration (bench/quantlib_default.sh), and
+// calendar_bench_quantlib_same_flags the same sources compiled with our
+// calendar's flags.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,12 @@
 # build with its default configuration (Release, high-resolution dates off),
 # unlike Debian's libquantlib0, which has high-resolution dates on. Then
 # reconfigures the build tree, whose calendar_bench_quantlib_default target
-# links them.
+# links them, and whose calendar_bench_quantlib_same_flags target builds the
+# same sources with our calendar's flags.
 #
 #   bench/quantlib_default.sh [BUILD_DIR]      (default: build)
-#   cmake --build BUILD_DIR --target calendar_bench_quantlib_default
+#   cmake --build BUILD_DIR --target calendar_bench_quantlib_default \
+#     calendar_bench_quantlib_same_flags
 #
 # The build is kept in BUILD_DIR/quantlib-default, and a second run only
 # reconfigures. `apt-get source` needs a deb-src line: the script writes one,
@@ -69,14 +71,21 @@ if [ ! -f "$out/lib/libQuantLibDates.a" ]; then
   for s in "${sources[@]}"; do objects+=("ql/CMakeFiles/ql_library.dir/$s.cpp.o"); done
   ninja -C "$out/build" -j 4 "${objects[@]}" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; exit 1; }
   (cd "$out/build" && ar rcs "$out/lib/libQuantLibDates.a" "${objects[@]}")
-  cat >"$out/QuantLibDefault.cmake" <<EOF
-# Written by bench/quantlib_default.sh: QuantLib $version from Debian's source,
-# its date and calendar sources in QuantLib's default configuration.
-set(SHUNSHU_QUANTLIB_DEFAULT_INCLUDE_DIRS "$out/build" "$src")
-set(SHUNSHU_QUANTLIB_DEFAULT_LIBRARY "$out/lib/libQuantLibDates.a")
-EOF
 fi
 
+# Written on every run, so that a build tree made by an earlier version of
+# this script gets the list of sources too.
+src=$(find "$out/src" -mindepth 1 -maxdepth 1 -type d -name 'quantlib-*' | head -n 1)
+version=$(sed -n 's/^#define QL_VERSION "\(.*\)"$/\1/p' "$src/ql/version.hpp")
+cat >"$out/QuantLibDefault.cmake" <<EOF
+# Written by bench/quantlib_default.sh: QuantLib $version from Debian's source,
+# its date and calendar sources in QuantLib's default configuration, and the
+# same sources for the bench's own build (calendar_bench_quantlib_same_flags).
+set(SHUNSHU_QUANTLIB_DEFAULT_INCLUDE_DIRS "$out/build" "$src")
+set(SHUNSHU_QUANTLIB_DEFAULT_LIBRARY "$out/lib/libQuantLibDates.a")
+set(SHUNSHU_QUANTLIB_SOURCES $(for s in "${sources[@]}"; do printf '"%s" ' "$src/ql/$s.cpp"; done))
+EOF
+
 cmake "$build" >/dev/null
-echo "quantlib_default.sh: QuantLib's default build is in $out; build calendar_bench_quantlib_default:"
-echo "  cmake --build $build --target calendar_bench_quantlib_default"
+echo "quantlib_default.sh: QuantLib's default build is in $out; build the benchmarks that use it:"
+echo "  cmake --build $build --target calendar_bench_quantlib_default calendar_bench_quantlib_same_flags"

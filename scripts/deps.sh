@@ -22,6 +22,7 @@ test_pkgs=(
   xvfb xauth imagemagick xdotool x11-utils desktop-file-utils
   tzdata
   postgresql-15 sqlite3
+  time
   python3-icalendar
   python3-pandas python3-pytest python3-hypothesis python3-distributed python3-holidays
   python3-build python3-skbuild python3-venv python3-pip python3-wheel mypy
