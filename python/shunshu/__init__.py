@@ -30,15 +30,18 @@ import collections.abc
 import dataclasses
 import datetime
 import enum
+import errno
 import os
 import threading
 
 import numpy as np
 
 from . import _core
-from ._convert import (NAT, as_dates, offset_array, to_date, to_day, to_days,
-                       today_in_japan)
+from ._convert import (NAT, as_dates, datetime_days, offset_array, to_date, to_day,
+                       to_days, today_in_japan)
 from ._core import BusinessDayError
+from ._official import OfficialList, official_list as _official, path_bytes as _path
+from ._official import read_official, require_file as _require_file, source as _source
 
 __all__ = [
     "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind", "JapanHolidays",
@@ -162,7 +165,7 @@ _BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
 _DAYS = np.dtype("datetime64[D]")
 # Units of datetime64 a day, for the units the extension divides itself.
 _PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000, "us": 86_400 * 10**6,
-            "ns": 86_400 * 10**9}
+            "ns": 86_400 * 10**9}  # the extension floors these without wrapping
 
 
 def _flags_by_block(dates, fill):
@@ -183,43 +186,9 @@ def _flags_by_block(dates, fill):
         fill(np.require(flat.view(np.int64), np.int64, "CA"), out, per_day=per_day // count)
     else:
         for start in range(0, flat.size, _BLOCK):
-            block = flat[start:start + _BLOCK].astype(_DAYS).view(np.int64)
+            block = np.require(datetime_days(flat[start:start + _BLOCK]), np.int64, "CA")
             fill(block, out[start:start + _BLOCK])
     return out.reshape(dates.shape)
-
-
-# The government's list (read_official, official=): a calendar of the rules
-# with the list over them answers through the methods of _core's holiday
-# functions, so the functions below call either alike.
-OfficialList = _core.OfficialList
-
-
-def read_official(path):
-    """The government's holiday list at path, as the Cabinet Office publishes it.
-
-    Shift_JIS (code page 932) with CRLF line ends and its header line, or
-    UTF-8 with or without a byte order mark; lines DATE,NAME with dates
-    2027/1/1 or 2027-01-01. A bad file raises ValueError "FILE:LINE: ...",
-    as shunshu-cli reports it. The OfficialList it gives is immutable and
-    pickles; pass it as official= to read the file once.
-    """
-    return _core.read_official(os.fsencode(path))
-
-
-def _official(official):
-    """None, or the OfficialList of official: a path or an OfficialList."""
-    if official is None or isinstance(official, OfficialList):
-        return official
-    if isinstance(official, (str, bytes, os.PathLike)):
-        return read_official(official)
-    raise TypeError("official must be a path or an OfficialList, "
-                    f"got {type(official).__name__}")
-
-
-def _source(official, number):
-    """_core, or the calendar of the official list under formula set number."""
-    official = _official(official)
-    return _core if official is None else official.calendar(number)
 
 
 def _objects(days, shape, fill):
@@ -283,6 +252,7 @@ def japan_date(instant):
     datetime.date(2026, 12, 31)
     """
     days, shape, scalar = to_days(instant)
+    _core.check_days(days)
     if scalar:
         return None if days[0] == NAT else to_date(int(days[0]))
     return as_dates(days, shape, False)
@@ -315,7 +285,15 @@ def holidays(start, end=None, formula="ephemeris", official=None):
         except TypeError:
             raise TypeError(f"{forms}; got {type(start).__name__} and "
                             f"{type(end).__name__}") from None
+        _require_order(first, last, "range")
     return [_holiday(h) for h in _source(official, number).holidays_between(first, last, number)]
+
+
+def _require_order(first, last, what):
+    """Raises ValueError, as the command line does, when first comes after last."""
+    if first > last:
+        _core.check_days(np.array([first, last], dtype=np.int64))
+        raise ValueError(f"reversed {what}: {to_date(first)} is after {to_date(last)}")
 
 
 def _neighbour(find, date, count, formula, official):
@@ -555,6 +533,16 @@ _FULL_DAY_NAMES = ("sunday", "monday", "tuesday", "wednesday", "thursday",
                    "friday", "saturday")
 
 
+def _half_open(first, end):
+    """[first, end) checked: both ends within 0001-01-01..10000-01-01, end not before
+    first; ValueError naming the date outside, or the reversed range."""
+    _core.check_days(np.array([first, min(end, _core.LAST_DAY)], dtype=np.int64))
+    if end > _core.LAST_DAY + 1:
+        _core.check_days(np.array([end], dtype=np.int64))
+    _require_order(first, end, "range")
+    return first, end
+
+
 def _roll(name):
     if not isinstance(name, str):
         raise TypeError(f"roll must be a str, got {type(name).__name__}")
@@ -587,7 +575,8 @@ def _weekend_mask(days):
 
 def _spans(items, what):
     """(first, last) day numbers of dates and (first, last) ranges."""
-    if isinstance(items, (str, datetime.date, np.datetime64)):
+    if isinstance(items, (str, datetime.date, np.datetime64)) or (
+            isinstance(items, np.ndarray) and items.ndim == 0):
         items = [items]
     spans = []
     for item in items:
@@ -619,7 +608,10 @@ def _read_day_files(paths, what):
     """The spans of the command line's files of days; its reader, its messages."""
     if isinstance(paths, (str, bytes, os.PathLike)):
         paths = [paths]
-    return _core.read_day_files([os.fsencode(path) for path in paths], what)
+    names = [_path(path) for path in paths]
+    for name in names:
+        _require_file(lambda one: _core.read_day_files([one], what), name)
+    return _core.read_day_files(names, what)
 
 
 # The calendars of BusinessCalendar(calendar=...), by their number in the core.
@@ -644,8 +636,10 @@ def _calendar_number(banks, calendar):
 
 
 def _make_core(banks, weekend, closed, open_, formula, calendar=None, official=None):
+    official = _official(official)
     return _core.BusinessCalendar(_formula(formula), _calendar_number(banks, calendar),
-                                  _weekend_mask(weekend), closed, open_, _official(official))
+                                  _weekend_mask(weekend), closed, open_,
+                                  None if official is None else official._core)
 
 
 class BusinessCalendar:
@@ -747,7 +741,8 @@ class BusinessCalendar:
     @property
     def official(self):
         """The government's list over the rules, an OfficialList, or None."""
-        return self._core.official
+        official = self._core.official
+        return None if official is None else OfficialList._of(official)
 
     @property
     def banks(self):
@@ -842,8 +837,8 @@ class BusinessCalendar:
 
     def business_days(self, start, end):
         """The business days in [start, end), a datetime64[D] array."""
-        first, last = to_day(start), to_day(end)
-        days = np.arange(first, max(first, last), dtype=np.int64)
+        first, last = _half_open(to_day(start), to_day(end))
+        days = np.arange(first, last, dtype=np.int64)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
         return days[out].view("datetime64[D]")
@@ -856,7 +851,7 @@ class BusinessCalendar:
         """[first, end) day numbers: by default every year the formula set answers."""
         first = to_day(_DATE(1, 1, 1) if start is None else start)
         last = _LAST_DAY_AFTER[self._core.formula] if end is None else to_day(end)
-        return first, max(first, last)
+        return _half_open(first, last)
 
     def to_numpy(self, start=None, end=None):
         """A numpy.busdaycalendar with the same weekmask and closed days in [start, end).

@@ -12,6 +12,7 @@ import numpy as np
 from ._core import scalar_day as _core_scalar_day
 
 NAT = np.iinfo(np.int64).min
+_INT64_MAX = np.iinfo(np.int64).max
 _EPOCH_ORDINAL = datetime.date(1970, 1, 1).toordinal()
 _JAPAN = datetime.timezone(datetime.timedelta(hours=9), "JST")
 
@@ -35,6 +36,9 @@ def _scalar_day(value):
         return day
     if isinstance(value, np.datetime64):
         return int(value.astype("datetime64[D]").astype(np.int64))
+    if isinstance(value, np.ma.MaskedArray):  # numpy.ma.masked is a 0-d one of itself
+        raise TypeError("expected dates, got a numpy masked array: fill it first "
+                        "(numpy.ma.filled)")
     if isinstance(value, np.ndarray) and value.ndim == 0:
         return _scalar_day(value[()])
     if isinstance(value, (bool, int, float, complex, bytes, np.number, np.bool_,
@@ -50,40 +54,107 @@ def _element_day(value):
     return day
 
 
-_JAPAN_OFFSET = np.timedelta64(9, "h")
+# Units of datetime64 a day, for the units shorter than a day.
+_PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000, "us": 86_400 * 10**6,
+            "ns": 86_400 * 10**9, "ps": 86_400 * 10**12, "fs": 86_400 * 10**15,
+            "as": 86_400 * 10**18}
+# A month past 30000 years from 1970 is this many days either way, as the
+# extension takes a scalar; it names such a day outside the calendar.
+_FAR_OUTSIDE = 1 << 40
 
 
-def _japan_wall_times(value):
-    """A pandas Series or Index of datetimes as numpy datetime64.
+def _floor_div(counts, divisor):
+    """counts // divisor, floored, for a divisor of any size (Python ints past int64)."""
+    if divisor <= _INT64_MAX:
+        return np.floor_divide(counts, divisor)
+    if counts.size == 0:
+        return counts
+    # floor(floor(x / a) / b) is floor(x / (a * b)) for positive a and b.
+    head = 10**18
+    return np.floor_divide(np.floor_divide(counts, head), divisor // head)
 
-    With a time zone, each instant becomes the wall time in Japan (UTC+9), so
-    that its date is the instant's date in Japan; without one, as it is.
+
+def datetime_days(array, japan_offset=False):
+    """The day numbers of a numpy datetime64 array, floored as astype("datetime64[D]")
+    floors them, but without numpy's wrapping near the ends of int64; NaT stays NaT.
+
+    A count whose day is past int64 becomes the least or largest day after NaT
+    (a month past 30000 years a day far outside), which the extension refuses
+    as it refuses the same scalar. With japan_offset, each count
+    is an instant in UTC and its day the date in Japan (UTC+9) at that instant.
+    A datetime64 without a unit raises TypeError unless it is NaT, as the scalar does.
+    """
+    unit, multiplier = np.datetime_data(array.dtype)
+    counts = array.view(np.int64)
+    nat = counts == NAT
+    if unit == "D" and multiplier == 1 and not japan_offset:
+        return counts
+    if unit == "generic":
+        if not nat.all():
+            raise TypeError("expected a date, got a datetime64 without a unit")
+        return counts
+    if unit in ("Y", "M"):
+        # The first day of the month, as the extension takes a scalar: months
+        # past +-30000 years from 1970 are a day far outside.
+        limit = 12 * 30_000 // (multiplier * (12 if unit == "Y" else 1)) + 1
+        months = np.clip(counts, -limit, limit) * (multiplier * (12 if unit == "Y" else 1))
+        days = months.astype("datetime64[M]").astype("datetime64[D]").view(np.int64)
+        days = np.where(np.abs(months) > 12 * 30_000, np.sign(months) * _FAR_OUTSIDE, days)
+    elif unit in ("W", "D"):  # past int64, the least or largest day after NaT
+        per = multiplier * (7 if unit == "W" else 1)
+        limit = _INT64_MAX // per
+        days = np.clip(counts, -limit, limit) * per
+        days = np.where(counts > limit, _INT64_MAX, np.where(counts < -limit, NAT + 1, days))
+    else:
+        per_unit = _PER_DAY[unit]  # the units a day
+        if multiplier == 1 and (per_unit <= _INT64_MAX or not japan_offset):
+            days = _floor_div(counts, per_unit)
+            if japan_offset:  # one day more where the rest of the day passes 15:00 UTC
+                days = days + (np.remainder(counts, per_unit) >= 15 * per_unit // 24)
+        else:  # datetime64[7h], or attoseconds in Japan: in Python's ints
+            offset = 9 * per_unit // 24 if japan_offset else 0
+            days = np.array([(int(v) * multiplier + offset) // per_unit for v in counts.flat],
+                            dtype=object)
+            days = np.clip(days, NAT + 1, _INT64_MAX).astype(np.int64)
+            days = days.reshape(counts.shape)
+    return np.where(nat, NAT, days)
+
+
+def _datetime_array(value):
+    """A pandas Series or Index of datetimes as (numpy datetime64 array, in UTC).
+
+    With a time zone, the instants in UTC, whose dates the caller takes in
+    Japan (UTC+9); without one, the wall times as they are.
     """
     tz = getattr(getattr(value, "dtype", None), "tz", None)
     if tz is None:
-        return value.to_numpy()
+        return value.to_numpy(), False
     utc = value.dt.tz_convert(None) if hasattr(value, "dt") else value.tz_convert(None)
-    return utc.to_numpy() + _JAPAN_OFFSET
+    return utc.to_numpy(), True
 
 
 def day_array(value):
     """The day numbers of an array-like of dates, in its own shape."""
+    if isinstance(value, np.ma.MaskedArray):
+        raise TypeError("expected dates, got a numpy masked array: fill it first "
+                        "(numpy.ma.filled)")
     if not isinstance(value, np.ndarray) and hasattr(value, "to_numpy"):
-        value = _japan_wall_times(value)
+        array, in_utc = _datetime_array(value)
+        if array.dtype.kind == "M":
+            return datetime_days(array, in_utc)
+        value = array
     try:
         array = np.asarray(value)
     except ValueError:
         raise TypeError("expected dates: the sequence has an uneven shape") from None
     kind = array.dtype.kind
     if kind == "M":
-        return array.astype("datetime64[D]", copy=False).view(np.int64)
+        return datetime_days(array)
     if kind in "UO":
         days = np.fromiter((_element_day(v) for v in array.flat), np.int64, array.size)
         return days.reshape(array.shape)
     raise TypeError(f"expected dates, got an array of {array.dtype}")
 
-
-_INT64_MAX = np.iinfo(np.int64).max
 
 
 def offset_array(value):

@@ -5,6 +5,8 @@ from typing import Optional, Tuple
 import numpy as np
 import numpy.typing as npt
 
+import shunshu
+
 _Days = npt.NDArray[np.int64]
 _HolidayTuple = Tuple[int, str, str, int, Optional[int], bool]
 
@@ -46,10 +48,10 @@ def autumnal_equinox_day(formula: int, year: int) -> int: ...
 class BusinessCalendar:
     def __init__(self, formula: int, calendar: int, weekend: int,
                  closed: list[tuple[int, int]], open: list[tuple[int, int]],
-                 official: OfficialList | None = ...) -> None: ...
+                 official: OfficialDays | None = ...) -> None: ...
     formula: int
     calendar: int
-    official: OfficialList | None
+    official: OfficialDays | None
     banks: bool
     weekend: int
     closed: list[tuple[int, int]]
@@ -64,7 +66,11 @@ class BusinessCalendar:
 
 def read_day_files(paths: list[bytes], what: str) -> list[tuple[int, int]]: ...
 
-class OfficialList:
+def check_days(days: _Days) -> None: ...
+# Pickles made before shunshu.OfficialList was a Python class load through this.
+def OfficialList(days: list[tuple[int, str]]) -> shunshu.OfficialList: ...
+
+class OfficialDays:
     def __init__(self, days: list[tuple[int, str]]) -> None: ...
     @property
     def days(self) -> list[tuple[int, str]]: ...
@@ -87,4 +93,4 @@ class HolidayCalendar:
     def holidays_on(self, days: _Days, out: npt.NDArray[np.object_], formula: int,
                     table: bool = ...) -> None: ...
 
-def read_official(path: bytes) -> OfficialList: ...
+def read_official(path: bytes) -> OfficialDays: ...

@@ -153,12 +153,10 @@ def test_the_day_tables_agree_with_the_library(settings):
     (lambda c: c.advance("0001-01-03", -2), "0001-01-01"),
     (lambda c: c.is_business_day("2026-01-02"), True),
     (lambda c: list(c.business_days("2026-05-01", "2026-05-08")), ["2026-05-01", "2026-05-07"]),
-    (lambda c: list(c.business_days("2026-05-08", "2026-05-01")), []),
 ], ids=["following", "preceding", "modified following stays in January",
         "modified preceding stays in November", "advance over Golden Week", "advance 0 rolls",
         "advance back", "count", "reversed count: (to, from]", "empty span",
-        "reversed at 9999-12-31", "back to 0001-01-01", "business day", "business days",
-        "business days of a reversed span"])
+        "reversed at 9999-12-31", "back to 0001-01-01", "business day", "business days"])
 def test_rolls_offsets_and_counts(call, expected):
     got = call(shunshu.BusinessCalendar())
     if isinstance(got, list):

@@ -111,5 +111,5 @@ def test_a_bad_list_gives_the_command_lines_message(tmp_path, cli, contents):
 def test_official_takes_a_path_or_a_list():
     with pytest.raises(TypeError, match="official must be a path or an OfficialList"):
         shunshu.is_holiday("2027-01-01", official=2027)
-    with pytest.raises(ValueError, match="no such file"):
+    with pytest.raises(FileNotFoundError, match="no such file"):
         shunshu.read_official("/nonexistent/syukujitsu.csv")
