@@ -37,6 +37,7 @@ import threading
 import numpy as np
 
 from . import _core
+from ._convert import _NOT_SCALAR, _scalar_day as _convert_scalar_day
 from ._convert import (NAT, as_dates, datetime_days, offset_array, to_date, to_day,
                        to_days, today_in_japan)
 from ._core import BusinessDayError
@@ -378,9 +379,14 @@ class JapanHolidays(collections.abc.Mapping):
     Traceback (most recent call last):
     KeyError: '2027-01-04'
 
-    Iterating, or len(), builds every year from 1948, the first year of the
-    holiday law, to the last the formula set reaches (2300 for the
-    ephemeris); a key outside those years is no holiday.
+    The mapping's years run from 1948, the first year of the holiday law, to
+    the last the formula set reaches (2300 for the ephemeris, 4651 for
+    formula="new", 9999 for formula="previous"), with any later year the
+    official list names; a key outside them is no key of the mapping, as it
+    is not in iter(jp). Iterating, or len(), builds every year:
+
+    >>> datetime.date(2301, 1, 1) in jp, "2301-03-20" in jp, len(jp) == len(list(jp))
+    (False, False, True)
     """
 
     def __init__(self, formula="ephemeris", official=None):
@@ -390,6 +396,7 @@ class JapanHolidays(collections.abc.Mapping):
         self._number = _formula(formula)
         self._official = _official(official)
         self._all = None
+        self._listed_years = None
         self._lock = threading.Lock()
 
     def __repr__(self):
@@ -399,14 +406,22 @@ class JapanHolidays(collections.abc.Mapping):
         return (f"shunshu.JapanHolidays(formula={self._formula!r}, "
                 f"official=<a list of {len(self._official)} days>)")
 
-    def __contains__(self, key):
-        """Whether key, a scalar date, is a holiday."""
-        found = NotImplemented
+    def _answers(self, year):
+        """Whether year is one of the mapping's: 1948 to the formula set's last,
+        and any later year the official list names."""
+        if year < 1948:
+            return False
+        if year <= _LAST_YEAR[self._number]:
+            return True
         if self._official is None:
-            found = _is_holiday_at(key, self._number)
-        if found is NotImplemented:
-            found = self.get(key) is not None
-        return bool(found)
+            return False
+        if self._listed_years is None:
+            self._listed_years = frozenset(day.year for day, _ in self._official.days)
+        return year in self._listed_years
+
+    def __contains__(self, key):
+        """Whether key, a scalar date, is a holiday in the mapping's years."""
+        return self.get(key) is not None
 
     def __getitem__(self, key):
         """The Holiday on key; KeyError when it is none."""
@@ -416,21 +431,27 @@ class JapanHolidays(collections.abc.Mapping):
         return found
 
     def get(self, key, default=None):
-        """The Holiday on key, or default; a key that is no scalar date has none."""
-        found = holiday_on(key, self._formula, self._official)
-        return default if found is None or isinstance(found, np.ndarray) else found
+        """The Holiday on key, or default; a key that is no scalar date, or is
+        outside the mapping's years, has none. A malformed str raises ValueError."""
+        day = _convert_scalar_day(key)
+        if day is _NOT_SCALAR or day == NAT or not _core.FIRST_DAY <= day <= _core.LAST_DAY:
+            return default
+        date = to_date(day)
+        if not self._answers(date.year):
+            return default
+        found = holiday_on(date, self._formula, self._official)
+        return default if found is None else found
 
     def _every_holiday(self):
         with self._lock:
             if self._all is None:
                 found = {}
-                for year in range(1948, 10000):
-                    try:
-                        listed = holidays(year, formula=self._formula,
-                                          official=self._official)
-                    except ValueError:  # the set reaches no further
-                        break
-                    found.update((h.date, h) for h in listed)
+                last = max(_LAST_YEAR[self._number],
+                           0 if self._official is None else self._official.last_year)
+                for year in range(1948, last + 1):
+                    if self._answers(year):
+                        listed = holidays(year, formula=self._formula, official=self._official)
+                        found.update((h.date, h) for h in listed)
                 self._all = found
             return self._all
 
@@ -526,8 +547,9 @@ _REPR_SPANS = 8
 # The day after the last day each formula set answers (previous, new, ephemeris):
 # the end of 9999, of 4651 (the new formulas' vernal equinox of 4652 does not
 # exist) and of 2300 (the ephemeris table's last year).
+_LAST_YEAR = (9999, 4651, 2300)
 _LAST_DAY_AFTER = tuple(_DATE(year, 12, 31).toordinal() - _EPOCH_ORDINAL + 1
-                        for year in (9999, 4651, 2300))
+                        for year in _LAST_YEAR)
 _DAY_NAMES = ("sun", "mon", "tue", "wed", "thu", "fri", "sat")
 _FULL_DAY_NAMES = ("sunday", "monday", "tuesday", "wednesday", "thursday",
                    "friday", "saturday")
@@ -731,7 +753,7 @@ class BusinessCalendar:
         return (f"shunshu.BusinessCalendar(banks={self.banks}, calendar={self.calendar!r}, "
                 f"weekend={self.weekend}, "
                 f"closed={spans(self.closed)}, open={spans(self.open)}, "
-                f"formula={self.formula!r})")
+                f"formula={self.formula!r}, official={self.official!r})")
 
     @property
     def formula(self):

@@ -48,6 +48,8 @@ def _scalar_day(value):
 
 
 def _element_day(value):
+    if value is None:  # None in a sequence of dates is NaT, as numpy reads it
+        return NAT
     day = _scalar_day(value)
     if day is _NOT_SCALAR:
         raise TypeError(f"expected a date, got {type(value).__name__}")

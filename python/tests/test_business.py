@@ -187,6 +187,15 @@ def test_repr_rebuilds_the_calendar(settings):
     assert "closed=<20 spans>" in repr(many)
 
 
+def test_repr_shows_the_official_list():
+    listed = shunshu.OfficialList([(datetime.date(2027, 5, 10), "特別の休日")])
+    calendar = shunshu.BusinessCalendar(official=listed)
+    assert repr(calendar) != repr(shunshu.BusinessCalendar())
+    assert repr(calendar).endswith(
+        "official=shunshu.OfficialList(<1 day, 2027-05-10..2027-05-10>))")
+    assert repr(shunshu.BusinessCalendar()).endswith("official=None)")
+
+
 def test_a_calendar_pickles_and_copies():
     calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
     days = random_days(np.random.default_rng(3), 5000)

@@ -369,3 +369,12 @@ def test_fuzzed_objects_raise_only_type_or_value_errors(items):
             BANKS.advance(value, 1)
         except (TypeError, ValueError):
             pass
+
+
+def test_none_in_a_sequence_is_nat_and_alone_no_date():
+    dates = [datetime.date(2026, 5, 5), None, "2026-05-06"]
+    assert list(shunshu.is_holiday(dates)) == [True, False, True]
+    assert list(shunshu.holiday_name(dates)) == ["こどもの日", None, "振替休日"]
+    assert np.isnat(BANKS.adjust(dates)[1])
+    with pytest.raises(TypeError, match="expected a date, got NoneType"):
+        shunshu.is_holiday(None)

@@ -213,10 +213,25 @@ def test_japan_holidays_is_a_mapping_of_every_year(formula):
     every = list(jp)
     assert every == sorted(every) and every[0] == datetime.date(1948, 9, 23)
     assert len(jp) == len(every) and jp[every[-1]].date == every[-1]
-    assert every[-1].year == (2300 if formula == "ephemeris" else every[-1].year)
+    assert every[-1].year == {"ephemeris": 2300, "new": 4651, "previous": 9999}[formula]
     assert "1947-01-01" not in jp and jp.get("1947-01-01", "none") == "none"
+    # Past the set's last year a key is none, as iter(jp) has none there.
+    after = every[-1].year + 1
+    if after <= 9999:
+        for key in (datetime.date(after, 1, 1), f"{after}-03-20", np.datetime64(f"{after}-01-01")):
+            assert key not in jp and jp.get(key) is None
+            with pytest.raises(KeyError):
+                jp[key]
+    assert np.datetime64("NaT") not in jp and np.datetime64(10**9, "D") not in jp
     assert np.array(["2027-01-01"], "datetime64[D]") not in jp  # an array is no key
     with pytest.raises(ValueError, match="malformed"):
         "2027-1-1" in jp  # noqa: B015
     with pytest.raises(TypeError):
         jp["2027-01-01"] = None
+
+
+def test_japan_holidays_takes_the_years_an_official_list_adds():
+    listed = shunshu.OfficialList([(datetime.date(2302, 1, 1), "元日")])
+    jp = shunshu.JapanHolidays(official=listed)
+    assert "2302-01-01" in jp and "2301-01-01" not in jp and "2302-01-02" not in jp
+    assert datetime.date(2302, 1, 1) in list(jp) and datetime.date(2301, 1, 1) not in list(jp)

@@ -112,3 +112,11 @@ assert_type(exchange.calendar, Literal["national", "banks", "government", "excha
 assert_type(exchange.official, shunshu.OfficialList | None)
 assert_type(exchange.is_business_day("2020-10-01"), bool)
 assert_type(JapaneseHolidayCalendar(official=official).official, shunshu.OfficialList | None)
+
+# None is NaT in a sequence of dates, as numpy reads it; count=None is no count.
+assert_type(shunshu.is_holiday([day, None]), npt.NDArray[np.bool_])
+assert list(shunshu.is_holiday([datetime.date(2026, 5, 5), None])) == [True, False]
+assert_type(shunshu.next_holiday(day, None), shunshu.Holiday | None)
+assert_type(shunshu.previous_holiday(day, count=None), shunshu.Holiday | None)
+assert_type(banks.to_numpy(None, "2028-01-01"), np.busdaycalendar)
+assert_type(shunshu.JapanHolidays().get(day, None), shunshu.Holiday | None)
