@@ -218,3 +218,48 @@ def as_dates(days, shape, scalar):
     """Day numbers as datetime64[D]: one numpy.datetime64, or an array of shape."""
     dates = days.view("datetime64[D]")
     return dates[0] if scalar else dates.reshape(shape)
+
+
+def _is_series(value):
+    cls = type(value)
+    return cls.__name__ == "Series" and cls.__module__.startswith("pandas")
+
+
+def _like(value, out, other=None):
+    """out as a pandas Series with the index of value (or other) when that is
+    a Series of out's shape; out itself otherwise (a DatetimeIndex gives an
+    array, as pandas' own predicates do)."""
+    for source in (value, other):
+        if _is_series(source) and out.shape == source.shape:
+            return type(source)(out, index=source.index, name=source.name, copy=False)
+    return out
+
+
+_BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
+_DAYS = np.dtype("datetime64[D]")
+# Units of datetime64 a day, for the units the extension divides itself.
+_EXTENSION_PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
+                      "us": 86_400 * 10**6, "ns": 86_400 * 10**9}  # floored without wrapping
+
+
+def _flags_by_block(dates, fill):
+    """A bool array for a large numpy datetime64 array of another unit than
+    days, without a full-size copy; None for any other input, which to_days
+    converts whole (datetime64[D] is viewed as int64 without a copy).
+
+    fill(days, out, per_day=...) gets the array's own counts where a day is a
+    whole number of its units, and days a block at a time otherwise."""
+    if (type(dates) is not np.ndarray or dates.dtype.kind != "M" or dates.dtype == _DAYS
+            or dates.size <= _BLOCK):
+        return None
+    flat = dates.reshape(-1)  # a view when the array is contiguous
+    out = np.empty(flat.size, dtype=bool)
+    unit, count = np.datetime_data(dates.dtype)
+    per_day = _EXTENSION_PER_DAY.get(unit, 0)
+    if per_day and per_day % count == 0:
+        fill(np.require(flat.view(np.int64), np.int64, "CA"), out, per_day=per_day // count)
+    else:
+        for start in range(0, flat.size, _BLOCK):
+            block = np.require(datetime_days(flat[start:start + _BLOCK]), np.int64, "CA")
+            fill(block, out[start:start + _BLOCK])
+    return out.reshape(dates.shape)

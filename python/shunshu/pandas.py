@@ -14,6 +14,8 @@ import pandas
 from pandas.tseries.holiday import AbstractHolidayCalendar
 
 import shunshu
+from shunshu._holidays import _formula
+from shunshu._official import official_list
 
 __all__ = ["JapaneseHolidayCalendar", "JapaneseHolidayRule"]
 
@@ -39,10 +41,10 @@ class JapaneseHolidayRule:
     def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris", official=None):
         """The rule of the holidays whose equinox days come from formula, with
         official's list over them; name is the rule's name in a merge."""
-        shunshu._formula(formula)
+        _formula(formula)
         self.name = name
         self.formula = formula
-        self.official = shunshu._official(official)
+        self.official = official_list(official)
 
     def __repr__(self):
         """The rule's name and formula set."""

@@ -18,7 +18,7 @@ import shunshu
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from shunshu import _core
+from shunshu import _core, _holidays
 
 FIRST, END = np.datetime64("1949-01-01"), np.datetime64("2151-01-01")
 CALENDARS = {
@@ -224,7 +224,7 @@ def test_threads_share_one_calendar():
 
 def _reference_is_holiday(days, formula):
     out = np.empty(days.size, bool)
-    _core.is_holiday(days.view(np.int64), out, shunshu._formula(formula), table=False)
+    _core.is_holiday(days.view(np.int64), out, _holidays._formula(formula), table=False)
     return out
 
 

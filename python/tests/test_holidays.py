@@ -235,3 +235,10 @@ def test_japan_holidays_takes_the_years_an_official_list_adds():
     jp = shunshu.JapanHolidays(official=listed)
     assert "2302-01-01" in jp and "2301-01-01" not in jp and "2302-01-02" not in jp
     assert datetime.date(2302, 1, 1) in list(jp) and datetime.date(2301, 1, 1) not in list(jp)
+
+
+def test_the_package_shows_its_public_names_only():
+    public = set(shunshu.__all__) | {"LAST_ANNOUNCED_YEAR", "__version__"}
+    assert set(dir(shunshu)) == public
+    for name in shunshu.__all__:  # reprs and pickles name them shunshu.X
+        assert getattr(shunshu, name).__module__ == "shunshu", name
