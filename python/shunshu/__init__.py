@@ -27,7 +27,7 @@ formulas. Importing shunshu never imports pandas.
 """
 
 from . import _core
-from ._business import BusinessCalendar
+from ._business import BusinessCalendar, ClosedReason, ReasonSource
 from ._core import BusinessDayError
 from ._holidays import (Holiday, HolidayKind, autumnal_equinox_day, holiday_name, holiday_on,
                         holidays, is_holiday, japan_date, next_holiday, previous_holiday,
@@ -37,10 +37,10 @@ from ._official import OfficialList, read_official
 from ._version import __version__  # noqa: F401
 
 __all__ = [
-    "BusinessCalendar", "BusinessDayError", "Holiday", "HolidayKind", "JapanHolidays",
+    "BusinessCalendar", "BusinessDayError", "ClosedReason", "Holiday", "HolidayKind", "JapanHolidays",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
-    "OfficialList", "read_official",
+    "OfficialList", "ReasonSource", "read_official",
 ]
 
 LAST_ANNOUNCED_YEAR = _core.LAST_ANNOUNCED_YEAR

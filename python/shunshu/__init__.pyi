@@ -134,6 +134,19 @@ def holiday_name(dates: _DateArray, lang: Literal["ja", "en"] = ...,
 def vernal_equinox_day(year: int, formula: _Formula = ...) -> datetime.date: ...
 def autumnal_equinox_day(year: int, formula: _Formula = ...) -> datetime.date: ...
 
+@dataclasses.dataclass(frozen=True)
+class ReasonSource:
+    key: str
+    japanese: str
+    english: str
+
+@dataclasses.dataclass(frozen=True)
+class ClosedReason:
+    key: str
+    japanese: str
+    english: str
+    source: ReasonSource | None
+
 class BusinessCalendar:
     def __init__(self, banks: bool = ..., weekend: Sequence[str] | str = ...,
                  closed: Iterable[_Span] = ..., open: Iterable[_Span] = ...,
@@ -181,6 +194,7 @@ class BusinessCalendar:
     def business_days_between(self, begin: _DateArray, end: _Dates) -> npt.NDArray[np.int64]: ...
     @overload
     def business_days_between(self, begin: _Date, end: _DateArray) -> npt.NDArray[np.int64]: ...
+    def closed_reasons(self, date: _Date) -> list[ClosedReason]: ...
     def business_days(self, start: _Date, end: _Date) -> npt.NDArray[np.datetime64]: ...
     def to_numpy(self, start: _Date | None = ..., end: _Date | None = ...) -> np.busdaycalendar: ...
     def to_pandas(self, start: _Date | None = ..., end: _Date | None = ...) -> Any: ...

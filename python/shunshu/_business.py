@@ -1,5 +1,6 @@
 """Business days: BusinessCalendar."""
 
+import dataclasses
 import datetime
 import os
 
@@ -17,6 +18,41 @@ _is_business_day_at = _core.is_business_day_at
 _adjust_at = _core.adjust_at
 _advance_at = _core.advance_at
 _business_days_between_at = _core.business_days_between_at
+
+@dataclasses.dataclass(frozen=True)
+class ReasonSource:
+    """Where a reason comes from: a law or an institution's record.
+
+    key is stable ("banking_act_order_article_5"); japanese and english are
+    its names ("銀行法施行令 第5条", "Banking Act Enforcement Order, Article 5").
+    """
+
+    key: str
+    japanese: str
+    english: str
+
+
+@dataclasses.dataclass(frozen=True)
+class ClosedReason:
+    """One reason a day is closed, as calendar::TClosedReason gives it.
+
+    key is stable: "holiday", "weekend", "bank_holiday", "government_holiday",
+    "market_holiday", "trading_halt", "closed_not_recorded" or "closed".
+    japanese and english are its texts (a holiday's are its names: "元日",
+    "New Year's Day"); source is where it comes from, or None for the
+    calendar's own settings (the weekend, a closed day).
+    """
+
+    key: str
+    japanese: str
+    english: str
+    source: "ReasonSource | None"
+
+
+def _reason(key, japanese, english, source_key, source_japanese, source_english):
+    source = ReasonSource(source_key, source_japanese, source_english) if source_key else None
+    return ClosedReason(key, japanese, english, source)
+
 
 _ROLLS = {
     "following": 0, "preceding": 1, "modified_following": 2, "modified_preceding": 3,
@@ -111,7 +147,7 @@ def _read_day_files(paths, what):
 
 
 # The calendars of BusinessCalendar(calendar=...), by their number in the core.
-_CALENDAR_NAMES = ("national", "banks", "government", "exchange")
+_CALENDAR_NAMES = _core.INSTITUTIONS
 
 
 def _calendar_number(banks, calendar):
@@ -122,8 +158,8 @@ def _calendar_number(banks, calendar):
     if not isinstance(calendar, str):
         raise TypeError(f"calendar must be a str, got {type(calendar).__name__}")
     if calendar.lower() not in _CALENDAR_NAMES:
-        raise ValueError(f"unknown calendar {calendar!r}: expected national, banks, "
-                         "government or exchange")
+        raise ValueError(f"unknown calendar {calendar!r}: expected "
+                         f"{', '.join(_CALENDAR_NAMES[:-1])} or {_CALENDAR_NAMES[-1]}")
     number = _CALENDAR_NAMES.index(calendar.lower())
     if banks and number != 1:
         raise ValueError(f"banks=True is calendar='banks'; it cannot go with "
@@ -330,6 +366,19 @@ class BusinessCalendar:
         out = np.empty(first.size, dtype=np.int64)
         self._core.business_days_between(first, last, out)
         return int(out[0]) if scalar else _like(begin, out.reshape(shape), end)
+
+    def closed_reasons(self, date):
+        """What closes date, a list of ClosedReason: its holiday, the weekend,
+        the institution's closing, a closed day, in that order; empty when
+        nothing does. An open day is a business day whatever its reasons.
+
+        >>> exchange = shunshu.BusinessCalendar(calendar="exchange")
+        >>> [(r.key, r.english) for r in exchange.closed_reasons("2026-01-01")]
+        [('holiday', "New Year's Day"), ('market_holiday', 'market holiday')]
+        >>> exchange.closed_reasons("2020-10-01")[0].source.english
+        'Tokyo Stock Exchange'
+        """
+        return [_reason(*reason) for reason in self._core.closed_reasons(to_day(date))]
 
     def business_days(self, start, end):
         """The business days in [start, end), a datetime64[D] array."""

@@ -243,8 +243,8 @@ def next_holiday(date=None, count=None, formula="ephemeris", official=None):
     A naive datetime is its wall date, a tz-aware one its date in Japan
     (UTC+9), as japan_date gives it.
 
-    With count, a list of the next count holidays in date order, even for
-    count=1 (fewer only at 9999-12-31).
+    With count, a list of the next count holidays in date order, earliest
+    first, even for count=1 (fewer only at 9999-12-31).
 
     >>> shunshu.next_holiday("2026-05-06").name
     '海の日'
@@ -260,8 +260,9 @@ def previous_holiday(date=None, count=None, formula="ephemeris", official=None):
     A naive datetime is its wall date, a tz-aware one its date in Japan
     (UTC+9), as japan_date gives it.
 
-    With count, a list of the count holidays before date, in date order as
-    the command line's "previous --count" lists them, even for count=1.
+    With count, a list of the count holidays before date, even for count=1,
+    in date order, earliest first: as next_holiday's, and as every face
+    lists them (the command line's "previous --count", C++, JavaScript).
 
     >>> [h.date.isoformat() for h in shunshu.previous_holiday("2026-05-06", count=2)]
     ['2026-05-04', '2026-05-05']
