@@ -127,10 +127,14 @@ def _broadcast(first, second, second_kind):
     days, shape, scalar = to_days(first)
     if second_kind == "dates":
         other, other_shape, other_scalar = to_days(second)
+        if other_shape == shape and not scalar:  # flat and contiguous already
+            return days, other, shape, False
         other = other.reshape(other_shape)
     else:
         other = offset_array(second)
         other_scalar = other.ndim == 0
+        if other.shape == shape and not scalar:
+            return days, np.require(other.reshape(-1), np.int64, "CA"), shape, False
     a, b = np.broadcast_arrays(days.reshape(shape), other)
     return (np.require(a.ravel(), np.int64, "CA"), np.require(b.ravel(), np.int64, "CA"),
             a.shape, scalar and other_scalar)
@@ -314,7 +318,8 @@ class BusinessCalendar:
         days, shape, scalar = to_days(dates)
         out = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, out)
-        return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
+        return bool(out[0]) if scalar else _like(dates, out.reshape(shape) if len(shape) != 1
+                                                 else out)
 
     def adjust(self, dates, roll="following"):
         """Each date, or the business day roll gives when it is none.
@@ -365,7 +370,8 @@ class BusinessCalendar:
         first, last, shape, scalar = _broadcast(begin, end, "dates")
         out = np.empty(first.size, dtype=np.int64)
         self._core.business_days_between(first, last, out)
-        return int(out[0]) if scalar else _like(begin, out.reshape(shape), end)
+        return int(out[0]) if scalar else _like(begin, out.reshape(shape) if len(shape) != 1
+                                                else out, end)
 
     def closed_reasons(self, date):
         """What closes date, a list of ClosedReason: its holiday, the weekend,

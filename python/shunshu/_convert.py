@@ -12,6 +12,7 @@ import numpy as np
 from ._core import scalar_day as _core_scalar_day
 
 NAT = np.iinfo(np.int64).min
+_DAYS = np.dtype("datetime64[D]")
 _INT64_MAX = np.iinfo(np.int64).max
 _EPOCH_ORDINAL = datetime.date(1970, 1, 1).toordinal()
 _JAPAN = datetime.timezone(datetime.timedelta(hours=9), "JST")
@@ -88,9 +89,9 @@ def datetime_days(array, japan_offset=False):
     """
     unit, multiplier = np.datetime_data(array.dtype)
     counts = array.view(np.int64)
-    nat = counts == NAT
     if unit == "D" and multiplier == 1 and not japan_offset:
         return counts
+    nat = counts == NAT
     if unit == "generic":
         if not nat.all():
             raise TypeError("expected a date, got a datetime64 without a unit")
@@ -190,6 +191,14 @@ def to_days(value):
 
     A scalar gives one day with shape (); an array-like its own shape.
     """
+    kind = type(value)
+    if kind is np.ndarray and value.dtype == _DAYS:  # viewed, not copied
+        if value.ndim == 1 and value.flags.carray:
+            return value.view(np.int64), value.shape, False
+    elif kind is list or kind is tuple:
+        days = _sequence_days(value)
+        if days is not None:
+            return days, (len(value),), False
     day = _scalar_day(value)
     if day is not _NOT_SCALAR:
         return np.array([day], dtype=np.int64), (), True
@@ -197,6 +206,16 @@ def to_days(value):
     # An array that is not contiguous, or not aligned (numpy.frombuffer at an
     # odd offset), is copied: the extension reads whole int64s.
     return np.require(days.ravel(), np.int64, "CA"), days.shape, False
+
+
+def _sequence_days(values):
+    """The day numbers of a flat list of scalar dates that the extension reads
+    itself (dates, datetimes, Timestamps, datetime64s, strs), or None for any
+    other list, which day_array reads: one C call a date, no object array."""
+    try:
+        return np.array(list(map(_core_scalar_day, values)), dtype=np.int64)
+    except TypeError:  # an element the extension leaves to Python: NotImplemented
+        return None
 
 
 def to_day(value):
@@ -216,8 +235,10 @@ def to_date(day):
 
 def as_dates(days, shape, scalar):
     """Day numbers as datetime64[D]: one numpy.datetime64, or an array of shape."""
-    dates = days.view("datetime64[D]")
-    return dates[0] if scalar else dates.reshape(shape)
+    dates = days.view(_DAYS)
+    if scalar:
+        return dates[0]
+    return dates if dates.shape == shape else dates.reshape(shape)
 
 
 def _is_series(value):
@@ -229,6 +250,8 @@ def _like(value, out, other=None):
     """out as a pandas Series with the index of value (or other) when that is
     a Series of out's shape; out itself otherwise (a DatetimeIndex gives an
     array, as pandas' own predicates do)."""
+    if type(value) is np.ndarray and other is None:
+        return out
     for source in (value, other):
         if _is_series(source) and out.shape == source.shape:
             return type(source)(out, index=source.index, name=source.name, copy=False)
@@ -236,7 +259,6 @@ def _like(value, out, other=None):
 
 
 _BLOCK = 1 << 16  # days a block: 512 KiB of day numbers, within a core's cache
-_DAYS = np.dtype("datetime64[D]")
 # Units of datetime64 a day, for the units the extension divides itself.
 _EXTENSION_PER_DAY = {"h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
                       "us": 86_400 * 10**6, "ns": 86_400 * 10**9}  # floored without wrapping

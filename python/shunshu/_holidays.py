@@ -292,8 +292,10 @@ def is_holiday(dates, formula="ephemeris", official=None):
             return out
     days, shape, scalar = to_days(dates)
     out = np.empty(days.size, dtype=bool)
-    _source(official, number).is_holiday(days, out, number)
-    return bool(out[0]) if scalar else _like(dates, out.reshape(shape))
+    (_core if official is None else _source(official, number)).is_holiday(days, out, number)
+    if scalar:
+        return bool(out[0])
+    return _like(dates, out if len(shape) == 1 else out.reshape(shape))
 
 
 def holiday_name(dates, lang="ja", formula="ephemeris", official=None):
