@@ -87,9 +87,20 @@ def _roll(name):
             "'backward', 'modifiedfollowing', 'modifiedpreceding', 'raise')") from None
 
 
-def _weekend_mask(days):
+def _weekend_mask(days, weekmask=None):
+    """The mask of the closed days of the week (bit 0 Sunday .. 6 Saturday) of
+    weekend (names, or the command line's "sat,sun"), or of numpy's weekmask
+    of business days ("1111100", "Mon Tue Wed Thu Fri", or seven flags)."""
+    if weekmask is not None:
+        if days is not _WEEKEND:
+            raise ValueError("give weekend or weekmask, not both")
+        try:
+            business = np.busdaycalendar(weekmask=weekmask).weekmask  # Monday first
+        except ValueError as error:
+            raise ValueError(f"weekmask: {error}") from None
+        return sum(1 << ((day + 1) % 7) for day in range(7) if not business[day])
     if isinstance(days, str):
-        days = (days,)
+        days = [word.strip() for word in days.split(",")] if days else ()
     mask = 0
     for day in days:
         if not isinstance(day, str):
@@ -171,10 +182,14 @@ def _calendar_number(banks, calendar):
     return number
 
 
-def _make_core(banks, weekend, closed, open_, formula, calendar=None, official=None):
+_WEEKEND = ("Sat", "Sun")
+
+
+def _make_core(banks, weekend, closed, open_, formula, calendar=None, official=None,
+               weekmask=None):
     official = _official(official)
     return _core.BusinessCalendar(_formula(formula), _calendar_number(banks, calendar),
-                                  _weekend_mask(weekend), closed, open_,
+                                  _weekend_mask(weekend, weekmask), closed, open_,
                                   None if official is None else official._core)
 
 
@@ -189,8 +204,11 @@ class BusinessCalendar:
     "national" (none, the default), "banks" (12-31, 01-02, 01-03), "government"
     (12-29 to 01-03) or "exchange" (the Tokyo Stock Exchange: 12-31, 01-01 to
     01-03, until 1988 12-29 and 12-30 too, and the days it closed of its own);
-    banks=True is calendar="banks". weekend names the closed days of the week; closed and open take dates
-    and (first, last) ranges, both included. An open day is a business day,
+    banks=True is calendar="banks". weekend names the closed days of the week
+    (("Sat", "Sun"), or the command line's "sat,sun"); weekmask, instead,
+    takes numpy's weekmask of the business days ("1111100", "Mon Tue Wed
+    Thu Fri" or seven flags). closed and open take dates and (first, last)
+    ranges, both included. An open day is a business day,
     whatever else says. The calendar is immutable, pickles, and every call is
     thread-safe; the vectorised loops release the GIL. With every day of the
     week closed and no open day, adjust and advance raise BusinessDayError.
@@ -205,16 +223,16 @@ class BusinessCalendar:
 
     __slots__ = ("_core",)
 
-    def __init__(self, banks=False, weekend=("Sat", "Sun"), closed=(), open=(),
-                 formula="ephemeris", calendar=None, official=None):
+    def __init__(self, banks=False, weekend=_WEEKEND, closed=(), open=(),
+                 formula="ephemeris", calendar=None, official=None, weekmask=None):
         """Build the calendar; see the class docstring."""
         core = _make_core(banks, weekend, _spans(closed, "closed"), _spans(open, "open"),
-                          formula, calendar, official)
+                          formula, calendar, official, weekmask)
         object.__setattr__(self, "_core", core)
 
     @classmethod
-    def from_files(cls, closed=(), open=(), banks=False, weekend=("Sat", "Sun"),
-                   formula="ephemeris", calendar=None, official=None):
+    def from_files(cls, closed=(), open=(), banks=False, weekend=_WEEKEND,
+                   formula="ephemeris", calendar=None, official=None, weekmask=None):
         """A calendar with the days of the command line's closed and open files.
 
         Each file has one YYYY-MM-DD or YYYY-MM-DD..YYYY-MM-DD per line; "#"
@@ -222,7 +240,8 @@ class BusinessCalendar:
         shunshu-cli reports it.
         """
         return cls._of(_make_core(banks, weekend, _read_day_files(closed, "closed"),
-                                  _read_day_files(open, "open"), formula, calendar, official))
+                                  _read_day_files(open, "open"), formula, calendar, official,
+                                  weekmask))
 
     @classmethod
     def _of(cls, core):

@@ -1,5 +1,6 @@
 """Japan's holidays: Holiday, the holiday functions and the equinox days."""
 
+import calendar
 import dataclasses
 import datetime
 import enum
@@ -54,8 +55,13 @@ class Holiday:
     provisional: bool = False
 
     def __str__(self):
-        """The name, as python-holidays' mappings give it."""
-        return self.name
+        """The name, as python-holidays' mappings give it: the English one from
+        a JapanHolidays(language="en_US")."""
+        return self.english_name if self.__dict__.get("_english") else self.name
+
+    def __iter__(self):
+        """(date, name), as jpholiday's pairs unpack: date, name = holiday."""
+        return iter((self.date, self.name))
 
 
 _KINDS = tuple(HolidayKind)
@@ -167,20 +173,29 @@ def japan_date(instant):
 
 
 def holidays(start, end=None, formula="ephemeris", official=None):
-    """The holidays of a year, or from start to end (both included).
+    """The holidays of a year, of a month (a year and a month), or from start
+    to end (both included).
 
     A naive datetime is its wall date, a tz-aware one its date in Japan
-    (UTC+9), as japan_date gives it.
+    (UTC+9), as japan_date gives it. A Holiday unpacks as (date, name).
 
     >>> [h.date.isoformat() for h in shunshu.holidays(2026)][:2]
     ['2026-01-01', '2026-01-12']
     >>> len(shunshu.holidays("2026-04-29", "2026-05-06"))
     5
+    >>> [(date.day, name) for date, name in shunshu.holidays(2026, 5)]
+    [(3, '憲法記念日'), (4, 'みどりの日'), (5, 'こどもの日'), (6, '振替休日')]
     """
     number = _formula(formula)
-    forms = ("holidays() takes a year, holidays(2027), or a first and a last date, "
-             "holidays('2027-01-01', '2027-12-31')")
-    if end is None:
+    forms = ("holidays() takes a year, holidays(2027), a year and a month, holidays(2027, 5), "
+             "or a first and a last date, holidays('2027-01-01', '2027-12-31')")
+    if end is not None and _is_int(start) and _is_int(end):
+        year, month = _year(start), int(end)
+        if not 1 <= month <= 12:
+            raise ValueError(f"month {month} is outside 1..12")
+        first = to_day(datetime.date(year, month, 1))
+        last = to_day(datetime.date(year, month, calendar.monthrange(year, month)[1]))
+    elif end is None:
         if not isinstance(start, (int, np.integer)) or isinstance(start, (bool, np.bool_)):
             raise TypeError(f"{forms}; got {type(start).__name__}")
         if not 1 <= start <= 9999:
@@ -336,6 +351,10 @@ def vernal_equinox_day(year, formula="ephemeris"):
 def autumnal_equinox_day(year, formula="ephemeris"):
     """The autumnal equinox day of year, a datetime.date."""
     return to_date(_core.autumnal_equinox_day(_formula(formula), _year(year)))
+
+
+def _is_int(value):
+    return isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_))
 
 
 def _year(year):

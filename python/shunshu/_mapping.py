@@ -1,12 +1,18 @@
 """Japan's holidays as a read-only Mapping, as python-holidays gives them."""
 
 import collections.abc
+import copy
 import threading
+
+import numpy as np
 
 from . import _core
 from ._convert import _NOT_SCALAR, NAT, _scalar_day as _convert_scalar_day, to_date
 from ._holidays import _LAST_YEAR, _formula, holiday_on, holidays
 from ._official import official_list as _official
+
+# python-holidays' language codes for Japan, and the name each gives.
+_LANGUAGES = {"ja": False, "en_US": True, "en": True}
 
 class JapanHolidays(collections.abc.Mapping):
     """Japan's holidays as a read-only Mapping[datetime.date, Holiday].
@@ -33,24 +39,64 @@ class JapanHolidays(collections.abc.Mapping):
 
     >>> datetime.date(2301, 1, 1) in jp, "2301-03-20" in jp, len(jp) == len(list(jp))
     (False, False, True)
+
+    years and language are python-holidays' (holidays.JP(years=..., language=...)):
+    with years (a year or an iterable of them), iterating and len() cover
+    those years, and each year a look-up reaches joins them, as
+    python-holidays' expand=True does; language "en_US" (or "en") makes
+    str() of each Holiday its English name, "ja" (the default) its Japanese.
+
+    >>> jp = shunshu.JapanHolidays(years=2026, language="en_US")
+    >>> len(jp), str(jp["2026-01-01"])
+    (18, "New Year's Day")
     """
 
-    def __init__(self, formula="ephemeris", official=None):
+    def __init__(self, formula="ephemeris", official=None, years=None, language="ja"):
         """A view of the holidays whose equinox days come from formula, with
         official's list (a path or an OfficialList) over them."""
         self._formula = formula
         self._number = _formula(formula)
         self._official = _official(official)
+        if language not in _LANGUAGES:
+            raise ValueError(f"unknown language {language!r}: expected 'ja', 'en_US' or 'en'")
+        self._language = language
+        self._years = None if years is None else self._year_set(years)
         self._all = None
         self._listed_years = None
         self._lock = threading.Lock()
 
+    def _year_set(self, years):
+        if isinstance(years, (int, np.integer)) and not isinstance(years, (bool, np.bool_)):
+            years = (years,)
+        elif isinstance(years, (str, bytes)) or not hasattr(years, "__iter__"):
+            raise TypeError(f"years must be an int or an iterable of ints, "
+                            f"got {type(years).__name__}")
+        found = set()
+        for year in years:
+            if not isinstance(year, (int, np.integer)) or isinstance(year, (bool, np.bool_)):
+                raise TypeError(f"years must be ints, got {type(year).__name__}")
+            found.add(int(year))
+        return found
+
     def __repr__(self):
         """The call that makes the view."""
+        extra = ""
+        if self._years is not None:
+            extra += f", years={sorted(self._years)!r}"
+        if self._language != "ja":
+            extra += f", language={self._language!r}"
         if self._official is None:
-            return f"shunshu.JapanHolidays(formula={self._formula!r})"
+            return f"shunshu.JapanHolidays(formula={self._formula!r}{extra})"
         return (f"shunshu.JapanHolidays(formula={self._formula!r}, "
-                f"official=<a list of {len(self._official)} days>)")
+                f"official=<a list of {len(self._official)} days>{extra})")
+
+    def _named(self, holiday):
+        """holiday, whose str() is in the mapping's language."""
+        if holiday is None or not _LANGUAGES[self._language]:
+            return holiday
+        english = copy.copy(holiday)  # a Holiday is shared: the copy carries the language
+        object.__setattr__(english, "_english", True)
+        return english
 
     def _answers(self, year):
         """Whether year is one of the mapping's: 1948 to the formula set's last,
@@ -85,8 +131,12 @@ class JapanHolidays(collections.abc.Mapping):
         date = to_date(day)
         if not self._answers(date.year):
             return default
+        if self._years is not None and date.year not in self._years:
+            with self._lock:  # the year joins the mapping, as python-holidays expands
+                self._years.add(date.year)
+                self._all = None
         found = holiday_on(date, self._formula, self._official)
-        return default if found is None else found
+        return default if found is None else self._named(found)
 
     def _every_holiday(self):
         with self._lock:
@@ -94,10 +144,11 @@ class JapanHolidays(collections.abc.Mapping):
                 found = {}
                 last = max(_LAST_YEAR[self._number],
                            0 if self._official is None else self._official.last_year)
-                for year in range(1948, last + 1):
+                years = range(1948, last + 1) if self._years is None else sorted(self._years)
+                for year in years:
                     if self._answers(year):
                         listed = holidays(year, formula=self._formula, official=self._official)
-                        found.update((h.date, h) for h in listed)
+                        found.update((h.date, self._named(h)) for h in listed)
                 self._all = found
             return self._all
 

@@ -393,3 +393,25 @@ def test_a_series_gives_a_series_with_its_index():
         assert list(got) == list(expected)
     assert [h.name for h in shunshu.holiday_on(dates).dropna()] == ["振替休日"]
     assert isinstance(shunshu.is_holiday(pd.DatetimeIndex(dates)), np.ndarray)
+
+
+@pytest.mark.parametrize("settings", [
+    {"weekend": "sat,sun"}, {"weekend": "Sat, Sunday"}, {"weekmask": "1111100"},
+    {"weekmask": "Mon Tue Wed Thu Fri"}, {"weekmask": [1, 1, 1, 1, 1, 0, 0]},
+], ids=["the command line's", "spaces and a full name", "numpy's digits", "numpy's names",
+        "numpy's flags"])
+def test_weekend_and_weekmask_take_the_command_lines_and_numpys_forms(settings):
+    assert shunshu.BusinessCalendar(**settings) == shunshu.BusinessCalendar()
+    assert shunshu.BusinessCalendar.from_files(**settings) == shunshu.BusinessCalendar()
+
+
+def test_weekend_forms_that_differ():
+    assert shunshu.BusinessCalendar(weekend="").weekend == ()
+    assert shunshu.BusinessCalendar(weekmask="1111110").weekend == ("Sun",)
+    assert shunshu.BusinessCalendar(weekend="fri,sat").weekend == ("Fri", "Sat")
+    with pytest.raises(ValueError, match="weekend or weekmask, not both"):
+        shunshu.BusinessCalendar(weekend="sun", weekmask="1111110")
+    with pytest.raises(ValueError, match="weekmask"):
+        shunshu.BusinessCalendar(weekmask="11111")
+    with pytest.raises(ValueError, match="unknown day 'sa' for weekend"):
+        shunshu.BusinessCalendar(weekend="sa,sun")

@@ -129,13 +129,14 @@ def test_without_a_date_the_search_starts_from_today_in_japan():
     (lambda: shunshu.next_holiday("2026-01-01", count=1.0), TypeError, "count"),
     (lambda: shunshu.vernal_equinox_day("2026"), TypeError, "year"),
     (lambda: shunshu.vernal_equinox_day(2**63), ValueError, "outside 1..9999"),
-    (lambda: shunshu.holidays(2027, 5), TypeError, r"holidays\(2027\), or a first and a last"),
+    (lambda: shunshu.holidays(2027, 13), ValueError, "month 13 is outside 1..12"),
+    (lambda: shunshu.holidays(2027, "x"), TypeError, r"holidays\(2027, 5\), or a first and a last"),
     (lambda: shunshu.holidays(2027.0), TypeError, r"takes a year, holidays\(2027\)"),
     (lambda: shunshu.autumnal_equinox_day(np.int64(-1)), ValueError, "outside 1..9999"),
 ], ids=["ephemeris past 2300", "year past 2300", "business day past 2300",
         "formula fails", "unknown formula", "formula not a str", "unknown language",
         "year 0", "bool year", "one date", "count 0", "float count", "str year", "year past int64",
-        "negative numpy year", "year and month", "float year"])
+        "negative numpy year", "month 13", "year and a str", "float year"])
 def test_errors(call, error, message):
     with pytest.raises(error, match=message):
         call()
@@ -242,3 +243,32 @@ def test_the_package_shows_its_public_names_only():
     assert set(dir(shunshu)) == public
     for name in shunshu.__all__:  # reprs and pickles name them shunshu.X
         assert getattr(shunshu, name).__module__ == "shunshu", name
+
+
+def test_a_months_holidays_unpack_as_date_and_name():
+    may = shunshu.holidays(2026, 5)
+    assert [(date.isoformat(), name) for date, name in may] == [
+        ("2026-05-03", "憲法記念日"), ("2026-05-04", "みどりの日"), ("2026-05-05", "こどもの日"),
+        ("2026-05-06", "振替休日")]
+    assert shunshu.holidays(np.int64(2026), 12) == []
+    assert [h.date.day for h in shunshu.holidays(9999, 2, formula="previous")] == [11, 23]
+    assert shunshu.holidays(9999, 12, formula="previous") == []
+    date, name = shunshu.holiday_on("2026-01-01")
+    assert (date, name) == (datetime.date(2026, 1, 1), "元日")
+
+
+def test_japan_holidays_takes_python_holidays_years_and_language():
+    import holidays as peer  # python3-holidays
+
+    theirs = peer.JP(years=2026)  # Debian's 0.10 takes no language= yet; newer ones do
+    ours = shunshu.JapanHolidays(years=2026, language="en_US")
+    assert list(ours) == sorted(theirs) and len(ours) == len(theirs) == 18
+    assert str(ours["2026-05-06"]) == "Substitute Holiday"
+    assert ours["2026-05-06"] == shunshu.holiday_on("2026-05-06")  # the same Holiday
+    assert str(shunshu.JapanHolidays(years=[2026])["2026-05-06"]) == "振替休日"
+    assert "2027-01-01" in ours and len(ours) == 18 + len(shunshu.holidays(2027))  # as theirs
+    assert "2027-01-01" in theirs and len(theirs) == len(ours)
+    with pytest.raises(ValueError, match="unknown language 'fr'"):
+        shunshu.JapanHolidays(language="fr")
+    with pytest.raises(TypeError, match="years must be"):
+        shunshu.JapanHolidays(years="2026")
