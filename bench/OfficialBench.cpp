@@ -93,9 +93,8 @@ BENCHMARK(BM_ReadOfficialListFile)->Unit(benchmark::kMicrosecond);
 void BM_ParseOfficialList(benchmark::State& State) {
   std::ifstream in(kListPath, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  if (!readers::ParseOfficialFile("list", text, error)) throw std::runtime_error(error);
-  for (auto _ : State) benchmark::DoNotOptimize(readers::ParseOfficialFile("list", text, error));
+  calendar::ReadOfficialList(text);
+  for (auto _ : State) benchmark::DoNotOptimize(calendar::ReadOfficialList(text));
 }
 BENCHMARK(BM_ParseOfficialList)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
+#include "calendar/internal/Utf8.h"
 
 namespace calendar {
 namespace chr = std::chrono;
@@ -47,6 +48,8 @@ TOfficialList::TOfficialList(std::vector<TOfficialDay> Days) {
                                   " outside 1948-07-20..9999-12-31");
     if (day.Name.empty())
       throw std::invalid_argument("empty name for " + FormatIsoDate(day.Date));
+    if (!IsUtf8(day.Name))
+      throw std::invalid_argument("the name for " + FormatIsoDate(day.Date) + " is not UTF-8");
   }
   std::stable_sort(Days.begin(), Days.end(), [](const TOfficialDay& A, const TOfficialDay& B) {
     return A.Date < B.Date;

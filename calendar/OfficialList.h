@@ -2,8 +2,8 @@
 // it over the rules.
 //
 // TOfficialList holds the days of the Cabinet Office's list (one name per
-// date; the reader of its file is in the command line and the Python
-// module). THolidayCalendar is the rules under a formula set, with an
+// date); ReadOfficialList reads its file, syukujitsu.csv, as published.
+// THolidayCalendar is the rules under a formula set, with an
 // optional list on top: for each year that appears in the list, the list's
 // days are that year's holidays. A day the rules also have keeps the law's
 // name and kind; a day only in the list keeps the list's name, of kind
@@ -12,6 +12,7 @@
 // year no holiday is provisional.
 //
 //   calendar::TOfficialList list({{2027y / January / 1, "元日"}, ...});
+//   calendar::TOfficialList read = calendar::ReadOfficialList(bytesOfTheFile);
 //   calendar::THolidayCalendar holidays(calendar::efEphemeris, list);
 //   holidays.IsHoliday(2027y / January / 1);  // true
 //   calendar::TBusinessCalendar banks(holidays);
@@ -23,10 +24,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +60,8 @@ class SHUNSHU_CALENDAR_EXPORT TOfficialList {
  public:
   // Days in any order. Throws std::invalid_argument naming the day for a
   // date that is not ok() or lies outside kOfficialFirstDay..kOfficialLastDay,
-  // a date given twice or an empty name, and for no day at all: a list
-  // never reads as a calendar without holidays.
+  // a date given twice, an empty name or one that is not valid UTF-8, and
+  // for no day at all: a list never reads as a calendar without holidays.
   explicit TOfficialList(std::vector<TOfficialDay> Days);
 
   std::span<const TOfficialDay> Days() const;
@@ -77,6 +80,72 @@ class SHUNSHU_CALENDAR_EXPORT TOfficialList {
   friend class THolidayCalendar;
   struct TData;
   std::shared_ptr<const TData> Data;
+};
+
+// The largest file ReadOfficialList takes, and the longest name in it: the
+// published list is some 20 KiB, its names a few dozen bytes. A line may
+// hold 4096 bytes, without its line end.
+inline constexpr std::size_t kMostOfficialBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMostOfficialNameBytes = 256;
+
+// A file of an official list that ReadOfficialList refuses: the line (from
+// 1) and what is wrong there. what() is "LINE: message"; a program that
+// reads a file puts its name in front: "syukujitsu.csv:3: ...".
+class SHUNSHU_CALENDAR_EXPORT EOfficialListError : public std::runtime_error {
+ public:
+  EOfficialListError(std::size_t Line, const std::string& Message);
+  std::size_t Line;
+  std::string Message;
+};
+
+// Reads the Cabinet Office's list, syukujitsu.csv, from the bytes of the
+// file as downloaded. Each line is DATE,NAME:
+// - the date YYYY/M/D, YYYY/MM/DD or YYYY-MM-DD, on or after 1948-07-20;
+// - the name as the list writes it. A line that is valid UTF-8 is kept; any
+//   other is decoded from Shift_JIS (code page 932, as published).
+// A field may be quoted as RFC 4180 has it ("1955/1/1","元日", with "" for
+// a quote inside), and empty fields after the name are ignored, as a
+// spreadsheet writes the file back. Blanks (spaces, tabs) around a field,
+// blank lines, LF or CRLF line ends and a UTF-8 byte order mark are
+// allowed. The first line that is not blank may be a header: two fields
+// with no digit in either (国民の祝日・休日月日,国民の祝日・休日名称 as
+// published, date,name); any other first line is read as a day.
+//
+// Throws EOfficialListError naming the first bad line: a line that is not
+// two fields or has a bad quote, a bad date or one before 1948-07-20, the
+// same date twice (at its second line), a line neither UTF-8 nor Shift_JIS,
+// a line that holds a CR, U+0085, U+2028 or U+2029 (a file whose lines end
+// in other ways than LF or CRLF), an empty name or one longer than
+// kMostOfficialNameBytes or with a control or format character, a line
+// longer than 4096 bytes, a file longer than kMostOfficialBytes, and a file
+// with no day at all.
+//
+//   const calendar::TOfficialList list = calendar::ReadOfficialList(bytes);
+SHUNSHU_CALENDAR_EXPORT TOfficialList ReadOfficialList(std::string_view Bytes);
+SHUNSHU_CALENDAR_EXPORT TOfficialList ReadOfficialList(std::span<const std::byte> Bytes);
+
+struct TOfficialListReading;  // a reader's state (OfficialFile.cpp)
+
+// ReadOfficialList a piece at a time, as a file is read: the same list, or
+// the same error, whatever the pieces. Memory stays within the file limit.
+//   calendar::TOfficialListReader reader;
+//   reader.Take(piece);  // for each piece; throws EOfficialListError
+//   calendar::TOfficialList list = reader.Finish();  // throws EOfficialListError
+// Once it has thrown, every call throws the same error.
+class SHUNSHU_CALENDAR_EXPORT TOfficialListReader {
+ public:
+  TOfficialListReader();
+  ~TOfficialListReader();
+  TOfficialListReader(const TOfficialListReader&) = delete;
+  TOfficialListReader& operator=(const TOfficialListReader&) = delete;
+
+  // Takes the next piece of the file's bytes.
+  void Take(std::string_view Piece);
+  // The end of the file: the list.
+  TOfficialList Finish();
+
+ private:
+  std::unique_ptr<TOfficialListReading> State;
 };
 
 // A day on which an official list and the rules disagree: one of them has

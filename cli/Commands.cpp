@@ -313,10 +313,8 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
 template <typename TAnswerLine>
 std::optional<std::string> ReadDateLines(std::istream& In, const std::ostream& Out,
                                          TAnswerLine&& Answer) {
-  TLineSplitter lines([&](std::size_t Number, std::string_view Line) {
-    if (Line.ends_with('\r')) Line.remove_suffix(1);
-    return Answer("line", Number, Line);
-  });
+  TLineSplitter lines(
+      [&](std::size_t Number, std::string_view Line) { return Answer("line", Number, Line); });
   std::streambuf* const buffer = In.rdbuf();
   std::vector<char> piece(std::size_t{1} << 16);
   try {
