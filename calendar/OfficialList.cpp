@@ -157,6 +157,30 @@ void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calend
   }
 }
 
+std::vector<TIncompleteYear> IncompleteYears(const TOfficialList& List, TEquinoxFormula Formula) {
+  std::vector<TIncompleteYear> result;
+  const std::span<const TOfficialDay> days = List.Days();
+  for (std::size_t i = 0; i < days.size();) {
+    const chr::year year = days[i].Date.year();
+    std::size_t end = i;
+    while (end < days.size() && days[end].Date.year() == year) ++end;
+    std::vector<THoliday> rules;
+    try {
+      rules = calendar::HolidaysIn(year, Formula);
+    } catch (const EConvertError&) {
+      i = end;
+      continue;  // a year the rules cannot give: the list's alone
+    }
+    const auto listed = static_cast<std::int64_t>(end - i);
+    const auto byRules = static_cast<std::int64_t>(rules.size());
+    const bool cutShort =
+        end == days.size() && !rules.empty() && days[end - 1].Date < rules.back().Date;
+    if (2 * listed < byRules || cutShort) result.push_back({year, listed, byRules});
+    i = end;
+  }
+  return result;
+}
+
 TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Formula) {
   return CompareWithCalendar(List, THolidayCalendar(Formula));
 }
@@ -266,11 +290,6 @@ std::optional<THoliday> THolidayCalendar::FromList(const TOfficialDay& Listed) c
   return holiday;
 }
 
-std::optional<THoliday> THolidayCalendar::FromRules(std::optional<THoliday> Holiday) const {
-  if (Holiday && List && Holiday->Date.year() <= List->LastYear()) Holiday->Provisional = false;
-  return Holiday;
-}
-
 std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) const {
   const TDayNumber day = CheckedDay(Day);
   if (List && InListYear(day)) {
@@ -278,7 +297,7 @@ std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) con
     if (listed == nullptr) return std::nullopt;
     return FromList(*listed);
   }
-  return FromRules(calendar::HolidayOn(Day, EquinoxFormula));
+  return calendar::HolidayOn(Day, EquinoxFormula);
 }
 
 bool THolidayCalendar::IsHoliday(chr::year_month_day Day) const {
@@ -329,7 +348,7 @@ std::vector<THoliday> THolidayCalendar::HolidaysBetween(chr::year_month_day From
     std::vector<THoliday> part =
         listed ? ListedBetween(day, last)
                : calendar::HolidaysBetween(CivilDay(day), CivilDay(last), EquinoxFormula);
-    for (THoliday& h : part) result.push_back(*FromRules(std::move(h)));
+    for (THoliday& h : part) result.push_back(std::move(h));
     day = last + 1;
   }
   return result;
@@ -359,7 +378,7 @@ std::optional<THoliday> THolidayCalendar::NextHoliday(chr::year_month_day Day) c
     while (y <= data.LastYear && !data.CoversYear(y)) ++y;
     const std::optional<THoliday> next = calendar::NextHoliday(CivilDay(day), EquinoxFormula);
     if (!next) return std::nullopt;
-    if (y > data.LastYear || static_cast<int>(next->Date.year()) < y) return FromRules(next);
+    if (y > data.LastYear || static_cast<int>(next->Date.year()) < y) return next;
     day = FirstDayOfYear(y) - 1;
   }
   return std::nullopt;
@@ -378,13 +397,10 @@ std::optional<THoliday> THolidayCalendar::PreviousHoliday(chr::year_month_day Da
       day = first;
       continue;
     }
-    int y = year - 1;
-    while (y >= data.FirstYear && !data.CoversYear(y)) --y;
-    const std::optional<THoliday> previous =
-        calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
-    if (!previous) return std::nullopt;
-    if (y < data.FirstYear || static_cast<int>(previous->Date.year()) > y) return FromRules(previous);
-    day = FirstDayOfYear(y + 1);
+    // A year the list does not name: the rules' previous holiday lies in
+    // it, never in a year before, since from 1949 on every year has New
+    // Year's Day and the list names no year before 1948.
+    return calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
   }
   return std::nullopt;
 }

@@ -8,8 +8,9 @@
 // days are that year's holidays. A day the rules also have keeps the law's
 // name and kind; a day only in the list keeps the list's name, of kind
 // THolidayKind::Listed; a rules holiday missing from the list is none.
-// Years the list does not name follow the rules, and through the list's last
-// year no holiday is provisional.
+// Years the list does not name follow the rules, provisional marks and all;
+// in the years it names, no holiday is provisional. IncompleteYears finds
+// the years where a list holds far fewer days than the rules.
 //
 //   calendar::TOfficialList list({{2027y / January / 1, "元日"}, ...});
 //   calendar::TOfficialList read = calendar::ReadOfficialList(bytesOfTheFile);
@@ -166,6 +167,24 @@ struct TListComparison {
   std::vector<TListDifference> Differences;  // in date order
 };
 
+// A year of an official list that looks incomplete against the rules.
+struct TIncompleteYear {
+  std::chrono::year Year;
+  std::int64_t Listed = 0;  // the list's days in the year
+  std::int64_t Rules = 0;   // the rules' holidays in it
+  friend bool operator==(const TIncompleteYear&, const TIncompleteYear&) = default;
+};
+
+// The years of List that look incomplete against the rules under Formula,
+// in order: a year in which the list names fewer than half as many days as
+// the rules give (a file meant to add one day), and the list's last year
+// when the list ends before the rules' last holiday of it (a file cut
+// short). A calendar on the list still takes the list's days for such a
+// year; this tells a program to say so. A year the rules cannot give (past
+// 2300 under efEphemeris) is the list's alone and never in the answer.
+SHUNSHU_CALENDAR_EXPORT std::vector<TIncompleteYear> IncompleteYears(
+    const TOfficialList& List, TEquinoxFormula Formula = efEphemeris);
+
 // Whether the list's name Listed stands for Holiday, the rules' holiday on
 // the same day. The list writes some days its own way: "休日" for a
 // substitute or citizens' holiday, "休日（祝日扱い）" for a day a special
@@ -219,7 +238,6 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
   struct TDiffs;
   bool InListYear(std::int32_t Day) const;
   std::optional<THoliday> FromList(const TOfficialDay& Listed) const;
-  std::optional<THoliday> FromRules(std::optional<THoliday> Holiday) const;
   std::vector<THoliday> ListedBetween(std::int32_t First, std::int32_t Last) const;
 
   TEquinoxFormula EquinoxFormula;

@@ -63,8 +63,9 @@ constexpr sys_days kFirstEquinoxQuery{1948y / July / 20};
 // day consults the day after it and the days back to the Sunday that opens
 // its week, so the failing equinox lies between First - 6 and Last + 1; the
 // one nearest First (Backwards: nearest Last) is named.
-std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sys_days Last,
-                           const char* What, bool Backwards = false) {
+std::string EquinoxFailure(const calendar::THolidayCalendar& Holidays, sys_days First,
+                           sys_days Last, const char* What, bool Backwards = false) {
+  const calendar::TEquinoxFormula Formula = Holidays.Formula();
   const sys_days from = std::max(First - days{6}, kFirstEquinoxQuery);
   const sys_days to = std::min(Last + days{1}, sys_days{kLastDay});
   const int firstYear = static_cast<int>(year_month_day{from}.year());
@@ -75,6 +76,8 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
     const unsigned monthValue = step % 2 == 0 ? 3 : 9;
     const year_month ym = year{yearValue} / month{monthValue};
     if (sys_days{ym / last} < from || sys_days{ym / 1} > to) continue;
+    // A year of the official list asks nothing of the formulas.
+    if (Holidays.Official() && Holidays.Official()->Covers(year{yearValue})) continue;
     try {
       const auto yearNumber = static_cast<std::uint16_t>(yearValue);
       // The day of the month first: most years have one, and asking for it
@@ -207,7 +210,7 @@ TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Ou
       ForEachYearOf(from, to, *Options.Holidays, Add);
     });
   } catch (const calendar::EConvertError& E) {
-    return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
+    return Refused(EquinoxFailure(*Options.Holidays, from, to, E.what()));
   }
 }
 
@@ -262,9 +265,9 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
       from = found->Date;
     }
   } catch (const calendar::EConvertError& E) {
-    return Refused(next ? EquinoxFailure(Options.Formula, sys_days{from}, sys_days{kLastDay},
+    return Refused(next ? EquinoxFailure(*Options.Holidays, sys_days{from}, sys_days{kLastDay},
                                          E.what())
-                        : EquinoxFailure(Options.Formula, sys_days{kFirstDay}, sys_days{from},
+                        : EquinoxFailure(*Options.Holidays, sys_days{kFirstDay}, sys_days{from},
                                          E.what(), true));
   }
   if (!next) std::reverse(holidays.begin(), holidays.end());
@@ -289,7 +292,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   try {
     holiday = Options.Holidays->HolidayOn(Date);
   } catch (const calendar::EConvertError& E) {
-    line.Error = EquinoxFailure(Options.Formula, sys_days{Date}, sys_days{Date}, E.what());
+    line.Error = EquinoxFailure(*Options.Holidays, sys_days{Date}, sys_days{Date}, E.what());
     return line;
   }
   line.Text = calendar::FormatIsoDate(Date) + '\t' + std::string(WeekdayName(Date)) + '\t';
@@ -521,7 +524,7 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
         backwards = true;
       }
     }
-    return Refused(EquinoxFailure(Options.Formula, std::min(first, lastDay),
+    return Refused(EquinoxFailure(*Options.Holidays, std::min(first, lastDay),
                                   std::max(first, lastDay), E.what(), backwards));
   }
   if (Options.Bom && Options.Format == TFormat::Csv) answer.Text.insert(0, kUtf8Bom);
@@ -708,6 +711,13 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
         Err << kProgram << ": " << *error << '\n';
         return kExitUsage;
       }
+      // The list decides its years even where it holds far fewer days than
+      // the rules: say so once, a line a year.
+      for (const calendar::TIncompleteYear& y : calendar::IncompleteYears(*official, options.Formula))
+        Err << kProgram << ": warning: " << EscapeForMessage(*options.OfficialFile) << ": "
+            << static_cast<int>(y.Year) << " has " << y.Listed << (y.Listed == 1 ? " day" : " days")
+            << " in the list where the rules give " << y.Rules
+            << "; the list's days are that year's holidays\n";
     }
     options.Holidays =
         std::make_shared<const calendar::THolidayCalendar>(options.Formula, std::move(official));
