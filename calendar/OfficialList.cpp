@@ -290,9 +290,37 @@ std::optional<THoliday> THolidayCalendar::FromList(const TOfficialDay& Listed) c
   return holiday;
 }
 
-std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) const {
+std::optional<THoliday> THolidayCalendar::HolidayOnWithList(chr::year_month_day Day) const {
+  // By date in IsHoliday's table, as the free HolidayOn looks up the rules:
+  // a day that is none costs one byte, a holiday of a year the list does
+  // not name is the rules' own, and only a listed day is looked for.
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned tableYear = static_cast<unsigned>(static_cast<int>(Day.year()) - ListFirstYear);
+  if (month < 12 && dayOfMonth < 31 && tableYear < ListYears) [[likely]] {
+    const std::uint8_t answer =
+        ListByDate[(std::size_t{tableYear} * 12 + month) * 32 + dayOfMonth];
+    if (answer == 2) return std::nullopt;
+    if (answer == 1) {
+      if (!List->Data->CoversYear(static_cast<int>(Day.year())))
+        return calendar::HolidayOn(Day, EquinoxFormula);
+      // A listed day: the law's holiday when the rules have one there, so
+      // that the list is searched only for a day of its own.
+      std::optional<THoliday> rules;
+      try {
+        rules = calendar::HolidayOn(Day, EquinoxFormula);
+      } catch (const EConvertError&) {
+        // a year the rules cannot give: the list's day stands alone
+      }
+      if (rules) {
+        rules->Provisional = false;
+        return rules;
+      }
+      return FromList(*List->Data->Find(DayNumber(chr::sys_days{Day})));
+    }
+  }
   const TDayNumber day = CheckedDay(Day);
-  if (List && InListYear(day)) {
+  if (InListYear(day)) {
     const TOfficialDay* listed = List->Data->Find(day);
     if (listed == nullptr) return std::nullopt;
     return FromList(*listed);

@@ -216,7 +216,11 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
   TEquinoxFormula Formula() const { return EquinoxFormula; }
   const std::optional<TOfficialList>& Official() const { return List; }
 
-  std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day) const;
+  // Without a list, the free HolidayOn itself, inline.
+  std::optional<THoliday> HolidayOn(std::chrono::year_month_day Day) const {
+    if (!List) return calendar::HolidayOn(Day, EquinoxFormula);
+    return HolidayOnWithList(Day);
+  }
   bool IsHoliday(std::chrono::year_month_day Day) const;
   std::vector<THoliday> HolidaysBetween(std::chrono::year_month_day From,
                                         std::chrono::year_month_day To) const;
@@ -237,6 +241,7 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
  private:
   struct TDiffs;
   bool InListYear(std::int32_t Day) const;
+  std::optional<THoliday> HolidayOnWithList(std::chrono::year_month_day Day) const;
   std::optional<THoliday> FromList(const TOfficialDay& Listed) const;
   std::vector<THoliday> ListedBetween(std::int32_t First, std::int32_t Last) const;
 
