@@ -80,6 +80,12 @@ std::span<const TOfficialDay> TOfficialList::Days() const { return Data->Days; }
 chr::year TOfficialList::FirstYear() const { return chr::year{Data->FirstYear}; }
 chr::year TOfficialList::LastYear() const { return chr::year{Data->LastYear}; }
 std::int64_t TOfficialList::YearCount() const { return Data->YearCount; }
+std::int64_t TOfficialList::DaysOfItsYears() const {
+  std::int64_t days = 0;
+  for (int y = Data->FirstYear; y <= Data->LastYear; ++y)
+    if (Data->CoversYear(y)) days += IsLeap(y) ? 366 : 365;
+  return days;
+}
 bool TOfficialList::Covers(chr::year Year) const { return Data->CoversYear(static_cast<int>(Year)); }
 
 const TOfficialDay* TOfficialList::Find(chr::year_month_day Day) const {
@@ -117,14 +123,24 @@ std::vector<TDateRange> Runs(const std::vector<TDayNumber>& Days) {
 }  // namespace
 
 // Walks the years List covers, giving each difference from Calendar to
-// OnDifference. A year whose rules throw EConvertError throws, or goes to
-// OnFailingYear where that is given.
+// OnDifference, until it returns false where it returns a bool. A year
+// whose rules throw EConvertError throws, or goes to OnFailingYear where
+// that is given.
 template <typename TOn, typename TOnFailing = std::nullptr_t>
 void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calendar,
                        TOn&& OnDifference, TOnFailing&& OnFailingYear = nullptr) {
   const std::span<const TOfficialDay> days = List.Days();
+  bool going = true;
+  const auto give = [&](TListDifference D) {
+    if constexpr (std::is_same_v<decltype(OnDifference(std::move(D))), bool>) {
+      going = OnDifference(std::move(D));
+    } else {
+      OnDifference(std::move(D));
+    }
+  };
   std::size_t next = 0;
-  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
+  for (int y = static_cast<int>(List.FirstYear()); going && y <= static_cast<int>(List.LastYear());
+       ++y) {
     if (!List.Covers(chr::year{y})) continue;
     std::vector<THoliday> rules;
     try {
@@ -139,17 +155,18 @@ void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calend
     }
     while (next < days.size() && days[next].Date.year() < chr::year{y}) ++next;
     std::size_t r = 0;
-    while (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y})) {
+    while (going &&
+           (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y}))) {
       const bool listedLeft = next < days.size() && days[next].Date.year() == chr::year{y};
       if (listedLeft && (r == rules.size() || days[next].Date < rules[r].Date)) {
-        OnDifference(TListDifference{days[next].Date, days[next].Name, std::nullopt});
+        give(TListDifference{days[next].Date, days[next].Name, std::nullopt});
         ++next;
       } else if (!listedLeft || rules[r].Date < days[next].Date) {
-        OnDifference(TListDifference{rules[r].Date, std::nullopt, rules[r]});
+        give(TListDifference{rules[r].Date, std::nullopt, rules[r]});
         ++r;
       } else {
         if (!ListNameMatches(days[next].Name, rules[r]))
-          OnDifference(TListDifference{days[next].Date, days[next].Name, rules[r]});
+          give(TListDifference{days[next].Date, days[next].Name, rules[r]});
         ++next;
         ++r;
       }
@@ -185,14 +202,23 @@ TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Form
   return CompareWithCalendar(List, THolidayCalendar(Formula));
 }
 
-TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
+TListComparison CompareWithCalendar(
+    const TOfficialList& List, const THolidayCalendar& Calendar,
+    const std::function<bool(const TListDifference& Difference)>& OnDifference) {
   TListComparison result;
   result.Years = List.YearCount();
-  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
-    if (List.Covers(chr::year{y})) result.DaysCompared += IsLeap(y) ? 366 : 365;
-  }
-  ForEachDifference(List, Calendar,
-                    [&](TListDifference D) { result.Differences.push_back(std::move(D)); });
+  result.DaysCompared = List.DaysOfItsYears();
+  ForEachDifference(List, Calendar, [&](const TListDifference& D) { return OnDifference(D); });
+  return result;
+}
+
+TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
+  std::vector<TListDifference> differences;
+  TListComparison result = CompareWithCalendar(List, Calendar, [&](const TListDifference& D) {
+    differences.push_back(D);
+    return true;
+  });
+  result.Differences = std::move(differences);
   return result;
 }
 

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,6 +72,8 @@ class SHUNSHU_CALENDAR_EXPORT TOfficialList {
   std::chrono::year LastYear() const;
   // The years that the list names a day of: the years it decides.
   std::int64_t YearCount() const;
+  // The calendar days of those years, which a comparison with the rules covers.
+  std::int64_t DaysOfItsYears() const;
   bool Covers(std::chrono::year Year) const;
   // The list's day on Day, or nullptr.
   const TOfficialDay* Find(std::chrono::year_month_day Day) const;
@@ -203,6 +206,14 @@ SHUNSHU_CALENDAR_EXPORT TListComparison CompareWithRules(const TOfficialList& Li
 // Compares List with Calendar (a calendar that may have a list of its own).
 SHUNSHU_CALENDAR_EXPORT TListComparison CompareWithCalendar(const TOfficialList& List,
                                                             const THolidayCalendar& Calendar);
+// CompareWithCalendar without keeping the differences, for a list of any
+// length: each goes to OnDifference in date order as it is found, until
+// OnDifference returns false. Returns the years and days compared (no
+// Differences), which depend on the list alone; throws as CompareWithCalendar,
+// perhaps after some differences have gone out.
+SHUNSHU_CALENDAR_EXPORT TListComparison CompareWithCalendar(
+    const TOfficialList& List, const THolidayCalendar& Calendar,
+    const std::function<bool(const TListDifference& Difference)>& OnDifference);
 
 // The holidays of the rules under a formula set, with an optional official
 // list that overrides them in the years it names. Its queries answer as the

@@ -531,16 +531,26 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env) {
   return answer;
 }
 
-// verify FILE: the list's differences from the calendar of the options.
-TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
+// verify FILE: the list's differences from the calendar of the options,
+// written a piece at a time as they are found, so that memory stays flat
+// whatever the list's length. A refusal still prints nothing: where a year
+// of the list may lie past the formula set's reach, the list is compared
+// once without writing first.
+TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
   std::optional<calendar::TOfficialList> list;
   if (auto error = readers::ReadOfficialFile(Options.VerifyFile, Env.ReadFile, list))
     return Refused(std::move(*error));
-  calendar::TListComparison comparison;
-  try {
-    comparison = calendar::CompareWithCalendar(*list, *Options.Holidays);
-  } catch (const calendar::EConvertError& E) {
+  const calendar::THolidayCalendar& holidays = *Options.Holidays;
+  const auto refusal = [&](const calendar::EConvertError& E) {
     return Refused("cannot compare " + Quote(Options.VerifyFile) + " with the rules: " + E.what());
+  };
+  try {
+    if (SpanMayFail(holidays.Formula(), sys_days{list->FirstYear() / January / 1},
+                    sys_days{list->LastYear() / December / 31}))
+      calendar::CompareWithCalendar(*list, holidays,
+                                    [](const calendar::TListDifference&) { return true; });
+  } catch (const calendar::EConvertError& E) {
+    return refusal(E);
   }
   const auto rulesName = [&](const calendar::TListDifference& D) -> std::string_view {
     return D.Rules ? NameIn(*D.Rules, Options.Lang) : PhraseIn(TPhrase::NoHoliday, Options.Lang);
@@ -550,53 +560,63 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
   };
   TAnswer answer;
   std::string& out = answer.Text;
-  switch (Options.Format) {
-    case TFormat::Csv:
-      if (Options.Bom) out += kUtf8Bom;
-      out += "date,listed,rules\n";
-      for (const calendar::TListDifference& d : comparison.Differences) {
+  std::size_t differences = 0;
+  bool sending = true;
+  const auto write = [&](const calendar::TListDifference& d) {
+    switch (Options.Format) {
+      case TFormat::Csv:
         out += calendar::FormatIsoDate(d.Date) + ',';
         AppendCsvField(out, d.Listed ? std::string_view(*d.Listed) : std::string_view{});
         out += ',';
         AppendCsvField(out, d.Rules ? NameIn(*d.Rules, Options.Lang) : std::string_view{});
         out += '\n';
-      }
-      break;
-    case TFormat::Json:
-      out += "{\"years\": " + std::to_string(comparison.Years) +
-             ", \"days_compared\": " + std::to_string(comparison.DaysCompared) +
-             ", \"differences\": [";
-      for (std::size_t i = 0; i < comparison.Differences.size(); ++i) {
-        const calendar::TListDifference& d = comparison.Differences[i];
-        out += i == 0 ? "\n  " : ",\n  ";
+        break;
+      case TFormat::Json:
+        out += differences == 0 ? "\n  " : ",\n  ";
         out += "{\"date\": \"" + calendar::FormatIsoDate(d.Date) + "\", \"listed\": ";
         if (d.Listed) AppendJsonString(out, *d.Listed); else out += "null";
         out += ", \"rules\": ";
         if (d.Rules) AppendJsonString(out, NameIn(*d.Rules, Options.Lang)); else out += "null";
         out += '}';
-      }
-      out += comparison.Differences.empty() ? "]}\n" : "\n]}\n";
-      break;
-    default:
-      for (const calendar::TListDifference& d : comparison.Differences) {
+        break;
+      default:
         out += calendar::FormatIsoDate(d.Date) + '\t';
         out += listedName(d);
         out += '\t';
         out += rulesName(d);
         out += '\n';
-      }
-      if (Options.Lang == TLang::En) {
-        out += std::to_string(comparison.Years) + " years, " +
-               std::to_string(comparison.DaysCompared) + " days compared, " +
-               std::to_string(comparison.Differences.size()) + " differences\n";
-      } else {
-        out += std::to_string(comparison.Years) + "年分、" +
-               std::to_string(comparison.DaysCompared) + "日を比較、相違 " +
-               std::to_string(comparison.Differences.size()) + "件\n";
-      }
-      break;
+        break;
+    }
+    ++differences;
+    sending = SendPiece(out, Out);
+    return sending;
+  };
+  const std::int64_t years = list->YearCount(), daysCompared = list->DaysOfItsYears();
+  if (Options.Format == TFormat::Csv) {
+    if (Options.Bom) out += kUtf8Bom;
+    out += "date,listed,rules\n";
+  } else if (Options.Format == TFormat::Json) {
+    out += "{\"years\": " + std::to_string(years) +
+           ", \"days_compared\": " + std::to_string(daysCompared) + ", \"differences\": [";
   }
-  answer.Status = comparison.Differences.empty() ? kExitOk : kExitDiffer;
+  try {
+    calendar::CompareWithCalendar(*list, holidays, write);
+  } catch (const calendar::EConvertError& E) {  // SpanMayFail said no year would fail
+    return refusal(E);
+  }
+  if (!sending) return answer;  // RunCli reports the output that failed
+  if (Options.Format == TFormat::Json) {
+    out += differences == 0 ? "]}\n" : "\n]}\n";
+  } else if (Options.Format != TFormat::Csv) {
+    if (Options.Lang == TLang::En) {
+      out += std::to_string(years) + " years, " + std::to_string(daysCompared) +
+             " days compared, " + std::to_string(differences) + " differences\n";
+    } else {
+      out += std::to_string(years) + "年分、" + std::to_string(daysCompared) + "日を比較、相違 " +
+             std::to_string(differences) + "件\n";
+    }
+  }
+  answer.Status = differences == 0 ? kExitOk : kExitDiffer;
   return answer;
 }
 
@@ -686,7 +706,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     case TCommand::Business:
       return RunBusiness(Options, Env);
     case TCommand::Verify:
-      return RunVerify(Options, Env);
+      return RunVerify(Options, Env, Out);
   }
   return Refused("unknown command");
 }
