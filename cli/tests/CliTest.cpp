@@ -489,6 +489,23 @@ TEST(Business, ClosedAndListSplitEveryDayAndEachClosedDayHasAReason) {
   }
 }
 
+// A line counts without its end: 4096 bytes and CRLF is no long line, as
+// with LF; one byte more is.
+TEST(DayFromInput, ALineCountsWithoutItsEnd) {
+  const std::string line(cli::kMostLineBytes, 'x');
+  for (const std::string end : {"\n", "\r\n"}) {
+    std::istringstream in(line + end + "2019-05-06" + end);
+    cli::TCliEnv env;
+    env.In = &in;
+    const TRun run = RunArgs({"day", "-", "--lang", "en"}, env);
+    EXPECT_EQ(run.Out, "2019-05-06\tMon\tSubstitute Holiday\n");
+    EXPECT_EQ(run.Err.substr(0, 40), "shunshu-cli: line 1: malformed date 'xxx");
+    std::istringstream longer("x" + line + end);
+    env.In = &longer;
+    EXPECT_EQ(RunArgs({"day", "-"}, env).Err.substr(0, 39), "shunshu-cli: line 1: line too long: 'xx");
+  }
+}
+
 TEST(DayFromInput, AnswersEachLineInOrderAndNamesTheBadOnes) {
   std::istringstream in("2019-05-06\n2019-13-01\n\n2019-05-07\r\n2019-01-01");
   cli::TCliEnv env;
