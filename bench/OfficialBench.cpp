@@ -1,5 +1,6 @@
-// The government's list: IsHoliday on a calendar with the list beside the
-// free IsHoliday, over the same random days (ratio = ns / floor_ns), and
+// The government's list: IsHoliday and HolidayOn on a calendar with and
+// without the list beside the free functions, over the same random days
+// (ratio = ns / floor_ns), and
 // reading the list of 1955..2026 as published (Shift_JIS, CRLF).
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,54 @@ void BM_IsHolidayWithList1949To2150(benchmark::State& State) {
 }
 BENCHMARK(BM_IsHolidayWithList1949To2150)->UseManualTime();
 
+// The calendar's HolidayOn (the subject) and the free HolidayOn (the floor)
+// over the same days, each run once untimed first so that both start warm,
+// then timed in the same iteration.
+void HolidayOnAgainstFree(benchmark::State& State, bool WithList, int FirstYear, int LastYear) {
+  const calendar::THolidayCalendar holidays =
+      WithList ? calendar::THolidayCalendar(calendar::efEphemeris, ReadList())
+               : calendar::THolidayCalendar(calendar::efEphemeris);
+  const auto days = RandomDays(FirstYear, LastYear, 1 << 16);
+  for (const auto& d : days) {
+    if (holidays.HolidayOn(d).has_value() != calendar::HolidayOn(d).has_value())
+      throw std::runtime_error("the list and the rules differ on " + calendar::FormatIsoDate(d));
+  }
+  double subject = 0, floor = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    int n = 0;
+    for (const auto& d : days) n += holidays.HolidayOn(d).has_value();
+    benchmark::DoNotOptimize(n);
+    const auto t1 = TClock::now();
+    int m = 0;
+    for (const auto& d : days) m += calendar::HolidayOn(d).has_value();
+    benchmark::DoNotOptimize(m);
+    const auto t2 = TClock::now();
+    subject += chr::duration<double>(t1 - t0).count();
+    floor += chr::duration<double>(t2 - t1).count();
+    State.SetIterationTime(chr::duration<double>(t1 - t0).count());
+  }
+  const double queries = static_cast<double>(State.iterations()) * static_cast<double>(days.size());
+  State.counters["ns"] = subject / queries * 1e9;
+  State.counters["floor_ns"] = floor / queries * 1e9;
+  State.counters["ratio"] = subject / floor;
+}
+
+void BM_HolidayOnWithoutList1949To2150(benchmark::State& State) {
+  HolidayOnAgainstFree(State, false, 1949, 2150);
+}
+BENCHMARK(BM_HolidayOnWithoutList1949To2150)->UseManualTime();
+
+void BM_HolidayOnWithListInItsYears(benchmark::State& State) {
+  HolidayOnAgainstFree(State, true, 1955, 2026);
+}
+BENCHMARK(BM_HolidayOnWithListInItsYears)->UseManualTime();
+
+void BM_HolidayOnWithList1949To2150(benchmark::State& State) {
+  HolidayOnAgainstFree(State, true, 1949, 2150);
+}
+BENCHMARK(BM_HolidayOnWithList1949To2150)->UseManualTime();
+
 // Reading the file from disk, and parsing it from memory.
 void BM_ReadOfficialListFile(benchmark::State& State) {
   ReadList();
@@ -93,9 +142,8 @@ BENCHMARK(BM_ReadOfficialListFile)->Unit(benchmark::kMicrosecond);
 void BM_ParseOfficialList(benchmark::State& State) {
   std::ifstream in(kListPath, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  if (!readers::ParseOfficialFile("list", text, error)) throw std::runtime_error(error);
-  for (auto _ : State) benchmark::DoNotOptimize(readers::ParseOfficialFile("list", text, error));
+  calendar::ReadOfficialList(text);
+  for (auto _ : State) benchmark::DoNotOptimize(calendar::ReadOfficialList(text));
 }
 BENCHMARK(BM_ParseOfficialList)->Unit(benchmark::kMicrosecond);
 

@@ -108,6 +108,8 @@ def main():
 
     scalar_calls(jp, banks, args.repeat)
     wide_spans(banks, args.repeat)
+    small_arrays(banks, numpy_calendar, holiday_days, args.repeat)
+    lists_of_dates(banks, args.repeat)
     if args.large:
         large_arrays(args.large, args.repeat)
 
@@ -156,6 +158,62 @@ def wide_spans(banks, repeat):
                        ("is_holiday", lambda: shunshu.is_holiday(begin))]:
         call()
         print(f"  {name:<34} {best(call, repeat) / N * 1e9:7.2f} ns an item")
+
+
+def spread(call, repeat, number):
+    """The time of one call: (best, worst) of repeat rounds, each the mean of number calls."""
+    times = timeit.repeat(call, repeat=repeat, number=number)
+    return min(times) / number, max(times) / number
+
+
+def small_arrays(banks, numpy_calendar, holiday_days, repeat):
+    """Each array call at 1, 10 and 1000 items against numpy's own equivalent.
+
+    The ratio is ours over numpy's, best over best and worst over worst of
+    the rounds: at most 1 is the goal.
+    """
+    rng = np.random.default_rng(11)
+    first = np.datetime64("1990-01-01", "D").astype(np.int64)
+    print("\nsmall arrays: ours / numpy's (best..worst of the rounds)")
+    for size in (1, 10, 1000):
+        dates = rng.integers(first, first + 25_000, size).view("datetime64[D]")
+        other = rng.integers(first, first + 25_000, size).view("datetime64[D]")
+        offsets = rng.integers(-50, 50, size)
+        number = max(2_000, 200_000 // size)
+        for name, ours, theirs in [
+                ("is_holiday", lambda: shunshu.is_holiday(dates),
+                 lambda: np.isin(dates, holiday_days)),
+                ("is_business_day", lambda: banks.is_business_day(dates),
+                 lambda: np.is_busday(dates, busdaycal=numpy_calendar)),
+                ("business_days_between", lambda: banks.business_days_between(dates, other),
+                 lambda: np.busday_count(dates, other, busdaycal=numpy_calendar)),
+                ("advance", lambda: banks.advance(dates, offsets),
+                 lambda: np.busday_offset(dates, offsets, roll="forward",
+                                          busdaycal=numpy_calendar))]:
+            mine = spread(ours, repeat, number)
+            peer = spread(theirs, repeat, number)
+            print(f"  {name:<22} {size:>5} items  {mine[0] * 1e9:8.0f} ns  numpy "
+                  f"{peer[0] * 1e9:8.0f} ns  {mine[0] / peer[0]:5.2f}..{mine[1] / peer[1]:5.2f}x")
+
+
+def lists_of_dates(banks, repeat):
+    """A Python list of dates or strings against a loop of the scalar calls.
+
+    The ratio is the list's time over the loop's: at most 1 is the goal.
+    """
+    days = np.arange(np.datetime64("2020-01-01"), np.datetime64("2020-01-01") + 1000)
+    print("\nlists of 1000: the list / a loop of scalar calls (best..worst of the rounds)")
+    for kind, values in [("datetime.date", [d.item() for d in days]),
+                         ("str", [str(d) for d in days])]:
+        for name, whole, one in [
+                ("is_holiday", shunshu.is_holiday, shunshu.is_holiday),
+                ("is_business_day", banks.is_business_day, banks.is_business_day),
+                ("adjust", banks.adjust, banks.adjust)]:
+            listed = spread(lambda: whole(values), repeat, 50)
+            looped = spread(lambda: [one(v) for v in values], repeat, 50)
+            print(f"  {name + '(' + kind + ')':<32} {listed[0] / len(values) * 1e9:6.0f} ns a date"
+                  f"  loop {looped[0] / len(values) * 1e9:6.0f} ns  "
+                  f"{listed[0] / looped[0]:5.2f}..{listed[1] / looped[1]:5.2f}x")
 
 
 def large_arrays(size, repeat):

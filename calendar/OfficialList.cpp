@@ -8,6 +8,7 @@
 #include "calendar/internal/DayQueries.h"
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
+#include "calendar/internal/Utf8.h"
 
 namespace calendar {
 namespace chr = std::chrono;
@@ -48,6 +49,8 @@ TOfficialList::TOfficialList(std::vector<TOfficialDay> Days) {
                                   " outside 1948-07-20..9999-12-31");
     if (day.Name.empty())
       throw std::invalid_argument("empty name for " + FormatIsoDate(day.Date));
+    if (!IsUtf8(day.Name))
+      throw std::invalid_argument("the name for " + FormatIsoDate(day.Date) + " is not UTF-8");
   }
   std::stable_sort(Days.begin(), Days.end(), [](const TOfficialDay& A, const TOfficialDay& B) {
     return A.Date < B.Date;
@@ -78,6 +81,12 @@ std::span<const TOfficialDay> TOfficialList::Days() const { return Data->Days; }
 chr::year TOfficialList::FirstYear() const { return chr::year{Data->FirstYear}; }
 chr::year TOfficialList::LastYear() const { return chr::year{Data->LastYear}; }
 std::int64_t TOfficialList::YearCount() const { return Data->YearCount; }
+std::int64_t TOfficialList::DaysOfItsYears() const {
+  std::int64_t days = 0;
+  for (int y = Data->FirstYear; y <= Data->LastYear; ++y)
+    if (Data->CoversYear(y)) days += IsLeap(y) ? 366 : 365;
+  return days;
+}
 bool TOfficialList::Covers(chr::year Year) const { return Data->CoversYear(static_cast<int>(Year)); }
 
 const TOfficialDay* TOfficialList::Find(chr::year_month_day Day) const {
@@ -115,14 +124,24 @@ std::vector<TDateRange> Runs(const std::vector<TDayNumber>& Days) {
 }  // namespace
 
 // Walks the years List covers, giving each difference from Calendar to
-// OnDifference. A year whose rules throw EConvertError throws, or goes to
-// OnFailingYear where that is given.
+// OnDifference, until it returns false where it returns a bool. A year
+// whose rules throw EConvertError throws, or goes to OnFailingYear where
+// that is given.
 template <typename TOn, typename TOnFailing = std::nullptr_t>
 void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calendar,
                        TOn&& OnDifference, TOnFailing&& OnFailingYear = nullptr) {
   const std::span<const TOfficialDay> days = List.Days();
+  bool going = true;
+  const auto give = [&](TListDifference D) {
+    if constexpr (std::is_same_v<decltype(OnDifference(std::move(D))), bool>) {
+      going = OnDifference(std::move(D));
+    } else {
+      OnDifference(std::move(D));
+    }
+  };
   std::size_t next = 0;
-  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
+  for (int y = static_cast<int>(List.FirstYear()); going && y <= static_cast<int>(List.LastYear());
+       ++y) {
     if (!List.Covers(chr::year{y})) continue;
     std::vector<THoliday> rules;
     try {
@@ -137,17 +156,18 @@ void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calend
     }
     while (next < days.size() && days[next].Date.year() < chr::year{y}) ++next;
     std::size_t r = 0;
-    while (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y})) {
+    while (going &&
+           (r < rules.size() || (next < days.size() && days[next].Date.year() == chr::year{y}))) {
       const bool listedLeft = next < days.size() && days[next].Date.year() == chr::year{y};
       if (listedLeft && (r == rules.size() || days[next].Date < rules[r].Date)) {
-        OnDifference(TListDifference{days[next].Date, days[next].Name, std::nullopt});
+        give(TListDifference{days[next].Date, days[next].Name, std::nullopt});
         ++next;
       } else if (!listedLeft || rules[r].Date < days[next].Date) {
-        OnDifference(TListDifference{rules[r].Date, std::nullopt, rules[r]});
+        give(TListDifference{rules[r].Date, std::nullopt, rules[r]});
         ++r;
       } else {
         if (!ListNameMatches(days[next].Name, rules[r]))
-          OnDifference(TListDifference{days[next].Date, days[next].Name, rules[r]});
+          give(TListDifference{days[next].Date, days[next].Name, rules[r]});
         ++next;
         ++r;
       }
@@ -155,18 +175,51 @@ void ForEachDifference(const TOfficialList& List, const THolidayCalendar& Calend
   }
 }
 
+std::vector<TIncompleteYear> IncompleteYears(const TOfficialList& List, TEquinoxFormula Formula) {
+  std::vector<TIncompleteYear> result;
+  const std::span<const TOfficialDay> days = List.Days();
+  for (std::size_t i = 0; i < days.size();) {
+    const chr::year year = days[i].Date.year();
+    std::size_t end = i;
+    while (end < days.size() && days[end].Date.year() == year) ++end;
+    std::vector<THoliday> rules;
+    try {
+      rules = calendar::HolidaysIn(year, Formula);
+    } catch (const EConvertError&) {
+      i = end;
+      continue;  // a year the rules cannot give: the list's alone
+    }
+    const auto listed = static_cast<std::int64_t>(end - i);
+    const auto byRules = static_cast<std::int64_t>(rules.size());
+    const bool cutShort =
+        end == days.size() && !rules.empty() && days[end - 1].Date < rules.back().Date;
+    if (2 * listed < byRules || cutShort) result.push_back({year, listed, byRules});
+    i = end;
+  }
+  return result;
+}
+
 TListComparison CompareWithRules(const TOfficialList& List, TEquinoxFormula Formula) {
   return CompareWithCalendar(List, THolidayCalendar(Formula));
 }
 
-TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
+TListComparison CompareWithCalendar(
+    const TOfficialList& List, const THolidayCalendar& Calendar,
+    const std::function<bool(const TListDifference& Difference)>& OnDifference) {
   TListComparison result;
   result.Years = List.YearCount();
-  for (int y = static_cast<int>(List.FirstYear()); y <= static_cast<int>(List.LastYear()); ++y) {
-    if (List.Covers(chr::year{y})) result.DaysCompared += IsLeap(y) ? 366 : 365;
-  }
-  ForEachDifference(List, Calendar,
-                    [&](TListDifference D) { result.Differences.push_back(std::move(D)); });
+  result.DaysCompared = List.DaysOfItsYears();
+  ForEachDifference(List, Calendar, [&](const TListDifference& D) { return OnDifference(D); });
+  return result;
+}
+
+TListComparison CompareWithCalendar(const TOfficialList& List, const THolidayCalendar& Calendar) {
+  std::vector<TListDifference> differences;
+  TListComparison result = CompareWithCalendar(List, Calendar, [&](const TListDifference& D) {
+    differences.push_back(D);
+    return true;
+  });
+  result.Differences = std::move(differences);
   return result;
 }
 
@@ -264,19 +317,42 @@ std::optional<THoliday> THolidayCalendar::FromList(const TOfficialDay& Listed) c
   return holiday;
 }
 
-std::optional<THoliday> THolidayCalendar::FromRules(std::optional<THoliday> Holiday) const {
-  if (Holiday && List && Holiday->Date.year() <= List->LastYear()) Holiday->Provisional = false;
-  return Holiday;
-}
-
-std::optional<THoliday> THolidayCalendar::HolidayOn(chr::year_month_day Day) const {
+std::optional<THoliday> THolidayCalendar::HolidayOnWithList(chr::year_month_day Day) const {
+  // By date in IsHoliday's table, as the free HolidayOn looks up the rules:
+  // a day that is none costs one byte, a holiday of a year the list does
+  // not name is the rules' own, and only a listed day is looked for.
+  const unsigned month = static_cast<unsigned>(Day.month()) - 1;  // wraps for month 0
+  const unsigned dayOfMonth = static_cast<unsigned>(Day.day()) - 1;
+  const unsigned tableYear = static_cast<unsigned>(static_cast<int>(Day.year()) - ListFirstYear);
+  if (month < 12 && dayOfMonth < 31 && tableYear < ListYears) [[likely]] {
+    const std::uint8_t answer =
+        ListByDate[(std::size_t{tableYear} * 12 + month) * 32 + dayOfMonth];
+    if (answer == 2) return std::nullopt;
+    if (answer == 1) {
+      if (!List->Data->CoversYear(static_cast<int>(Day.year())))
+        return calendar::HolidayOn(Day, EquinoxFormula);
+      // A listed day: the law's holiday when the rules have one there, so
+      // that the list is searched only for a day of its own.
+      std::optional<THoliday> rules;
+      try {
+        rules = calendar::HolidayOn(Day, EquinoxFormula);
+      } catch (const EConvertError&) {
+        // a year the rules cannot give: the list's day stands alone
+      }
+      if (rules) {
+        rules->Provisional = false;
+        return rules;
+      }
+      return FromList(*List->Data->Find(DayNumber(chr::sys_days{Day})));
+    }
+  }
   const TDayNumber day = CheckedDay(Day);
-  if (List && InListYear(day)) {
+  if (InListYear(day)) {
     const TOfficialDay* listed = List->Data->Find(day);
     if (listed == nullptr) return std::nullopt;
     return FromList(*listed);
   }
-  return FromRules(calendar::HolidayOn(Day, EquinoxFormula));
+  return calendar::HolidayOn(Day, EquinoxFormula);
 }
 
 bool THolidayCalendar::IsHoliday(chr::year_month_day Day) const {
@@ -327,7 +403,7 @@ std::vector<THoliday> THolidayCalendar::HolidaysBetween(chr::year_month_day From
     std::vector<THoliday> part =
         listed ? ListedBetween(day, last)
                : calendar::HolidaysBetween(CivilDay(day), CivilDay(last), EquinoxFormula);
-    for (THoliday& h : part) result.push_back(*FromRules(std::move(h)));
+    for (THoliday& h : part) result.push_back(std::move(h));
     day = last + 1;
   }
   return result;
@@ -357,7 +433,7 @@ std::optional<THoliday> THolidayCalendar::NextHoliday(chr::year_month_day Day) c
     while (y <= data.LastYear && !data.CoversYear(y)) ++y;
     const std::optional<THoliday> next = calendar::NextHoliday(CivilDay(day), EquinoxFormula);
     if (!next) return std::nullopt;
-    if (y > data.LastYear || static_cast<int>(next->Date.year()) < y) return FromRules(next);
+    if (y > data.LastYear || static_cast<int>(next->Date.year()) < y) return next;
     day = FirstDayOfYear(y) - 1;
   }
   return std::nullopt;
@@ -376,13 +452,10 @@ std::optional<THoliday> THolidayCalendar::PreviousHoliday(chr::year_month_day Da
       day = first;
       continue;
     }
-    int y = year - 1;
-    while (y >= data.FirstYear && !data.CoversYear(y)) --y;
-    const std::optional<THoliday> previous =
-        calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
-    if (!previous) return std::nullopt;
-    if (y < data.FirstYear || static_cast<int>(previous->Date.year()) > y) return FromRules(previous);
-    day = FirstDayOfYear(y + 1);
+    // A year the list does not name: the rules' previous holiday lies in
+    // it, never in a year before, since from 1949 on every year has New
+    // Year's Day and the list names no year before 1948.
+    return calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
   }
   return std::nullopt;
 }

@@ -157,6 +157,7 @@ using readers::TLineSplitter;
 using readers::LongLineError;
 using readers::TDayFileReader;
 using readers::TDaySpanSet;
+using readers::IsUtf8Continuation;
 
 // The holidays in Format: text (Lang's names), csv, json or ics (Lang's
 // names, DTSTAMP at Stamp seconds since 1970-01-01 UTC).

@@ -63,8 +63,9 @@ constexpr sys_days kFirstEquinoxQuery{1948y / July / 20};
 // day consults the day after it and the days back to the Sunday that opens
 // its week, so the failing equinox lies between First - 6 and Last + 1; the
 // one nearest First (Backwards: nearest Last) is named.
-std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sys_days Last,
-                           const char* What, bool Backwards = false) {
+std::string EquinoxFailure(const calendar::THolidayCalendar& Holidays, sys_days First,
+                           sys_days Last, const char* What, bool Backwards = false) {
+  const calendar::TEquinoxFormula Formula = Holidays.Formula();
   const sys_days from = std::max(First - days{6}, kFirstEquinoxQuery);
   const sys_days to = std::min(Last + days{1}, sys_days{kLastDay});
   const int firstYear = static_cast<int>(year_month_day{from}.year());
@@ -75,6 +76,8 @@ std::string EquinoxFailure(calendar::TEquinoxFormula Formula, sys_days First, sy
     const unsigned monthValue = step % 2 == 0 ? 3 : 9;
     const year_month ym = year{yearValue} / month{monthValue};
     if (sys_days{ym / last} < from || sys_days{ym / 1} > to) continue;
+    // A year of the official list asks nothing of the formulas.
+    if (Holidays.Official() && Holidays.Official()->Covers(year{yearValue})) continue;
     try {
       const auto yearNumber = static_cast<std::uint16_t>(yearValue);
       // The day of the month first: most years have one, and asking for it
@@ -208,7 +211,7 @@ TAnswer RunSpan(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Ou
       ForEachYearOf(from, to, *Options.Holidays, Add);
     });
   } catch (const calendar::EConvertError& E) {
-    return Refused(EquinoxFailure(Options.Formula, from, to, E.what()));
+    return Refused(EquinoxFailure(*Options.Holidays, from, to, E.what()));
   }
 }
 
@@ -263,9 +266,9 @@ TAnswer RunNextOrPrevious(const TCliOptions& Options, year_month_day Start, cons
       from = found->Date;
     }
   } catch (const calendar::EConvertError& E) {
-    return Refused(next ? EquinoxFailure(Options.Formula, sys_days{from}, sys_days{kLastDay},
+    return Refused(next ? EquinoxFailure(*Options.Holidays, sys_days{from}, sys_days{kLastDay},
                                          E.what())
-                        : EquinoxFailure(Options.Formula, sys_days{kFirstDay}, sys_days{from},
+                        : EquinoxFailure(*Options.Holidays, sys_days{kFirstDay}, sys_days{from},
                                          E.what(), true));
   }
   if (!next) std::reverse(holidays.begin(), holidays.end());
@@ -290,7 +293,7 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
   try {
     holiday = Options.Holidays->HolidayOn(Date);
   } catch (const calendar::EConvertError& E) {
-    line.Error = EquinoxFailure(Options.Formula, sys_days{Date}, sys_days{Date}, E.what());
+    line.Error = EquinoxFailure(*Options.Holidays, sys_days{Date}, sys_days{Date}, E.what());
     return line;
   }
   line.Text = calendar::FormatIsoDate(Date) + '\t' + std::string(WeekdayName(Date)) + '\t';
@@ -314,10 +317,8 @@ TDayLine AnswerDay(year_month_day Date, const TCliOptions& Options) {
 template <typename TAnswerLine>
 std::optional<std::string> ReadDateLines(std::istream& In, const std::ostream& Out,
                                          TAnswerLine&& Answer) {
-  TLineSplitter lines([&](std::size_t Number, std::string_view Line) {
-    if (Line.ends_with('\r')) Line.remove_suffix(1);
-    return Answer("line", Number, Line);
-  });
+  TLineSplitter lines(
+      [&](std::size_t Number, std::string_view Line) { return Answer("line", Number, Line); });
   std::streambuf* const buffer = In.rdbuf();
   std::vector<char> piece(std::size_t{1} << 16);
   try {
@@ -610,7 +611,7 @@ TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env, std::ostream
         backwards = true;
       }
     }
-    return Refused(EquinoxFailure(Options.Formula, std::min(first, lastDay),
+    return Refused(EquinoxFailure(*Options.Holidays, std::min(first, lastDay),
                                   std::max(first, lastDay), E.what(), backwards));
   }
   if (Options.Bom && Options.Format == TFormat::Csv) answer.Text.insert(0, kUtf8Bom);
@@ -622,16 +623,26 @@ std::string Counted(std::uint64_t Count, std::string_view One, std::string_view 
   return std::to_string(Count) + ' ' + std::string(Count == 1 ? One : Many);
 }
 
-// verify FILE: the list's differences from the calendar of the options.
-TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
+// verify FILE: the list's differences from the calendar of the options,
+// written a piece at a time as they are found, so that memory stays flat
+// whatever the list's length. A refusal still prints nothing: where a year
+// of the list may lie past the formula set's reach, the list is compared
+// once without writing first.
+TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
   std::optional<calendar::TOfficialList> list;
   if (auto error = readers::ReadOfficialFile(Options.VerifyFile, Env.ReadFile, list))
     return Refused(std::move(*error));
-  calendar::TListComparison comparison;
-  try {
-    comparison = calendar::CompareWithCalendar(*list, *Options.Holidays);
-  } catch (const calendar::EConvertError& E) {
+  const calendar::THolidayCalendar& holidays = *Options.Holidays;
+  const auto refusal = [&](const calendar::EConvertError& E) {
     return Refused("cannot compare " + Quote(Options.VerifyFile) + " with the rules: " + E.what());
+  };
+  try {
+    if (SpanMayFail(holidays.Formula(), sys_days{list->FirstYear() / January / 1},
+                    sys_days{list->LastYear() / December / 31}))
+      calendar::CompareWithCalendar(*list, holidays,
+                                    [](const calendar::TListDifference&) { return true; });
+  } catch (const calendar::EConvertError& E) {
+    return refusal(E);
   }
   const auto rulesName = [&](const calendar::TListDifference& D) -> std::string_view {
     return D.Rules ? NameIn(*D.Rules, Options.Lang) : PhraseIn(TPhrase::NoHoliday, Options.Lang);
@@ -641,53 +652,64 @@ TAnswer RunVerify(const TCliOptions& Options, const TCliEnv& Env) {
   };
   TAnswer answer;
   std::string& out = answer.Text;
-  switch (Options.Format) {
-    case TFormat::Csv:
-      if (Options.Bom) out += kUtf8Bom;
-      out += "date,listed,rules\n";
-      for (const calendar::TListDifference& d : comparison.Differences) {
+  std::size_t differences = 0;
+  bool sending = true;
+  const auto write = [&](const calendar::TListDifference& d) {
+    switch (Options.Format) {
+      case TFormat::Csv:
         out += calendar::FormatIsoDate(d.Date) + ',';
         AppendCsvField(out, d.Listed ? std::string_view(*d.Listed) : std::string_view{});
         out += ',';
         AppendCsvField(out, d.Rules ? NameIn(*d.Rules, Options.Lang) : std::string_view{});
         out += '\n';
-      }
-      break;
-    case TFormat::Json:
-      out += "{\"years\": " + std::to_string(comparison.Years) +
-             ", \"days_compared\": " + std::to_string(comparison.DaysCompared) +
-             ", \"differences\": [";
-      for (std::size_t i = 0; i < comparison.Differences.size(); ++i) {
-        const calendar::TListDifference& d = comparison.Differences[i];
-        out += i == 0 ? "\n  " : ",\n  ";
+        break;
+      case TFormat::Json:
+        out += differences == 0 ? "\n  " : ",\n  ";
         out += "{\"date\": \"" + calendar::FormatIsoDate(d.Date) + "\", \"listed\": ";
         if (d.Listed) AppendJsonString(out, *d.Listed); else out += "null";
         out += ", \"rules\": ";
         if (d.Rules) AppendJsonString(out, NameIn(*d.Rules, Options.Lang)); else out += "null";
         out += '}';
-      }
-      out += comparison.Differences.empty() ? "]}\n" : "\n]}\n";
-      break;
-    default:
-      for (const calendar::TListDifference& d : comparison.Differences) {
+        break;
+      default:
         out += calendar::FormatIsoDate(d.Date) + '\t';
         out += listedName(d);
         out += '\t';
         out += rulesName(d);
         out += '\n';
-      }
-      if (Options.Lang == TLang::En) {
-        out += Counted(comparison.Years, "year", "years") + ", " +
-               Counted(comparison.DaysCompared, "day", "days") + " compared, " +
-               Counted(comparison.Differences.size(), "difference", "differences") + '\n';
-      } else {
-        out += std::to_string(comparison.Years) + "年分、" +
-               std::to_string(comparison.DaysCompared) + "日を比較、相違 " +
-               std::to_string(comparison.Differences.size()) + "件\n";
-      }
-      break;
+        break;
+    }
+    ++differences;
+    sending = SendPiece(out, Out);
+    return sending;
+  };
+  const std::int64_t years = list->YearCount(), daysCompared = list->DaysOfItsYears();
+  if (Options.Format == TFormat::Csv) {
+    if (Options.Bom) out += kUtf8Bom;
+    out += "date,listed,rules\n";
+  } else if (Options.Format == TFormat::Json) {
+    out += "{\"years\": " + std::to_string(years) +
+           ", \"days_compared\": " + std::to_string(daysCompared) + ", \"differences\": [";
   }
-  answer.Status = comparison.Differences.empty() ? kExitOk : kExitDiffer;
+  try {
+    calendar::CompareWithCalendar(*list, holidays, write);
+  } catch (const calendar::EConvertError& E) {  // SpanMayFail said no year would fail
+    return refusal(E);
+  }
+  if (!sending) return answer;  // RunCli reports the output that failed
+  if (Options.Format == TFormat::Json) {
+    out += differences == 0 ? "]}\n" : "\n]}\n";
+  } else if (Options.Format != TFormat::Csv) {
+    if (Options.Lang == TLang::En) {
+      out += Counted(static_cast<std::uint64_t>(years), "year", "years") + ", " +
+             Counted(static_cast<std::uint64_t>(daysCompared), "day", "days") + " compared, " +
+             Counted(differences, "difference", "differences") + '\n';
+    } else {
+      out += std::to_string(years) + "年分、" + std::to_string(daysCompared) + "日を比較、相違 " +
+             std::to_string(differences) + "件\n";
+    }
+  }
+  answer.Status = differences == 0 ? kExitOk : kExitDiffer;
   return answer;
 }
 
@@ -778,7 +800,7 @@ TAnswer Run(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out, s
     case TCommand::Business:
       return RunBusiness(Options, Env, Out);
     case TCommand::Verify:
-      return RunVerify(Options, Env);
+      return RunVerify(Options, Env, Out);
   }
   return Refused("unknown command");
 }
@@ -803,6 +825,13 @@ int RunCli(std::span<const std::string> Args, std::ostream& Out, std::ostream& E
         Err << kProgram << ": " << *error << '\n';
         return kExitUsage;
       }
+      // The list decides its years even where it holds far fewer days than
+      // the rules: say so once, a line a year.
+      for (const calendar::TIncompleteYear& y : calendar::IncompleteYears(*official, options.Formula))
+        Err << kProgram << ": warning: " << EscapeForMessage(*options.OfficialFile) << ": "
+            << static_cast<int>(y.Year) << " has " << y.Listed << (y.Listed == 1 ? " day" : " days")
+            << " in the list where the rules give " << y.Rules
+            << "; the list's days are that year's holidays\n";
     }
     options.Holidays =
         std::make_shared<const calendar::THolidayCalendar>(options.Formula, std::move(official));

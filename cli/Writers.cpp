@@ -354,7 +354,7 @@ void AppendFoldedIcsLine(std::string& Out, std::string_view Line) {
   std::size_t room = kMostIcsLineBytes;  // the first line; each continuation has a space already
   while (Line.size() > room) {
     std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(Line[cut]) & 0xc0) == 0x80) --cut;
+    while (cut > 0 && IsUtf8Continuation(Line[cut])) --cut;
     if (cut == 0) cut = room;  // not UTF-8: a line of continuation bytes still ends
     Out += Line.substr(0, cut);
     Out += "\r\n ";

@@ -19,6 +19,7 @@ const kLastDay = 2932896; // 9999-12-31
 const kNoDay = -2147483648;
 const kFormulas = { previous: 0, new: 1, ephemeris: 2 };
 const kKinds = ["national", "substitute", "citizens", "listed"];
+const kListedKind = kKinds.indexOf("listed");
 const kRolls = {
   following: 0, preceding: 1, modifiedFollowing: 2, modifiedPreceding: 3,
   modified_following: 2, modified_preceding: 3,
@@ -364,7 +365,9 @@ function isoAt(at) {
 // A holiday record of ss_result() (Binding.cpp's Put), the at-th int32.
 function holidayAt(at, ja, en) {
   const name = i32[at + 1];
-  const listed = name < 0;
+  // A listed day keeps the list's name in both languages, even where the
+  // table has the same Japanese name (a holiday the list moves).
+  const listed = name < 0 || i32[at + 2] === kListedKind;
   return {
     date: isoAt(at + 9),
     name: listed ? text(i32[at + 5], i32[at + 6]) : ja[name],

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "calendar/DateUtils.h"
-#include "messages/Escape.h"
+#include "calendar/internal/Escape.h"
 #include "readers/Readers.h"
 
 namespace readers {
@@ -11,20 +11,10 @@ namespace readers {
 using namespace std::chrono;
 
 std::string EscapeForMessage(std::string_view Text) {
-  constexpr std::size_t kMessageChars = 64;  // the most characters of a quoted text
-  return messages::EscapeForMessage(Text, kMessageChars);
+  return calendar::EscapeForMessage(Text, calendar::kQuotedChars);
 }
 
-std::string Quote(std::string_view Text) {
-  // Appended piece by piece: GCC 12 warns (-Wrestrict) about "'" + std::string at -O2 and up.
-  const std::string escaped = EscapeForMessage(Text);
-  std::string quoted;
-  quoted.reserve(escaped.size() + 2);
-  quoted += '\'';
-  quoted += escaped;
-  quoted += '\'';
-  return quoted;
-}
+std::string Quote(std::string_view Text) { return calendar::QuoteForMessage(Text); }
 
 std::optional<year_month_day> ParseDate(std::string_view Text, std::string& Error) {
   return calendar::ParseDate(Text, Error, &Quote);

@@ -1,5 +1,5 @@
-// Reading files, and the lines of any text that comes a piece at a time:
-// memory stays flat whatever a file's length. The files of days.
+// Reading files a piece at a time: memory stays flat whatever a file's
+// length. The files of days, and the file of an official list.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -25,6 +25,14 @@ std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSi
   if (status.type() == std::filesystem::file_type::not_found) return "no such file";
   if (error) return error.message();
   if (std::filesystem::is_directory(status)) return "it is a directory";
+  // A FIFO with no writer blocks the opening for ever, and a socket cannot
+  // be opened: both are refused. A device is read, within the readers'
+  // limits (the longest line, the largest official list).
+  switch (status.type()) {
+    case std::filesystem::file_type::fifo: return "it is a FIFO, not a regular file";
+    case std::filesystem::file_type::socket: return "it is a socket, not a regular file";
+    default: break;
+  }
   const auto reason = [](int Errno, const char* Otherwise) {
     return Errno != 0 ? std::generic_category().message(Errno) : std::string(Otherwise);
   };
@@ -41,79 +49,6 @@ std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSi
     if (std::ferror(file.get())) return reason(errno, "it cannot be read");
     return std::nullopt;
   }
-}
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-// The start of a long line that is kept for its message: 64 characters of
-// at most four bytes.
-constexpr std::size_t kLongLineStart = 256;
-
-}  // namespace
-
-TLineSplitter::TLineSplitter(TOnLine OnLine) : OnLine(std::move(OnLine)) {}
-
-bool TLineSplitter::Emit(std::string_view Line) {
-  ++Number;
-  if (OnLine(Number, Line)) return true;
-  Stopped = true;
-  return false;
-}
-
-bool TLineSplitter::Take(std::string_view Piece) {
-  if (Stopped) return false;
-  while (AtStart && !Piece.empty()) {
-    if (Piece[0] != kByteOrderMark[BomMatched]) {
-      // Not a byte order mark after all: what looked like its start is text.
-      Pending.assign(kByteOrderMark.substr(0, BomMatched));
-      AtStart = false;
-      break;
-    }
-    Piece.remove_prefix(1);
-    if (++BomMatched == kByteOrderMark.size()) AtStart = false;
-  }
-  while (!Piece.empty()) {
-    const std::size_t end = Piece.find('\n');
-    const std::string_view part = Piece.substr(0, end);
-    if (Pending.size() + part.size() > kMostLineBytes) {
-      Pending.append(part.substr(0, kLongLineStart - std::min(Pending.size(), kLongLineStart)));
-      Pending.resize(std::min(Pending.size(), kLongLineStart));
-      LongNumber = Number + 1;
-      Stopped = true;
-      return false;
-    }
-    if (end == std::string_view::npos) {
-      Pending.append(part);
-      return true;
-    }
-    Piece.remove_prefix(end + 1);
-    if (Pending.empty()) {
-      if (!Emit(part)) return false;
-    } else {
-      Pending.append(part);
-      if (!Emit(Pending)) return false;
-      Pending.clear();
-    }
-  }
-  return true;
-}
-
-bool TLineSplitter::Finish() {
-  if (Stopped) return false;
-  if (AtStart) {
-    Pending.assign(kByteOrderMark.substr(0, BomMatched));  // a text too short for a whole mark
-    AtStart = false;
-  }
-  if (Pending.empty()) return true;
-  const std::string line = std::move(Pending);
-  Pending.clear();
-  return Emit(line);
-}
-
-std::string LongLineError(std::string_view Start) {
-  return "line too long: " + Quote(Start) + " goes on past " + std::to_string(kMostLineBytes) +
-         " bytes";
 }
 
 TDayFileReader::TDayFileReader(std::string_view Name, std::function<void(const TDaySpan&)> OnSpan)
@@ -274,6 +209,33 @@ std::optional<std::string> ReadDayFiles(std::span<const std::string> Paths, std:
   }
   Spans = days.Spans();
   return std::nullopt;
+}
+
+std::optional<std::string> ReadOfficialFile(const std::string& Path, const TReadFile& ReadFile,
+                                            std::optional<calendar::TOfficialList>& List) {
+  calendar::TOfficialListReader reader;
+  std::optional<calendar::EOfficialListError> refused;
+  const TFileSink take = [&](std::string_view Piece) {
+    try {
+      reader.Take(Piece);
+      return true;
+    } catch (const calendar::EOfficialListError& E) {
+      refused = E;
+      return false;
+    }
+  };
+  const std::optional<std::string> readError =
+      ReadFile ? ReadFile(Path, take) : ReadFilePieces(Path, take);
+  if (readError) return "cannot read the official list " + Quote(Path) + ": " + *readError;
+  if (!refused) {
+    try {
+      List = reader.Finish();
+      return std::nullopt;
+    } catch (const calendar::EOfficialListError& E) {
+      refused = E;
+    }
+  }
+  return EscapeForMessage(Path) + ":" + refused->what();
 }
 
 }  // namespace readers

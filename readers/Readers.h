@@ -1,10 +1,11 @@
 // The readers of the text files that the command line and the Python module
-// take: files of closed and open days, and their dates and messages. Both
-// link this one library, so that a file reads, and a bad one is refused with
-// the same message, wherever it is given. Internal: not installed.
+// take: files of closed and open days, and their dates and messages; and
+// the file of an official list, which the calendar's own reader reads
+// (calendar::ReadOfficialList). Both link this one library, so that a file
+// reads, and a bad one is refused with the same message, wherever it is
+// given. Internal: not installed.
 //   Dates.cpp     ParseDate, EscapeForMessage, Quote
-//   DayFiles.cpp  reading files a piece at a time, lines, the day files
-//   Official.cpp  the government's holiday list (Cp932.h: its Shift_JIS)
+//   DayFiles.cpp  reading files a piece at a time, the day files, the official list's file
 #pragma once
 
 #include <chrono>
@@ -19,13 +20,18 @@
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/OfficialList.h"
+#include "calendar/internal/Lines.h"
+#include "calendar/internal/Utf8.h"
 
 namespace readers {
 
-// The longest line that a file of days, an official list or the standard
-// input of "day -" may hold, in bytes without its line end. A longer line
-// stops the reading with a message: the text is no list of dates.
-inline constexpr std::size_t kMostLineBytes = 4096;
+// The lines of a text that comes a piece at a time (calendar/internal/Lines.h),
+// for every reader of lines, and the longest line, in bytes without its end.
+using calendar::kMostLineBytes;
+using calendar::LongLineError;
+using calendar::TLineSplitter;
+// Whether a byte continues a UTF-8 sequence: no character starts there.
+using calendar::IsUtf8Continuation;
 
 // Parses a date written YYYY-MM-DD, e.g. "2019-05-06", or with slashes and
 // one or two digits for the month and the day, as the government's own
@@ -50,8 +56,10 @@ using TFileSink = std::function<bool(std::string_view Piece)>;
 // Reads the file at Path from the file system, giving its bytes to Sink a
 // piece at a time (64 KiB at most) until the end or until Sink returns
 // false. Returns nothing, or why the file cannot be read, in one line: "no
-// such file", "it is a directory", "Permission denied", "Input/output
-// error"; then Sink may have had the file's first pieces.
+// such file", "it is a directory", "it is a FIFO, not a regular file" (or
+// a socket: a FIFO with no writer would block the reading for ever),
+// "Permission denied", "Input/output error"; then Sink may have had the
+// file's first pieces. A device is read: the readers' limits end it.
 std::optional<std::string> ReadFilePieces(const std::string& Path, const TFileSink& Sink);
 
 // A reader of files such as ReadFilePieces.
@@ -60,42 +68,6 @@ using TReadFile =
 
 // A day or an inclusive span of days, from a line of a file of days.
 using TDaySpan = calendar::TDateRange;
-
-// Splits a text that comes a piece at a time into lines, numbered from 1,
-// each without its "\n"; a UTF-8 byte order mark at the start of the text
-// is skipped. A line longer than kMostLineBytes stops the splitting.
-//   TLineSplitter lines([](std::size_t Number, std::string_view Line) { ...; return true; });
-//   lines.Take(piece) for each piece, then lines.Finish().
-class TLineSplitter {
- public:
-  // Takes each line; returns false to stop the splitting.
-  using TOnLine = std::function<bool(std::size_t Number, std::string_view Line)>;
-  explicit TLineSplitter(TOnLine OnLine);
-
-  // Takes the next piece of the text; false once the splitting has stopped.
-  bool Take(std::string_view Piece);
-  // The end of the text, and of its last line when no "\n" ends it; false
-  // when the splitting had stopped.
-  bool Finish();
-  // After a stop on a long line: its number; 0 otherwise.
-  std::size_t LongLine() const { return LongNumber; }
-  // The first bytes of that long line, enough for a quote in a message.
-  std::string_view LongLineStart() const { return Pending; }
-
- private:
-  bool Emit(std::string_view Line);
-
-  TOnLine OnLine;
-  std::string Pending;         // the start of a line that the next piece goes on with
-  std::size_t Number = 0;      // the lines so far
-  std::size_t BomMatched = 0;  // the bytes of a byte order mark at the start so far
-  bool AtStart = true;         // no byte but those of a byte order mark yet
-  bool Stopped = false;
-  std::size_t LongNumber = 0;
-};
-
-// The message for a line longer than kMostLineBytes that starts with Start.
-std::string LongLineError(std::string_view Start);
 
 // The text of a file of closed or open days, parsed a piece at a time as it
 // is read: each day or span goes to OnSpan as its line ends. One DATE or
@@ -157,59 +129,10 @@ std::optional<std::vector<TDaySpan>> ParseDayFile(std::string_view Name, std::st
 std::optional<std::string> ReadDayFiles(std::span<const std::string> Paths, std::string_view What,
                                         const TReadFile& ReadFile, std::vector<TDaySpan>& Spans);
 
-// The largest official list, and the longest name in one: the published
-// list is some 20 KiB, its names a few dozen bytes. A larger file stops the
-// reading with a message, so that memory stays bounded.
-inline constexpr std::size_t kMostOfficialBytes = std::size_t{16} << 20;
-inline constexpr std::size_t kMostNameBytes = 256;
-
-// The government's holiday list, parsed a piece at a time as it is read.
-// Each line is DATE,NAME: the date as ParseDate reads it (2027/1/1,
-// 2027-01-01), the name as the list writes it; a line in Shift_JIS (code
-// page 932) is decoded to UTF-8, one that is valid UTF-8 is kept. A first
-// line whose first field holds no digit is the header; blank lines, blanks
-// around the fields, CRLF line ends and a UTF-8 byte order mark are
-// allowed. Every bad line gives "FILE:LINE: what is wrong": a malformed
-// line, a bad date or one before 1948-07-20, the same date twice, a line
-// neither UTF-8 nor Shift_JIS, an empty or overlong name or one with a
-// control or format character, a line longer than kMostLineBytes, a file
-// longer than kMostOfficialBytes, and a file with no day at all.
-class TOfficialFileReader {
- public:
-  explicit TOfficialFileReader(std::string_view Name);
-  TOfficialFileReader(const TOfficialFileReader&) = delete;
-  TOfficialFileReader& operator=(const TOfficialFileReader&) = delete;
-
-  // Takes the next piece; false once the text was bad.
-  bool Take(std::string_view Piece);
-  // The end of the text: the list, or nothing with Error() set.
-  std::optional<calendar::TOfficialList> Finish();
-  const std::string& Error() const { return ErrorText; }
-
- private:
-  bool TakeLine(std::size_t Number, std::string_view Line);
-  bool Fail(std::size_t Number, const std::string& What);  // false
-  bool Refuse();
-
-  std::string Name;
-  std::string ErrorText;
-  std::vector<calendar::TOfficialDay> Days;
-  std::vector<std::size_t> DayLines;  // the line of each day
-  std::size_t LastLine = 0;
-  std::size_t Bytes = 0;
-  bool SeenLine = false;  // a line that is not blank
-  TLineSplitter Lines;
-};
-
-// Parses the whole text of an official list called Name; nothing, with
-// Error set to "FILE:LINE: what is wrong", for a bad one.
-std::optional<calendar::TOfficialList> ParseOfficialFile(std::string_view Name,
-                                                         std::string_view Contents,
-                                                         std::string& Error);
-
 // Reads the official list at Path with ReadFile (ReadFilePieces when it is
-// empty) into List. Returns the message, or nothing: "cannot read the
-// official list 'F': why", or the reader's "F:LINE: ...".
+// empty) into List, as calendar::TOfficialListReader reads it. Returns the
+// message, or nothing: "cannot read the official list 'F': why", or the
+// reader's "F:LINE: ..." (calendar::EOfficialListError with F in front).
 std::optional<std::string> ReadOfficialFile(const std::string& Path, const TReadFile& ReadFile,
                                             std::optional<calendar::TOfficialList>& List);
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes readers/Cp932Table.cpp, the table of the double-byte codes of
+"""Writes calendar/Cp932Table.cpp, the table of the double-byte codes of
 Shift_JIS as Windows writes it (code page 932), which the reader of the
 government's holiday list decodes with.
 
-    scripts/cp932_table.py            # rewrites readers/Cp932Table.cpp
+    scripts/cp932_table.py            # rewrites calendar/Cp932Table.cpp
     scripts/cp932_table.py --check    # exits 1 when the file is out of date
 
 The characters come from Python's cp932 codec. Codes that it does not
@@ -13,7 +13,7 @@ the private use area, are 0 in the table: no character.
 import pathlib
 import sys
 
-TARGET = pathlib.Path(__file__).resolve().parent.parent / "readers" / "Cp932Table.cpp"
+TARGET = pathlib.Path(__file__).resolve().parent.parent / "calendar" / "Cp932Table.cpp"
 LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 TRAILS = list(range(0x40, 0x7F)) + list(range(0x80, 0xFD))
 
@@ -37,9 +37,9 @@ def render():
         "// byte (0x81..0x9F, 0xE0..0xFC) and trail byte (0x40..0x7E, 0x80..0xFC);",
         "// 0 where a code has no character. Written by scripts/cp932_table.py from",
         "// Python's cp932 codec; do not edit.",
-        "#include \"readers/Cp932.h\"",
+        "#include \"calendar/internal/Cp932.h\"",
         "",
-        "namespace readers {",
+        "namespace calendar {",
         "",
         f"const char16_t kCp932Double[{len(LEADS)}][{len(TRAILS)}] = {{",
     ]
@@ -49,7 +49,7 @@ def render():
         for i in range(0, len(codes), 12):
             lines.append("        " + " ".join(f"0x{c:04x}," for c in codes[i:i + 12]))
         lines.append("    },")
-    lines += ["};", "", "}  // namespace readers", ""]
+    lines += ["};", "", "}  // namespace calendar", ""]
     return "\n".join(lines)
 
 

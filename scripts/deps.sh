@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whichever Debian packages of a set are missing.
-#   scripts/deps.sh build   what building the library, the window and the command line needs
+#   scripts/deps.sh build   what building the library, the window, the command line and
+#                           the Python module needs, with pip as the README gives it
 #   scripts/deps.sh test    that, and what the tests need
 #   scripts/deps.sh build|test --check
 #                           only says what is missing (exit 1 when anything is)
@@ -15,6 +16,7 @@ build_pkgs=(
   fonts-noto-cjk fonts-liberation
   pybind11-dev python3-dev python3-numpy
   postgresql-server-dev-15 libsqlite3-dev
+  python3-skbuild python3-build python3-venv python3-pip python3-wheel
 )
 test_pkgs=(
   "${build_pkgs[@]}"

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes messages/FormatChars.cpp, the table of the characters that messages
+"""Writes calendar/FormatChars.cpp, the table of the characters that messages
 write as \\xNN although they are valid UTF-8: Unicode's format characters
 (general category Cf) and the line and paragraph separators (Zl, Zp).
 
-    scripts/format_chars.py            # rewrites messages/FormatChars.cpp
+    scripts/format_chars.py            # rewrites calendar/FormatChars.cpp
     scripts/format_chars.py --check    # exits 1 when the file is out of date
 
 The categories come from ICU (Debian's libicu72, Unicode 15.0), read through
@@ -23,7 +23,7 @@ U_FORMAT_CHAR = 16
 WANTED_ICU = {U_FORMAT_CHAR, U_LINE_SEPARATOR, U_PARAGRAPH_SEPARATOR}
 WANTED_PYTHON = {"Cf", "Zl", "Zp"}
 
-TARGET = pathlib.Path(__file__).resolve().parent.parent / "messages" / "FormatChars.cpp"
+TARGET = pathlib.Path(__file__).resolve().parent.parent / "calendar" / "FormatChars.cpp"
 
 
 def load_icu():
@@ -78,9 +78,9 @@ def main():
 #include <array>
 #include <iterator>
 
-#include "messages/Escape.h"
+#include "calendar/internal/Escape.h"
 
-namespace messages {{
+namespace calendar {{
 
 namespace {{
 
@@ -102,7 +102,7 @@ bool IsFormatCharacter(char32_t Code) {{
   return after != kFormatRanges.begin() && Code <= std::prev(after)->Last;
 }}
 
-}}  // namespace messages
+}}  // namespace calendar
 """
     if "--check" in sys.argv[1:]:
         if TARGET.read_text(encoding="utf-8") != text:

@@ -2,6 +2,7 @@
 // built on one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -41,16 +42,106 @@ TEST(HolidayCalendar, TheListDecidesItsYearsAndTheRulesTheOthers) {
   EXPECT_TRUE(holidays.IsHoliday(2027y / May / 10));
   // 2030 names one day: its other holidays are none.
   EXPECT_FALSE(holidays.IsHoliday(2030y / January / 14));
-  // Years the list leaves out follow the rules, and before its last year
-  // nothing is provisional.
+  // Years the list leaves out follow the rules, provisional marks and all,
+  // even between its years: the list announces only the years it names.
   const auto equinox = HolidayOn(2028y / March / 20);
   ASSERT_TRUE(equinox && equinox->Provisional);
-  const auto ours = holidays.HolidayOn(2028y / March / 20);
-  ASSERT_TRUE(ours);
-  EXPECT_EQ(ours->Name, equinox->Name);
-  EXPECT_FALSE(ours->Provisional);
+  EXPECT_EQ(holidays.HolidayOn(2028y / March / 20), equinox);
+  EXPECT_EQ(holidays.HolidaysIn(2029y), HolidaysIn(2029y));
+  EXPECT_EQ(holidays.NextHoliday(2028y / March / 1), equinox);
   EXPECT_TRUE(holidays.HolidayOn(2031y / March / 21)->Provisional);
   EXPECT_EQ(holidays.HolidaysIn(2026y), HolidaysIn(2026y));
+}
+
+TEST(HolidayCalendar, AListedDayIsNeverProvisional) {
+  // The rules' equinox day of 2031 is provisional; a list that names it announces it.
+  const auto rules = HolidayOn(2031y / March / 21);
+  ASSERT_TRUE(rules && rules->Provisional);
+  const THolidayCalendar holidays(efEphemeris, TOfficialList({{2031y / March / 21, "春分の日"}}));
+  const auto listed = holidays.HolidayOn(2031y / March / 21);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->Kind, THolidayKind::National);
+  EXPECT_FALSE(listed->Provisional);
+  EXPECT_FALSE(holidays.HolidaysIn(2031y).at(0).Provisional);
+  EXPECT_FALSE(holidays.NextHoliday(2031y / March / 1)->Provisional);
+  EXPECT_FALSE(holidays.PreviousHoliday(2031y / March / 22)->Provisional);
+}
+
+TEST(HolidayCalendar, NextAndPreviousNeverGiveADayTheListTakesAway) {
+  // A list that names only 2030, without its New Year's Day.
+  const THolidayCalendar holidays(efEphemeris, TOfficialList({{2030y / May / 5, "こどもの日"}}));
+  EXPECT_FALSE(holidays.HolidayOn(2030y / January / 1));
+  EXPECT_EQ(holidays.NextHoliday(2029y / December / 31)->Date, 2030y / May / 5);
+  EXPECT_EQ(holidays.NextHoliday(2029y / November / 24)->Date, 2030y / May / 5);
+  EXPECT_EQ(holidays.NextHoliday(2030y / May / 5)->Date, 2031y / January / 1);
+  EXPECT_EQ(holidays.PreviousHoliday(2031y / January / 1)->Date, 2030y / May / 5);
+  EXPECT_EQ(holidays.PreviousHoliday(2030y / May / 5)->Date, HolidaysIn(2029y).back().Date);
+  EXPECT_EQ(holidays.HolidaysBetween(2029y / November / 24, 2031y / January / 1).size(), 2u);
+}
+
+TEST(HolidayCalendar, AListOf1948AnswersAlikeWhateverWasAskedBefore) {
+  // 1948 from the law's first day, with its Constitution Day left out, and 1950.
+  std::vector<TOfficialDay> listed;
+  for (const THoliday& h : HolidaysIn(1948y))
+    if (h.Date != 1948y / November / 3) listed.push_back({h.Date, std::string(h.Name)});
+  listed.push_back({1950y / January / 1, "元日"});
+  const TOfficialList list(listed);
+  for (const TEquinoxFormula f : {efPrevious, efNew, efEphemeris}) {
+    // IsHoliday first, on a calendar nothing has been asked of, then HolidayOn, then IsHoliday
+    // again.
+    const THolidayCalendar holidays(f, list);
+    std::vector<bool> first;
+    for (sys_days d = 1947y / January / 1; d <= 1951y / December / 31; d += days{1})
+      first.push_back(holidays.IsHoliday(year_month_day{d}));
+    std::size_t i = 0;
+    for (sys_days d = 1947y / January / 1; d <= 1951y / December / 31; d += days{1}, ++i) {
+      const year_month_day day{d};
+      ASSERT_EQ(first[i], holidays.HolidayOn(day).has_value()) << FormatIsoDate(day);
+      ASSERT_EQ(holidays.IsHoliday(day), first[i]) << FormatIsoDate(day);
+      const bool inList = list.Find(day) != nullptr;
+      if (day.year() == 1948y || day.year() == 1950y) {
+        ASSERT_EQ(first[i], inList) << FormatIsoDate(day);
+      }
+    }
+    EXPECT_FALSE(holidays.IsHoliday(1948y / November / 3));
+    EXPECT_TRUE(holidays.IsHoliday(1949y / November / 3));
+    EXPECT_FALSE(holidays.IsHoliday(1950y / January / 15));
+  }
+}
+
+TEST(HolidayCalendar, IncompleteYearsAreThoseFarShortOfTheRulesOrCutShort) {
+  std::vector<TOfficialDay> days;
+  for (const int y : {2017, 2018}) {
+    for (const THoliday& h : HolidaysIn(year{y}))
+      if (y == 2017 || h.Date <= 2018y / November / 23)
+        days.push_back({h.Date, std::string(h.Name)});
+  }
+  days.push_back({2030y / May / 10, "特別の休日"});
+  const std::size_t in2018 = HolidaysIn(2018y).size();
+  const auto kept2018 = static_cast<std::int64_t>(std::count_if(
+      days.begin(), days.end(), [](const TOfficialDay& D) { return D.Date.year() == 2018y; }));
+  // 2017 is whole; 2018 lacks only its end, yet it is the list's last year but one:
+  // only the last year is cut short. 2030 holds one day of the rules' 16.
+  EXPECT_EQ(IncompleteYears(TOfficialList(days)),
+            (std::vector<TIncompleteYear>{
+                {2030y, 1, static_cast<std::int64_t>(HolidaysIn(2030y).size())}}));
+  days.pop_back();
+  EXPECT_EQ(IncompleteYears(TOfficialList(days)),
+            (std::vector<TIncompleteYear>{{2018y, kept2018, static_cast<std::int64_t>(in2018)}}));
+  EXPECT_LT(kept2018, static_cast<std::int64_t>(in2018));
+  // Half the rules' days (rounded up) is not too few; one fewer is.
+  for (const int y : {2016, 2019}) {  // an odd count and an even one
+    std::vector<TOfficialDay> half;
+    for (const THoliday& h : HolidaysIn(year{y})) half.push_back({h.Date, std::string(h.Name)});
+    const std::size_t keep = (half.size() + 1) / 2;
+    half.erase(half.begin() + static_cast<std::ptrdiff_t>(keep - 1), half.end() - 1);
+    EXPECT_TRUE(IncompleteYears(TOfficialList(half)).empty());
+    half.erase(half.begin());
+    EXPECT_EQ(IncompleteYears(TOfficialList(half)).size(), 1u);
+  }
+  EXPECT_TRUE(IncompleteYears(TOfficialList({{2027y / January / 1, "元日"}}), efNew).size() == 1);
+  // A year past the ephemeris is the list's alone.
+  EXPECT_TRUE(IncompleteYears(TOfficialList({{2400y / January / 1, "元日"}})).empty());
 }
 
 TEST(HolidayCalendar, RangesAndSearchesAgreeWithTheDayByDayAnswer) {

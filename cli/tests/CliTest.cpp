@@ -376,6 +376,24 @@ TEST(Business, ReadsItsFilesThroughTheEnvironment) {
   EXPECT_EQ(cut.Err, "shunshu-cli: cannot read the open file 'disk': Input/output error\n");
 }
 
+// A list that holds far fewer days than the rules in a year: one warning
+// line a year on stderr, and the answer from the list.
+TEST(Official, AYearFarShortOfTheRulesIsNamedOnceAndTheListAnswers) {
+  const cli::TCliEnv env = FilesOf({{"short.csv", {"2029/1/1,元日\n2030/5/10,特別の休日\n"}}});
+  const TRun run = RunArgs({"range", "2030-01-01", "2030-12-31", "--official", "short.csv"}, env);
+  EXPECT_EQ(run.Status, cli::kExitOk);
+  EXPECT_EQ(run.Out, "2030-05-10\tFri\t特別の休日\n");
+  EXPECT_EQ(run.Err,
+            "shunshu-cli: warning: short.csv: 2029 has 1 day in the list where the rules give 19; "
+            "the list's days are that year's holidays\n"
+            "shunshu-cli: warning: short.csv: 2030 has 1 day in the list where the rules give 19; "
+            "the list's days are that year's holidays\n");
+  // verify reports such a list itself, with no warning.
+  const TRun verify = RunArgs({"verify", "short.csv"}, env);
+  EXPECT_EQ(verify.Status, cli::kExitDiffer);
+  EXPECT_EQ(verify.Err, "");
+}
+
 // A file read a byte at a time gives the answer it gives read whole: lines,
 // comments, CRLF, the byte order mark and the bad line's number all cross
 // the pieces' ends.
@@ -490,6 +508,23 @@ TEST(Business, ClosedAndListSplitEveryDayAndEachClosedDayHasAReason) {
                                                    : "\tno business day: " + reasons + "\n"))
           << is.Out;
     }
+  }
+}
+
+// A line counts without its end: 4096 bytes and CRLF is no long line, as
+// with LF; one byte more is.
+TEST(DayFromInput, ALineCountsWithoutItsEnd) {
+  const std::string line(cli::kMostLineBytes, 'x');
+  for (const std::string end : {"\n", "\r\n"}) {
+    std::istringstream in(line + end + "2019-05-06" + end);
+    cli::TCliEnv env;
+    env.In = &in;
+    const TRun run = RunArgs({"day", "-", "--lang", "en"}, env);
+    EXPECT_EQ(run.Out, "2019-05-06\tMon\tSubstitute Holiday\n");
+    EXPECT_EQ(run.Err.substr(0, 40), "shunshu-cli: line 1: malformed date 'xxx");
+    std::istringstream longer("x" + line + end);
+    env.In = &longer;
+    EXPECT_EQ(RunArgs({"day", "-"}, env).Err.substr(0, 39), "shunshu-cli: line 1: line too long: 'xx");
   }
 }
 

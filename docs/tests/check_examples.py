@@ -272,12 +272,17 @@ def main():
                 failures += check_pycon(sessions, page, cwd)
     # The docstrings' examples, which the Python reference shows, run too.
     if args.docstrings:
+        import datetime
         import importlib
         import numpy
         import shunshu
-        for name in ("shunshu", "shunshu.pandas"):
+        # A function's examples run in the module that defines it, a class's
+        # in shunshu, whose name it carries.
+        for name in ("shunshu", "shunshu._holidays", "shunshu._mapping", "shunshu._business",
+                     "shunshu._official", "shunshu.pandas"):
             module = importlib.import_module(name)
-            result = doctest.testmod(module, extraglobs={"shunshu": shunshu, "numpy": numpy},
+            result = doctest.testmod(module, extraglobs={"shunshu": shunshu, "numpy": numpy,
+                                                         "datetime": datetime},
                                      optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
             if result.failed:
                 failures.append(f"{name}: {result.failed} of the docstrings' examples fail")

@@ -21,7 +21,6 @@
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
 #include "calendar/internal/NameTable.h"
-#include "readers/Readers.h"
 
 #define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
 // The bulk calls' loops four items a step, which runs them a few per cent
@@ -498,17 +497,19 @@ SS_EXPORT std::int32_t ss_neighbours(const THolidayCalendar* Holidays, std::int3
 }
 
 // The Cabinet Office's list from the bytes of its file, as the command line
-// reads it; null on error, with the reader's message.
-TOfficialList ReadOfficialList(std::string_view Bytes) {
-  std::string error;
-  std::optional<TOfficialList> list = readers::ParseOfficialFile("official list", Bytes, error);
-  if (!list) throw std::invalid_argument(error);
-  return std::move(*list);
+// reads it; a refused file throws std::invalid_argument with the reader's
+// message, "official list:LINE: ...".
+TOfficialList ReadOfficialBytes(std::string_view Bytes) {
+  try {
+    return calendar::ReadOfficialList(Bytes);
+  } catch (const calendar::EOfficialListError& E) {
+    throw std::invalid_argument(std::string("official list:") + E.what());
+  }
 }
 
 SS_EXPORT TOfficialList* ss_official_read(const char* Bytes, std::uint32_t Size) {
   return Guard<TOfficialList*>(nullptr, [&] {
-    auto list = std::make_unique<TOfficialList>(ReadOfficialList({Bytes, Size}));
+    auto list = std::make_unique<TOfficialList>(ReadOfficialBytes({Bytes, Size}));
     TrimBuffer();
     return list.release();
   });

@@ -24,11 +24,13 @@ for (const formula of ["ephemeris", "new", "previous"]) {
     // Each day on its own, and in bulk: the same holidays and no others.
     const byDate = new Map(expected.map((h) => [h.date, h]));
     const flags = isHolidayDays(everyDay, { formula });
+    const names = holidayNameDays(everyDay, { formula, lang: "ja" });
     const englishNames = holidayNameDays(everyDay, { formula, lang: "en" });
     for (let i = 0; i < everyDay.length; ++i) {
       const date = fromDayNumber(everyDay[i]);
       const want = byDate.get(date) ?? null;
       assert.equal(flags[i], want ? 1 : 0, date);
+      assert.equal(names[i], want ? want.name : null, date);
       assert.equal(englishNames[i], want ? want.englishName : null, date);
       if (want || i % 7 === 0) assert.deepEqual(holidayOn(date, { formula }), want, date);
     }

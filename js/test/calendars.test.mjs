@@ -1,12 +1,13 @@
-// The whole calendar as the command line has it: the institutions' calendars
-// with the reasons a day is closed, and the Cabinet Office's list over the
-// rules, read from the file's bytes as downloaded.
+// The institutions' calendars and the reasons a day is closed, and the
+// Cabinet Office's list over the rules, read from the file's bytes as
+// downloaded; conformance-agreement.test.mjs compares every day of them with
+// the command line.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import {
-  BusinessCalendar, OfficialList, fromDayNumber, holidayName, holidayNameDays, holidayOn, holidays, institutions,
+  BusinessCalendar, OfficialList, holidayName, holidayNameDays, holidayOn, holidays, institutions,
   isHoliday, isHolidayDays, nextHoliday, previousHoliday, readOfficial,
 } from "../index.js";
 import { cli, csvRows, haveCli } from "./cli.mjs";
@@ -18,36 +19,6 @@ test("the institutions are the library's, the command line's --calendar values",
   const help = cli("business", "--help");
   assert.deepEqual(institutions, ["national", "banks", "government", "exchange"]);
   for (const name of institutions) assert.match(help, new RegExp(`^  ${name} `, "m"), name);
-});
-
-test("each calendar closes the days of 1949..2150 and gives the reasons the command line gives", { skip: !haveCli }, () => {
-  const spans = [["1949-01-01", "2151-01-01"]];
-  const listed = new BusinessCalendar({ calendar: "banks", official: readOfficial(new Uint8Array(listBytes)) });
-  for (const [name, calendar, args] of [...institutions.map((n) => [n, new BusinessCalendar({ calendar: n }), []]),
-    ["banks with the official list", listed, ["--official", listPath]]]) {
-    for (const lang of ["ja", "en"]) {
-      for (const [from, to] of spans) {
-        const want = cli("business", "closed", from, to, "--calendar", calendar.options.calendar, "--lang", lang, ...args).trim().split("\n")
-          .filter((line) => line !== "").map((line) => line.split("\t")).map(([date, , reasons]) => [date, reasons]);
-        const got = calendar.businessDays(from, to).length;
-        const closed = [];
-        for (let d = Date.parse(from) / 864e5; d < Date.parse(to) / 864e5; ++d) {
-          const date = fromDayNumber(d);
-          const reasons = calendar.closedReasons(date);
-          assert.equal(calendar.isBusinessDay(date), reasons.length === 0, `${name} ${date}`);
-          if (reasons.length === 0) continue;
-          const text = reasons.map((r) => {
-            const t = lang === "en" ? r.englishName : r.name;
-            // The command line names the source of an institution's closing, not of a holiday.
-            return r.source && r.key !== "holiday" ? `${t} (${lang === "en" ? r.source.englishName : r.source.name})` : t;
-          }).join(", ");
-          closed.push([date, text]);
-        }
-        assert.deepEqual(closed, want, `${name} ${lang} ${from}..${to}`);
-        assert.equal(got + closed.length, (Date.parse(to) - Date.parse(from)) / 864e5);
-      }
-    }
-  }
 });
 
 test("a closed day's reasons carry their keys, and banks: true is the banks' calendar", () => {

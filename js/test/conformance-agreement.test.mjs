@@ -1,75 +1,81 @@
 // The module against the native command line, which cli.agreement holds to
 // the library: every day of 1949..2150 under each calendar, with its
-// reasons and holiday names, by the rules and under an official list that
-// moves a day.
+// reasons in both languages, by the rules, under an official list that moves
+// a day and under one that adds a day; and the holidays' names under the
+// lists.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import * as shunshu from "../index.js";
+import { BusinessCalendar, dayNumber, fromDayNumber, holidayNameDays, institutions, readOfficial } from "../index.js";
 import { cli, haveCli } from "./cli.mjs";
 
-const { BusinessCalendar, dayNumber, fromDayNumber, holidayNameDays } = shunshu;
-const officialUrl = new URL("../../conformance/official-moved.csv", import.meta.url);
 const first = dayNumber("1949-01-01");
-const last = dayNumber("2150-12-31");
-const everyDay = Int32Array.from({ length: last - first + 1 }, (_, i) => first + i);
+const end = dayNumber("2151-01-01");
+const everyDay = Int32Array.from({ length: end - first }, (_, i) => first + i);
 
-// What the module lacks today, by what a test needs.
-const lacks = {
-  calendar: "no government or exchange calendar yet",
-  official: "no official list yet",
-  reasons: "no closedReasons yet",
-};
+// The lists, each read from its bytes as downloaded: 2030 with Sports Day
+// moved from 10-14 to 10-11 (UTF-8), and 2027 with a day the rules have not,
+// 2027-05-10 特別の休日 (Shift_JIS with CRLF, as the Cabinet Office publishes).
+const lists = [
+  ["the rules", null],
+  ["official-moved.csv", fileURLToPath(new URL("../../conformance/official-moved.csv", import.meta.url))],
+  ["official-2027.csv", fileURLToPath(new URL("../../cli/tests/data/official-2027.csv", import.meta.url))],
+];
 
-// The closed days shunshu-cli gives: date -> { keys, name, englishName }.
-function closedDays(calendar, official) {
-  const args = ["business", "closed", "1949-01-01", "2151-01-01", "--calendar", calendar, "--format", "json"];
-  if (official) args.push("--official", fileURLToPath(officialUrl));
-  return new Map(JSON.parse(cli(...args)).map((day) => [day.date, {
-    keys: [...(day.holiday === null ? [] : ["holiday"]), ...(day.weekend ? ["weekend"] : []),
+// The closed days shunshu-cli gives, as [date, keys, Japanese, English,
+// the sources' keys of the calendar's own closing].
+function cliClosedDays(calendar, path) {
+  const args = ["business", "closed", "1949-01-01", "2151-01-01", "--calendar", calendar];
+  if (path) args.push("--official", path);
+  const text = (lang) => cli(...args, "--lang", lang).split("\n").filter((line) => line !== "")
+    .map((line) => line.split("\t")[2]);
+  const [ja, en] = [text("ja"), text("en")];
+  return JSON.parse(cli(...args, "--format", "json")).map((day, i) => [day.date,
+    [...(day.holiday === null ? [] : ["holiday"]), ...(day.weekend ? ["weekend"] : []),
       ...(day.closure ? [day.closure.key] : []), ...(day.closed_file ? ["closed"] : [])],
-    name: day.holiday, englishName: day.holiday_en,
-  }]));
+    ja[i], en[i], day.closure ? [day.closure.source.key] : []]);
 }
 
-function calendarOptions(calendar, official) {
-  const options = calendar === "banks" ? { banks: true } : calendar === "national" ? {} : { calendar };
-  if (official) options.official = shunshu.readOfficial(readFileSync(officialUrl));
-  return options;
+// A day's reasons as the command line writes them: it names the source of a
+// calendar's own closing, not of a holiday.
+function reasonsText(reasons, name) {
+  return reasons.map((r) => r.source && r.key !== "holiday" ? `${r[name]} (${r.source[name]})` : r[name]).join(", ");
 }
 
-for (const official of [false, true]) {
-  const list = official ? "official-moved.csv" : "the rules";
-  for (const calendar of ["national", "banks", "government", "exchange"]) {
-    const skip = !haveCli || (official && lacks.official) ||
-      (!["national", "banks"].includes(calendar) && lacks.calendar);
-    test(`every day of 1949..2150 as shunshu-cli has it, ${calendar}, ${list}`, { skip }, () => {
-      const closed = closedDays(calendar, official);
-      const business = new BusinessCalendar(calendarOptions(calendar, official));
-      const flags = business.isBusinessDays(everyDay);
-      const got = [];
-      for (let i = 0; i < everyDay.length; ++i) if (!flags[i]) got.push(fromDayNumber(everyDay[i]));
-      assert.deepEqual(got, [...closed.keys()]);
-    });
-    test(`the reasons of every closed day as shunshu-cli has them, ${calendar}, ${list}`,
-      { skip: skip || lacks.reasons }, () => {
-        const business = new BusinessCalendar(calendarOptions(calendar, official));
-        for (const [date, { keys }] of closedDays(calendar, official)) {
-          assert.deepEqual(business.closedReasons(date).map((r) => r.key), keys, date);
-        }
-      });
-  }
-  test(`the holidays' names of 1949..2150 as shunshu-cli has them, ${list}`,
-    { skip: !haveCli || (official && lacks.official) }, () => {
-      const closed = closedDays("national", official);
-      const options = official ? { official: calendarOptions("national", true).official } : {};
-      for (const [lang, field] of [["ja", "name"], ["en", "englishName"]]) {
-        const names = holidayNameDays(everyDay, { ...options, lang });
+for (const [list, path] of lists) {
+  const official = path ? readOfficial(readFileSync(path)) : undefined;
+  for (const calendar of institutions) {
+    test(`every day of 1949..2150 and its reasons as shunshu-cli has them, ${calendar}, ${list}`,
+      { skip: !haveCli }, () => {
+        const business = new BusinessCalendar({ calendar, official });
+        const flags = business.isBusinessDays(everyDay);
+        const closed = [];
         for (let i = 0; i < everyDay.length; ++i) {
           const date = fromDayNumber(everyDay[i]);
-          assert.equal(names[i], closed.get(date)?.[field] ?? null, `${date} ${lang}`);
+          const reasons = business.closedReasons(date);
+          assert.equal(business.isBusinessDay(date), reasons.length === 0, date);
+          assert.equal(flags[i], reasons.length === 0 ? 1 : 0, date);
+          if (reasons.length === 0) continue;
+          closed.push([date, reasons.map((r) => r.key), reasonsText(reasons, "name"), reasonsText(reasons, "englishName"),
+            reasons.filter((r) => !["holiday", "weekend", "closed"].includes(r.key)).map((r) => r.source.key)]);
         }
+        assert.deepEqual(closed, cliClosedDays(calendar, path));
+        assert.equal(business.businessDays("1949-01-01", "2151-01-01").length, everyDay.length - closed.length);
+      });
+  }
+  // agreement.test.mjs has the names by the rules, under each formula set.
+  if (!official) continue;
+  test(`the holidays' names of 1949..2150 as shunshu-cli has them, ${list}`, { skip: !haveCli }, () => {
+    const args = ["business", "closed", "1949-01-01", "2151-01-01", "--format", "json"];
+    if (path) args.push("--official", path);
+    const want = new Map(JSON.parse(cli(...args)).map((day) => [day.date, { ja: day.holiday, en: day.holiday_en }]));
+    for (const lang of ["ja", "en"]) {
+      const names = holidayNameDays(everyDay, { official, lang });
+      for (let i = 0; i < everyDay.length; ++i) {
+        const date = fromDayNumber(everyDay[i]);
+        assert.equal(names[i], want.get(date)?.[lang] ?? null, `${date} ${lang}`);
       }
-    });
+    }
+  });
 }

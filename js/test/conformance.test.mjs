@@ -26,10 +26,7 @@ function holidayOptions(options) {
 
 function calendarOf(options) {
   const out = holidayOptions(options);
-  // The module has a banks flag where the others have a calendar name.
-  if (options.calendar === "banks") out.banks = true;
-  else if ("calendar" in options && options.calendar !== "national") out.calendar = options.calendar;
-  for (const name of ["weekend", "closed", "open"]) if (name in options) out[name] = options[name];
+  for (const name of ["calendar", "weekend", "closed", "open"]) if (name in options) out[name] = options[name];
   return new BusinessCalendar(out);
 }
 

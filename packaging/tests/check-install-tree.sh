@@ -7,7 +7,8 @@
 # LIBDIR is the build's CMAKE_INSTALL_LIBDIR, e.g. lib/x86_64-linux-gnu.
 # What was built comes in the environment: SHUNSHU_BUILT_SHUNSHU_CLI and
 # SHUNSHU_BUILT_SHUNSHU hold the programs' paths in the build tree,
-# SHUNSHU_BUILT_ASTRONOMY is not empty when the astronomy library is built;
+# SHUNSHU_BUILT_ASTRONOMY is not empty when the astronomy library is built,
+# SHUNSHU_BUILT_PYTHON names the interpreter the Python module is built for;
 # SHUNSHU_CALENDAR_SONAME is the SONAME of the calendar's shared library.
 set -euo pipefail
 build=$(realpath "$1")
@@ -25,6 +26,20 @@ cmake --install "$build" --prefix "$work/installed" >"$work/install.log" ||
 # The .pc files name the prefix they were installed to; nothing else may
 # depend on where the tree was installed.
 check_pc_prefix "$work/installed/$libdir/pkgconfig" "$work/installed"
+if [ -n "${SHUNSHU_BUILT_PYTHON:-}" ]; then
+  # A user's ~/.local: the module goes to the interpreter's user site, where
+  # `import shunshu` finds it with nothing set.
+  home=$work/home
+  HOME=$home cmake --install "$build" --prefix "$home/.local" --component python \
+    >"$work/install-python.log" ||
+    { cat "$work/install-python.log" >&2; fail "cmake --install --component python fails"; }
+  found=$(cd "$work" && env -u PYTHONPATH -u PYTHONNOUSERSITE HOME="$home" \
+          "$SHUNSHU_BUILT_PYTHON" -c 'import shunshu; print(shunshu.__file__)')
+  case "$found" in
+    "$home/.local/lib/"*) echo "ok: --prefix ~/.local installs the module where python3 finds it" ;;
+    *) fail "after --prefix ~/.local, python3 imports shunshu from '$found'" ;;
+  esac
+fi
 mv "$work/installed" "$work/moved"
 prefix=$work/moved
 cd "$prefix"

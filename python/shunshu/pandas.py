@@ -14,13 +14,58 @@ import pandas
 from pandas.tseries.holiday import AbstractHolidayCalendar
 
 import shunshu
+from shunshu._holidays import _formula
+from shunshu._official import official_list
 
-__all__ = ["JapaneseHolidayCalendar"]
+__all__ = ["JapaneseHolidayCalendar", "JapaneseHolidayRule"]
 
 
 # pandas keeps a Timestamp in nanoseconds: 1677-09-21 to 2262-04-11.
 _PANDAS_FIRST = pandas.Timestamp.min.ceil("D")
 _PANDAS_LAST = pandas.Timestamp.max.floor("D")
+
+
+class JapaneseHolidayRule:
+    """Every holiday of shunshu as one pandas holiday rule, so that pandas'
+    AbstractHolidayCalendar.merge_class, which merges calendars by their
+    rules, keeps Japan's days:
+
+    >>> from pandas.tseries.holiday import USFederalHolidayCalendar
+    >>> class Both(AbstractHolidayCalendar):
+    ...     rules = AbstractHolidayCalendar.merge_class(JapaneseHolidayCalendar,
+    ...                                                 USFederalHolidayCalendar)
+    >>> list(Both().holidays("2026-07-01", "2026-07-31").strftime("%m-%d"))
+    ['07-03', '07-20']
+    """
+
+    def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris", official=None):
+        """The rule of the holidays whose equinox days come from formula, with
+        official's list over them; name is the rule's name in a merge."""
+        _formula(formula)
+        self.name = name
+        self.formula = formula
+        self.official = official_list(official)
+
+    def __repr__(self):
+        """The rule's name and formula set."""
+        return f"JapaneseHolidayRule(name={self.name!r}, formula={self.formula!r})"
+
+    def dates(self, start_date, end_date, return_name=False):
+        """The holidays from start_date to end_date (both included), as a pandas
+        Holiday's dates gives them: a DatetimeIndex, or with return_name a
+        Series of the names indexed by date."""
+        start, end = pandas.Timestamp(start_date), pandas.Timestamp(end_date)
+        if start.tzinfo is not None or end.tzinfo is not None:
+            start, end = shunshu.japan_date(start), shunshu.japan_date(end)
+        else:
+            start, end = start.date(), end.date()
+        found = shunshu.holidays(start, end, formula=self.formula, official=self.official) \
+            if start <= end else []
+        index = pandas.DatetimeIndex([pandas.Timestamp(h.date) for h in found],
+                                     dtype="datetime64[ns]")
+        if return_name:
+            return pandas.Series([h.name for h in found], index=index, dtype=object)
+        return index
 
 
 class JapaneseHolidayCalendar(AbstractHolidayCalendar):
@@ -38,16 +83,16 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
     and then moves n (see shunshu.BusinessCalendar.to_pandas).
     """
 
-    rules = []
+    rules = [JapaneseHolidayRule()]
     start_date = _PANDAS_FIRST
     end_date = _PANDAS_LAST
 
     def __init__(self, name="JapaneseHolidayCalendar", formula="ephemeris", official=None):
         """A calendar whose equinox days come from formula, with official's list over them."""
-        super().__init__(name=name, rules=[])
-        shunshu._formula(formula)
+        rule = JapaneseHolidayRule(formula=formula, official=official)
+        super().__init__(name=name, rules=[rule])
         self.formula = formula
-        self.official = shunshu._official(official)
+        self.official = rule.official
 
     def holidays(self, start=None, end=None, return_name=False):
         """The holidays from start to end (both included), a DatetimeIndex.
@@ -55,15 +100,6 @@ class JapaneseHolidayCalendar(AbstractHolidayCalendar):
         With return_name, a Series of their names indexed by date. The
         defaults are the class's start_date and end_date.
         """
-        start = pandas.Timestamp(self.start_date if start is None else start)
-        end = pandas.Timestamp(self.end_date if end is None else end)
-        if start.tzinfo is not None or end.tzinfo is not None:
-            start, end = shunshu.japan_date(start), shunshu.japan_date(end)
-        else:
-            start, end = start.date(), end.date()
-        found = shunshu.holidays(start, end, formula=self.formula, official=self.official)
-        index = pandas.DatetimeIndex([pandas.Timestamp(h.date) for h in found],
-                                     dtype="datetime64[ns]")
-        if return_name:
-            return pandas.Series([h.name for h in found], index=index, dtype=object)
-        return index
+        start = self.start_date if start is None else start
+        end = self.end_date if end is None else end
+        return self.rules[0].dates(start, end, return_name=return_name)

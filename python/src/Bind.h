@@ -119,8 +119,13 @@ void AddFastFunction(py::module_& Module, PyMethodDef& Definition);
 template <typename TBody>
 void ForPieces(py::ssize_t Size, TBody&& Body) {
   constexpr py::ssize_t kLarge = py::ssize_t{1} << 22;  // below, a thread costs more than it saves
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const py::ssize_t pieces = Size < kLarge ? 1 : std::min<py::ssize_t>(4, cores);
+  if (Size < kLarge) {
+    Body(py::ssize_t{0}, Size);
+    return;
+  }
+  // hardware_concurrency() reads /sys on every call (about 5 us): once is enough.
+  static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const py::ssize_t pieces = std::min<py::ssize_t>(4, cores);
   if (pieces == 1) {
     Body(py::ssize_t{0}, Size);
     return;

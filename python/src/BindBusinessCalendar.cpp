@@ -85,8 +85,7 @@ class TPyBusinessCalendar {
                           OfficialList ? py::object(OfficialList->State()) : py::none());
   }
   const std::shared_ptr<TPyOfficialList>& Official() const { return OfficialList; }
-
-  const calendar::TBusinessCalendar& Library() const { return Calendar; }
+  const calendar::TBusinessCalendar& Library() const { return Calendar; }  // closed_reasons
 
   bool IsBusinessDay(std::int64_t Day) const {
     return Day != kNaT && Calendar.IsBusinessDay(SysDay(Day));
@@ -428,6 +427,25 @@ void BindBusinessCalendar(py::module_& Module) {
           py::arg("begin"), py::arg("end"), py::arg("out"), py::arg("table") = true,
           "Writes into out the business days in [begin, end) of each pair; (end, begin], "
           "negated, when end < begin.");
+
+  // What closes a day: calendar::TBusinessCalendar::ClosedReasons, each as
+  // (key, japanese, english, source key, source japanese, source english).
+  type.def(
+      "closed_reasons",
+      [](const TPyBusinessCalendar& Self, std::int64_t Day) {
+        const auto text = [](std::string_view Text) { return py::str(Text.data(), Text.size()); };
+        py::list reasons;
+        for (const calendar::TClosedReason& reason : Self.Library().ClosedReasons(CivilOf(Day)))
+          reasons.append(py::make_tuple(text(reason.Key), text(reason.Japanese),
+                                        text(reason.English), text(reason.Source.Key),
+                                        text(reason.Source.Japanese),
+                                        text(reason.Source.English)));
+        return reasons;
+      },
+      py::arg("day"),
+      "What closes the day number, in the library's order: (key, japanese, english, "
+      "source_key, source_japanese, source_english) tuples; the source's texts are empty "
+      "for the calendar's own settings.");
 
   // The base's __new__, pybind11_object.__new__(BusinessCalendar), would
   // make an instance without its calendar. Python refuses it as "not safe"

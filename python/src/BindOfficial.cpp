@@ -28,9 +28,32 @@ py::list TPyOfficialList::State() const {
 std::shared_ptr<TPyOfficialList> TPyOfficialList::FromState(const py::list& State) {
   std::vector<calendar::TOfficialDay> days;
   for (const py::handle item : State) {
-    const auto pair = item.cast<py::tuple>();
-    if (pair.size() != 2) throw std::invalid_argument("an official day is a (day, name) pair");
-    days.push_back({CivilOf(pair[0].cast<std::int64_t>()), pair[1].cast<std::string>()});
+    // Every type is checked here, so that a tampered pickle gets TypeError
+    // or ValueError naming the field, never pybind11's cast error.
+    if (!py::isinstance<py::tuple>(item))
+      throw py::type_error("an official day is a (day number, name) tuple, got " +
+                           std::string(Py_TYPE(item.ptr())->tp_name));
+    const auto pair = py::reinterpret_borrow<py::tuple>(item);
+    if (pair.size() != 2)
+      throw py::value_error("an official day is a (day number, name) pair, got " +
+                            std::to_string(pair.size()) + " items");
+    PyObject* day = pair[0].ptr();
+    PyObject* name = pair[1].ptr();
+    if (!PyLong_Check(day) || PyBool_Check(day))
+      throw py::type_error("an official day's day number must be an int, got " +
+                           std::string(Py_TYPE(day)->tp_name));
+    if (!PyUnicode_Check(name))
+      throw py::type_error("an official day's name must be a str, got " +
+                           std::string(Py_TYPE(name)->tp_name));
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(day, &overflow);
+    if (number == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0)
+      ThrowOutsideCalendar(overflow < 0 ? kNaT + 1 : std::numeric_limits<std::int64_t>::max());
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(name, &size);  // UnicodeEncodeError: a ValueError
+    if (text == nullptr) throw py::error_already_set();
+    days.push_back({CivilOf(number), std::string(text, static_cast<std::size_t>(size))});
   }
   return std::make_shared<TPyOfficialList>(calendar::TOfficialList(std::move(days)));
 }
@@ -79,7 +102,7 @@ void Fill(const TPyHolidayCalendar& Self, const TDayArray& Days, py::array& Out,
 
 void BindOfficial(py::module_& Module) {
   py::class_<TPyOfficialList, std::shared_ptr<TPyOfficialList>>(
-      Module, "OfficialList",
+      Module, "OfficialDays",
       "The government's holiday list (read_official): for each year it names a day of, its "
       "days are that year's holidays. Immutable; pickles.")
       .def(py::init(&TPyOfficialList::FromState), py::arg("days"),

@@ -53,13 +53,25 @@ std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
   return q - ((A % B != 0) && ((A < 0) != (B < 0)));
 }
 
-// The day number of an aware datetime's instant in Japan.
+// The day number of an aware datetime's instant in Japan. Throws ValueError
+// for an offset of a day or more either way, as Python's datetime refuses
+// it from a tzinfo (a subclass's own utcoffset() can give any timedelta).
 std::int64_t JapanDayOfAware(PyObject* Value, py::handle Offset) {
   auto* delta = Offset.ptr();
+  // A timedelta keeps seconds in [0, 86399] and microseconds in [0, 999999],
+  // so within a day either way its days are 0, or -1 with a positive rest.
+  const int days = PyDateTime_DELTA_GET_DAYS(delta);
+  const bool restPositive =
+      PyDateTime_DELTA_GET_SECONDS(delta) != 0 || PyDateTime_DELTA_GET_MICROSECONDS(delta) != 0;
+  if (days != 0 && !(days == -1 && restPositive)) {
+    throw py::value_error("offset must be a timedelta strictly between -timedelta(hours=24) "
+                          "and timedelta(hours=24), not " +
+                          py::repr(Offset).cast<std::string>());
+  }
   const std::int64_t offset =
-      (static_cast<std::int64_t>(PyDateTime_DELTA_GET_DAYS(delta)) * 86'400 +
-       PyDateTime_DELTA_GET_SECONDS(delta)) * 1'000'000 +
-      PyDateTime_DELTA_GET_MICROSECONDS(delta);  // within a day either way
+      (static_cast<std::int64_t>(days) * 86'400 + PyDateTime_DELTA_GET_SECONDS(delta)) *
+          1'000'000 +
+      PyDateTime_DELTA_GET_MICROSECONDS(delta);  // (-8.64e10, 8.64e10)
   const std::int64_t wall =
       CivilDayNumber(PyDateTime_GET_YEAR(Value), PyDateTime_GET_MONTH(Value),
                      PyDateTime_GET_DAY(Value)) * kMicrosecondsPerDay +
@@ -74,14 +86,17 @@ PyTypeObject* gDatetime64Type = nullptr;  // numpy.datetime64
 // Wide enough for a datetime64 count times its multiplier, and attoseconds a day.
 __extension__ typedef __int128 TWide;
 
-// A day number far outside 0001..9999, for a value past what <chrono> holds;
+// A day number far outside 0001..9999, for a month past what <chrono> holds;
 // CivilOf names it in its error.
 constexpr std::int64_t kFarOutside = std::int64_t{1} << 40;
 
-// Days, clamped to +-kFarOutside.
+// Days, clamped to the least and largest int64 after NaT, as the package
+// clamps an array of them; CivilOf names such a day in its error.
 std::int64_t ClampedDays(TWide Days) {
-  if (Days < -kFarOutside) return -kFarOutside;
-  if (Days > kFarOutside) return kFarOutside;
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min() + 1;
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  if (Days < kLeast) return kLeast;
+  if (Days > kLargest) return kLargest;
   return static_cast<std::int64_t>(Days);
 }
 
@@ -267,6 +282,16 @@ void BindScalar(py::module_& Module, PyObject* BusinessDayError) {
   gDatetime64 = py::object(py::module_::import("numpy").attr("datetime64")).release().ptr();
   gDatetime64Type = reinterpret_cast<PyTypeObject*>(gDatetime64);
   AddFastFunction(Module, kScalarDay);
+  Module.def(
+      "check_days",
+      [](const TDayArray& Days) {
+        const std::int64_t* days = Days.data();
+        for (py::ssize_t i = 0; i < Days.size(); ++i)
+          if (days[i] != kNaT) CivilOf(days[i]);
+      },
+      py::arg("days"),
+      "Raises ValueError naming the first day number outside 0001-01-01..9999-12-31 (NaT "
+      "passes).");
 }
 
 }  // namespace shunshu_py

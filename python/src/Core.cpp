@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Bind.h"
+#include "calendar/BusinessCalendar.h"
 
 namespace shunshu_py {
 
@@ -76,6 +77,15 @@ PYBIND11_MODULE(_core, Module) {
   Module.attr("NAT") = kNaT;
   Module.attr("FIRST_DAY") = kFirstDayNumber;
   Module.attr("LAST_DAY") = kLastDayNumber;
+  // The calendars' names by their number, calendar::InstitutionName's.
+  py::list institutions;
+  for (const auto institution : {calendar::TInstitution::National, calendar::TInstitution::Banks,
+                                 calendar::TInstitution::Government,
+                                 calendar::TInstitution::Exchange}) {
+    const std::string_view name = calendar::InstitutionName(institution);
+    institutions.append(py::str(name.data(), name.size()));
+  }
+  Module.attr("INSTITUTIONS") = py::tuple(institutions);
   BindScalar(Module, businessDayError.ptr());
   BindHolidayList(Module);
   BindBusinessCalendar(Module);

@@ -1,7 +1,8 @@
 """The package as pip installs it: builds the sdist of the source tree and a
 wheel from that sdist, installs each into a fresh virtual environment (with
 the system's site-packages, for numpy, pandas and pytest; no package index),
-and runs the module's tests against the installed package.
+and runs the module's tests against the installed package; then runs the
+README's pip lines exactly as written.
 
     check_package.py SOURCE_DIR WORK_DIR
 
@@ -9,6 +10,7 @@ WORK_DIR is emptied first. SHUNSHU_CLI passes on to the tests.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -65,6 +67,40 @@ def check_installed(python, work, source, version):
         cwd=work, env=env)
 
 
+def check_readme_lines(source, work, sdist, version):
+    """The README's pip lines, run exactly as written, in a tree with a build
+    folder build/ and with another python3 first on PATH: one without the
+    build tools, as a pyenv or conda one is."""
+    text = (source / "README.md").read_text(encoding="utf-8")
+    block = re.search(r"^- \*\*pip\*\*.*?```sh\n(.*?)```", text, re.MULTILINE | re.DOTALL)
+    lines = [line.strip() for line in block.group(1).splitlines() if line.strip()]
+    with tarfile.open(sdist) as archive:
+        archive.extractall(work / "readme")
+    tree = work / "readme" / f"shunshu-{version}"
+    (tree / "build").mkdir()  # as scripts/run.sh leaves it
+    other = work / "other-python"
+    other.mkdir()
+    (other / "python3").write_text("#!/bin/sh\necho 'a python3 without the build tools' >&2\n"
+                                   "exit 1\n", encoding="ascii")
+    (other / "python3").chmod(0o755)
+    home = work / "home"
+    home.mkdir()
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("PYTHONPATH", "PYTHONHOME")}
+    env.update(HOME=str(home), PATH=f"{other}{os.pathsep}{os.environ['PATH']}")
+    for line in lines:
+        run("bash", "-c", line, cwd=tree, env=env)
+    python = home / "venvs" / "shunshu" / "bin" / "python"
+    got = subprocess.run([str(python), "-c", "import shunshu; print(shunshu.__version__, "
+                          "shunshu.holiday_on('2027-01-11'))"],
+                         cwd=work, env=env, capture_output=True, text=True, check=True).stdout
+    if not got.startswith(f"{version} 成人の日"):
+        sys.exit(f"the README's environment answers {got!r}")
+    built = sorted(path.name for path in (tree / "dist").iterdir())
+    if len(built) != 2 or f"shunshu-{version}.tar.gz" not in built:
+        sys.exit(f"the README's build line made {built}, not an sdist and a wheel")
+
+
 def fresh_venv(path):
     """A new virtual environment that sees the system's packages; its python."""
     run(sys.executable, "-m", "venv", "--system-site-packages", path)
@@ -103,6 +139,8 @@ def main():
     python = fresh_venv(work / "venv-wheel")
     run(python, "-m", "pip", "install", "--no-deps", "--no-index", wheel)
     check_installed(python, work, source, version)
+
+    check_readme_lines(source, work, sdist, version)
 
 
 if __name__ == "__main__":

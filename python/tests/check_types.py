@@ -4,7 +4,8 @@
 
 PACKAGE_PARENT holds the importable package shunshu (the build tree's
 python/). The stubs and typing/uses_api.py must type-check, and uses_api.py
-must run; each line of typing/rejected.py marked "# error: CODE" must fail
+must run; mypy.stubtest must find the stubs and the runtime alike (but for
+typing/stubtest-allowlist.txt); each line of typing/rejected.py marked "# error: CODE" must fail
 with that code, and no other line may.
 """
 
@@ -43,6 +44,18 @@ def main():
                          env=dict(os.environ, PYTHONPATH=str(package)), check=False)
     if run.returncode:
         failures.append("typing/uses_api.py fails when run")
+
+    # The stubs against the runtime: every name, argument and default.
+    done = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file",
+                           str(HERE / "mypy.ini"), "--allowlist",
+                           str(HERE / "stubtest-allowlist.txt"), "shunshu"],
+                          capture_output=True, text=True, check=False,
+                          env=dict(os.environ, PYTHONPATH=str(package)), cwd=package)
+    print(done.stdout, end="", file=sys.stderr)
+    if done.returncode:
+        errors = [line for line in done.stdout.splitlines() if line.startswith("error")]
+        failures.append(f"mypy.stubtest finds the stubs and the runtime apart: "
+                        f"{len(errors)} errors")
 
     source = (HERE / "rejected.py").read_text(encoding="utf-8").splitlines()
     expected = {number: match.group(1) for number, text in enumerate(source, 1)

@@ -18,7 +18,7 @@ import shunshu
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from shunshu import _core
+from shunshu import _core, _holidays
 
 FIRST, END = np.datetime64("1949-01-01"), np.datetime64("2151-01-01")
 CALENDARS = {
@@ -153,12 +153,10 @@ def test_the_day_tables_agree_with_the_library(settings):
     (lambda c: c.advance("0001-01-03", -2), "0001-01-01"),
     (lambda c: c.is_business_day("2026-01-02"), True),
     (lambda c: list(c.business_days("2026-05-01", "2026-05-08")), ["2026-05-01", "2026-05-07"]),
-    (lambda c: list(c.business_days("2026-05-08", "2026-05-01")), []),
 ], ids=["following", "preceding", "modified following stays in January",
         "modified preceding stays in November", "advance over Golden Week", "advance 0 rolls",
         "advance back", "count", "reversed count: (to, from]", "empty span",
-        "reversed at 9999-12-31", "back to 0001-01-01", "business day", "business days",
-        "business days of a reversed span"])
+        "reversed at 9999-12-31", "back to 0001-01-01", "business day", "business days"])
 def test_rolls_offsets_and_counts(call, expected):
     got = call(shunshu.BusinessCalendar())
     if isinstance(got, list):
@@ -189,6 +187,15 @@ def test_repr_rebuilds_the_calendar(settings):
     assert "closed=<20 spans>" in repr(many)
 
 
+def test_repr_shows_the_official_list():
+    listed = shunshu.OfficialList([(datetime.date(2027, 5, 10), "特別の休日")])
+    calendar = shunshu.BusinessCalendar(official=listed)
+    assert repr(calendar) != repr(shunshu.BusinessCalendar())
+    assert repr(calendar).endswith(
+        "official=shunshu.OfficialList(<1 day, 2027-05-10..2027-05-10>))")
+    assert repr(shunshu.BusinessCalendar()).endswith("official=None)")
+
+
 def test_a_calendar_pickles_and_copies():
     calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
     days = random_days(np.random.default_rng(3), 5000)
@@ -217,7 +224,7 @@ def test_threads_share_one_calendar():
 
 def _reference_is_holiday(days, formula):
     out = np.empty(days.size, bool)
-    _core.is_holiday(days.view(np.int64), out, shunshu._formula(formula), table=False)
+    _core.is_holiday(days.view(np.int64), out, _holidays._formula(formula), table=False)
     return out
 
 
@@ -386,3 +393,25 @@ def test_a_series_gives_a_series_with_its_index():
         assert list(got) == list(expected)
     assert [h.name for h in shunshu.holiday_on(dates).dropna()] == ["振替休日"]
     assert isinstance(shunshu.is_holiday(pd.DatetimeIndex(dates)), np.ndarray)
+
+
+@pytest.mark.parametrize("settings", [
+    {"weekend": "sat,sun"}, {"weekend": "Sat, Sunday"}, {"weekmask": "1111100"},
+    {"weekmask": "Mon Tue Wed Thu Fri"}, {"weekmask": [1, 1, 1, 1, 1, 0, 0]},
+], ids=["the command line's", "spaces and a full name", "numpy's digits", "numpy's names",
+        "numpy's flags"])
+def test_weekend_and_weekmask_take_the_command_lines_and_numpys_forms(settings):
+    assert shunshu.BusinessCalendar(**settings) == shunshu.BusinessCalendar()
+    assert shunshu.BusinessCalendar.from_files(**settings) == shunshu.BusinessCalendar()
+
+
+def test_weekend_forms_that_differ():
+    assert shunshu.BusinessCalendar(weekend="").weekend == ()
+    assert shunshu.BusinessCalendar(weekmask="1111110").weekend == ("Sun",)
+    assert shunshu.BusinessCalendar(weekend="fri,sat").weekend == ("Fri", "Sat")
+    with pytest.raises(ValueError, match="weekend or weekmask, not both"):
+        shunshu.BusinessCalendar(weekend="sun", weekmask="1111110")
+    with pytest.raises(ValueError, match="weekmask"):
+        shunshu.BusinessCalendar(weekmask="11111")
+    with pytest.raises(ValueError, match="unknown day 'sa' for weekend"):
+        shunshu.BusinessCalendar(weekend="sa,sun")

@@ -11,7 +11,7 @@ from hypothesis import strategies as st
 from hypothesis.extra import numpy as hnp
 
 import shunshu
-from shunshu import _core
+from shunshu import _business, _convert, _core
 
 HOLIDAY = datetime.date(2026, 5, 6)
 WORKDAY = datetime.date(2026, 5, 7)
@@ -212,7 +212,7 @@ def test_broadcasting_follows_numpy():
     (lambda: shunshu.BusinessCalendar(weekend=("Sat", "Caturday")), ValueError, "unknown day"),
     (lambda: shunshu.BusinessCalendar(weekend=(6,)), TypeError, "names"),
     (lambda: shunshu.BusinessCalendar(banks="yes"), TypeError, "bool"),
-    (lambda: shunshu.BusinessCalendar(weekend=shunshu._DAY_NAMES).adjust("2026-01-01"),
+    (lambda: shunshu.BusinessCalendar(weekend=_business._DAY_NAMES).adjust("2026-01-01"),
      shunshu.BusinessDayError, "no business days"),
 ], ids=["int", "float", "None", "bytes", "int array", "ragged", "set", "float offset",
         "int roll", "malformed str", "one bad element", "after 9999", "before 0001",
@@ -250,7 +250,7 @@ def test_a_datetime64_scalar_is_the_day_of_its_array(value, unit):
 def test_a_large_array_of_another_unit_is_read_without_a_full_copy(unit):
     # Units that divide a day go to the extension as they are; others a block at a time.
     rng = np.random.default_rng(5)
-    size = 3 * shunshu._BLOCK + 6
+    size = 3 * _convert._BLOCK + 6
     days = rng.integers(-100_000, 100_000, size).view("datetime64[D]")
     values = (days.astype(f"datetime64[{unit}]") + rng.integers(0, 3, size)).reshape(2, 3, -1)
     values.flat[::1001] = np.datetime64("NaT")
@@ -369,3 +369,12 @@ def test_fuzzed_objects_raise_only_type_or_value_errors(items):
             BANKS.advance(value, 1)
         except (TypeError, ValueError):
             pass
+
+
+def test_none_in_a_sequence_is_nat_and_alone_no_date():
+    dates = [datetime.date(2026, 5, 5), None, "2026-05-06"]
+    assert list(shunshu.is_holiday(dates)) == [True, False, True]
+    assert list(shunshu.holiday_name(dates)) == ["こどもの日", None, "振替休日"]
+    assert np.isnat(BANKS.adjust(dates)[1])
+    with pytest.raises(TypeError, match="expected a date, got NoneType"):
+        shunshu.is_holiday(None)

@@ -64,8 +64,10 @@ def test_a_bad_line_gives_the_command_lines_message(tmp_path, cli, contents):
     assert err.splitlines()[0] == f"shunshu-cli: {caught.value}"
 
 
-@pytest.mark.parametrize("kind", ["missing", "directory", "unreadable"])
-def test_a_file_that_cannot_be_read_gives_the_command_lines_message(tmp_path, cli, kind):
+@pytest.mark.parametrize("kind, error", [("missing", FileNotFoundError),
+                                         ("directory", ValueError),
+                                         ("unreadable", ValueError)])
+def test_a_file_that_cannot_be_read_gives_the_command_lines_message(tmp_path, cli, kind, error):
     path = str(tmp_path / "open.txt")
     if kind == "directory":
         os.mkdir(path)
@@ -74,7 +76,7 @@ def test_a_file_that_cannot_be_read_gives_the_command_lines_message(tmp_path, cl
         os.chmod(path, 0)
         if os.access(path, os.R_OK):
             pytest.skip("root reads any file")
-    with pytest.raises(ValueError) as caught:
+    with pytest.raises(error) as caught:
         shunshu.BusinessCalendar.from_files(open=[path])
     status, _, err = cli("business", "count", "2026-01-01", "2027-01-01", "--open-file", path)
     assert status == 2

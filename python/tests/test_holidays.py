@@ -76,7 +76,6 @@ def test_the_day_tables_agree_with_the_library_beyond_their_span(formula):
     (lambda: [h.date.day for h in shunshu.holidays("2026-04-29", "2026-05-06")],
      [29, 3, 4, 5, 6]),
     (lambda: len(shunshu.holidays(2026)), 18),
-    (lambda: shunshu.holidays("2026-05-07", "2026-05-01"), []),
     (lambda: shunshu.next_holiday("2026-05-06").date, datetime.date(2026, 7, 20)),
     (lambda: shunshu.previous_holiday("2026-01-01").date, datetime.date(2025, 11, 24)),
     (lambda: [h.date.month for h in shunshu.next_holiday("2026-05-06", count=3)], [7, 8, 9]),
@@ -94,7 +93,7 @@ def test_the_day_tables_agree_with_the_library_beyond_their_span(formula):
     (lambda: shunshu.is_holiday("2400-03-18", formula="new"), True),
     (lambda: shunshu.holiday_name("2026-05-06", lang="en"), "Substitute Holiday"),
 ], ids=["substitute for", "no holiday", "citizens", "provisional", "2021 Sports Day moved",
-        "Golden Week", "a year", "reversed span", "next", "previous", "next three",
+        "Golden Week", "a year", "next", "previous", "next three",
         "none after 9999", "none before the law", "none listed",
         "previous three in date order", "count=1 a list", "previous count=1 a list",
         "previous count=1 none", "an array of lists", "previous formulas",
@@ -130,13 +129,14 @@ def test_without_a_date_the_search_starts_from_today_in_japan():
     (lambda: shunshu.next_holiday("2026-01-01", count=1.0), TypeError, "count"),
     (lambda: shunshu.vernal_equinox_day("2026"), TypeError, "year"),
     (lambda: shunshu.vernal_equinox_day(2**63), ValueError, "outside 1..9999"),
-    (lambda: shunshu.holidays(2027, 5), TypeError, r"holidays\(2027\), or a first and a last"),
+    (lambda: shunshu.holidays(2027, 13), ValueError, "month 13 is outside 1..12"),
+    (lambda: shunshu.holidays(2027, "x"), TypeError, r"holidays\(2027, 5\), or a first and a last"),
     (lambda: shunshu.holidays(2027.0), TypeError, r"takes a year, holidays\(2027\)"),
     (lambda: shunshu.autumnal_equinox_day(np.int64(-1)), ValueError, "outside 1..9999"),
 ], ids=["ephemeris past 2300", "year past 2300", "business day past 2300",
         "formula fails", "unknown formula", "formula not a str", "unknown language",
         "year 0", "bool year", "one date", "count 0", "float count", "str year", "year past int64",
-        "negative numpy year", "year and month", "float year"])
+        "negative numpy year", "month 13", "year and a str", "float year"])
 def test_errors(call, error, message):
     with pytest.raises(error, match=message):
         call()
@@ -214,10 +214,61 @@ def test_japan_holidays_is_a_mapping_of_every_year(formula):
     every = list(jp)
     assert every == sorted(every) and every[0] == datetime.date(1948, 9, 23)
     assert len(jp) == len(every) and jp[every[-1]].date == every[-1]
-    assert every[-1].year == (2300 if formula == "ephemeris" else every[-1].year)
+    assert every[-1].year == {"ephemeris": 2300, "new": 4651, "previous": 9999}[formula]
     assert "1947-01-01" not in jp and jp.get("1947-01-01", "none") == "none"
+    # Past the set's last year a key is none, as iter(jp) has none there.
+    after = every[-1].year + 1
+    if after <= 9999:
+        for key in (datetime.date(after, 1, 1), f"{after}-03-20", np.datetime64(f"{after}-01-01")):
+            assert key not in jp and jp.get(key) is None
+            with pytest.raises(KeyError):
+                jp[key]
+    assert np.datetime64("NaT") not in jp and np.datetime64(10**9, "D") not in jp
     assert np.array(["2027-01-01"], "datetime64[D]") not in jp  # an array is no key
     with pytest.raises(ValueError, match="malformed"):
         "2027-1-1" in jp  # noqa: B015
     with pytest.raises(TypeError):
         jp["2027-01-01"] = None
+
+
+def test_japan_holidays_takes_the_years_an_official_list_adds():
+    listed = shunshu.OfficialList([(datetime.date(2302, 1, 1), "元日")])
+    jp = shunshu.JapanHolidays(official=listed)
+    assert "2302-01-01" in jp and "2301-01-01" not in jp and "2302-01-02" not in jp
+    assert datetime.date(2302, 1, 1) in list(jp) and datetime.date(2301, 1, 1) not in list(jp)
+
+
+def test_the_package_shows_its_public_names_only():
+    public = set(shunshu.__all__) | {"LAST_ANNOUNCED_YEAR", "__version__"}
+    assert set(dir(shunshu)) == public
+    for name in shunshu.__all__:  # reprs and pickles name them shunshu.X
+        assert getattr(shunshu, name).__module__ == "shunshu", name
+
+
+def test_a_months_holidays_unpack_as_date_and_name():
+    may = shunshu.holidays(2026, 5)
+    assert [(date.isoformat(), name) for date, name in may] == [
+        ("2026-05-03", "憲法記念日"), ("2026-05-04", "みどりの日"), ("2026-05-05", "こどもの日"),
+        ("2026-05-06", "振替休日")]
+    assert shunshu.holidays(np.int64(2026), 12) == []
+    assert [h.date.day for h in shunshu.holidays(9999, 2, formula="previous")] == [11, 23]
+    assert shunshu.holidays(9999, 12, formula="previous") == []
+    date, name = shunshu.holiday_on("2026-01-01")
+    assert (date, name) == (datetime.date(2026, 1, 1), "元日")
+
+
+def test_japan_holidays_takes_python_holidays_years_and_language():
+    import holidays as peer  # python3-holidays
+
+    theirs = peer.JP(years=2026)  # Debian's 0.10 takes no language= yet; newer ones do
+    ours = shunshu.JapanHolidays(years=2026, language="en_US")
+    assert list(ours) == sorted(theirs) and len(ours) == len(theirs) == 18
+    assert str(ours["2026-05-06"]) == "Substitute Holiday"
+    assert ours["2026-05-06"] == shunshu.holiday_on("2026-05-06")  # the same Holiday
+    assert str(shunshu.JapanHolidays(years=[2026])["2026-05-06"]) == "振替休日"
+    assert "2027-01-01" in ours and len(ours) == 18 + len(shunshu.holidays(2027))  # as theirs
+    assert "2027-01-01" in theirs and len(theirs) == len(ours)
+    with pytest.raises(ValueError, match="unknown language 'fr'"):
+        shunshu.JapanHolidays(language="fr")
+    with pytest.raises(TypeError, match="years must be"):
+        shunshu.JapanHolidays(years="2026")

@@ -60,3 +60,75 @@ def test_calendars_pickle_and_read_files():
             np.testing.assert_array_equal(again.is_business_day(days),
                                           calendar.is_business_day(days))
     assert shunshu.BusinessCalendar.from_files(calendar="exchange").calendar == "exchange"
+
+
+INSTITUTION_KEYS = {"bank_holiday", "government_holiday", "market_holiday", "trading_halt",
+                    "closed_not_recorded"}
+
+
+@pytest.mark.parametrize("first, last", [("2019-12-25", "2020-01-08"), ("2020-09-30", "2020-10-02"),
+                                         ("1953-02-07", "1953-02-10"), ("1988-12-28", "1989-01-09")])
+def test_closed_reasons_are_the_command_lines(cli, tmp_path, first, last):
+    import json
+
+    closed = tmp_path / "closed.txt"
+    closed.write_text("2020-01-06\n")
+    for name in ("national", "banks", "government", "exchange"):
+        calendar = shunshu.BusinessCalendar(calendar=name, closed=["2020-01-06"])
+        status, out, err = cli("business", "closed", first, last, "--calendar", name,
+                               "--closed-file", str(closed), "--format", "json")
+        assert status == 0, err
+        listed = {row["date"]: row for row in json.loads(out)}
+        for day in np.arange(np.datetime64(first), np.datetime64(last)):  # [first, last)
+            reasons = calendar.closed_reasons(day)
+            row = listed.get(str(day))
+            assert bool(reasons) == (row is not None) == (not calendar.is_business_day(day))
+            if row is None:
+                continue
+            keys = [r.key for r in reasons]
+            holiday = [r for r in reasons if r.key == "holiday"]
+            assert (holiday[0].japanese if holiday else None) == row["holiday"]
+            assert (holiday[0].english if holiday else None) == row["holiday_en"]
+            assert ("weekend" in keys) == row["weekend"]
+            assert ("closed" in keys) == row["closed_file"]
+            closure = [r for r in reasons if r.key in INSTITUTION_KEYS]
+            expected = row["closure"]
+            assert bool(closure) == (expected is not None), (day, name)
+            if closure:
+                got = closure[0]
+                assert (got.key, got.japanese, got.english) == \
+                    (expected["key"], expected["ja"], expected["en"])
+                assert (got.source.key, got.source.japanese, got.source.english) == \
+                    (expected["source"]["key"], expected["source"]["ja"],
+                     expected["source"]["en"])
+
+
+def test_closed_reasons_are_frozen_and_in_order():
+    reasons = shunshu.BusinessCalendar(calendar="exchange").closed_reasons("2028-01-01")
+    assert [r.key for r in reasons] == ["holiday", "weekend", "market_holiday"]
+    assert reasons[1].source is None and reasons[0].source.key == "national_holidays_act"
+    with pytest.raises(AttributeError):
+        reasons[0].key = "x"
+    assert shunshu.BusinessCalendar(open=["2028-01-01"]).closed_reasons("2028-01-01") == \
+        shunshu.BusinessCalendar().closed_reasons("2028-01-01")
+    with pytest.raises(ValueError, match="NaT"):
+        shunshu.BusinessCalendar().closed_reasons(np.datetime64("NaT"))
+
+
+def test_the_calendar_names_are_the_librarys_and_the_stubs():
+    import ast
+    import pathlib
+    import typing
+
+    names = shunshu._core.INSTITUTIONS  # calendar::InstitutionName of each institution
+    assert names == ("national", "banks", "government", "exchange")
+    for number, name in enumerate(names):
+        assert shunshu.BusinessCalendar(calendar=name).calendar == name
+        assert shunshu.BusinessCalendar(calendar=name)._core.calendar == number
+    stub = pathlib.Path(shunshu.__file__).with_suffix(".pyi").read_text(encoding="utf-8")
+    found, = [node.value for node in ast.parse(stub).body if isinstance(node, ast.Assign)
+              and node.targets[0].id == "_Calendar"]
+    literal = eval(ast.unparse(found), {"Literal": typing.Literal})
+    assert typing.get_args(literal) == names
+    with pytest.raises(ValueError, match="expected national, banks, government or exchange"):
+        shunshu.BusinessCalendar(calendar="school")

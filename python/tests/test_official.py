@@ -111,5 +111,18 @@ def test_a_bad_list_gives_the_command_lines_message(tmp_path, cli, contents):
 def test_official_takes_a_path_or_a_list():
     with pytest.raises(TypeError, match="official must be a path or an OfficialList"):
         shunshu.is_holiday("2027-01-01", official=2027)
-    with pytest.raises(ValueError, match="no such file"):
+    with pytest.raises(FileNotFoundError, match="no such file"):
         shunshu.read_official("/nonexistent/syukujitsu.csv")
+
+
+def test_a_pickle_from_before_the_python_class_loads(listed):
+    # Such a pickle names shunshu._core.OfficialList with (day number, name) pairs.
+    state = [(datetime.date.fromisoformat(day).toordinal() - 719163, name)
+             for day, name in [("2027-01-01", "元日"), ("2027-05-10", "特別の休日")]]
+    old = b"cshunshu._core\nOfficialList\n(" + pickle.dumps(state, 0)[:-1] + b"tR."
+    loaded = pickle.loads(old)
+    assert isinstance(loaded, shunshu.OfficialList)
+    assert loaded.days == [(datetime.date(2027, 1, 1), "元日"),
+                           (datetime.date(2027, 5, 10), "特別の休日")]
+    assert shunshu.is_holiday("2027-05-10", official=loaded)
+    assert repr(listed) == "shunshu.OfficialList(<17 days, 2027-01-01..2027-11-23>)"

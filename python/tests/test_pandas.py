@@ -49,3 +49,23 @@ def test_series_and_index_in_series_out():
     assert moved.iloc[0] == pd.Timestamp("2026-05-07")
     names = shunshu.holiday_name(pd.DatetimeIndex(days), lang="en")
     assert names[2] == "Constitution Memorial Day"
+
+
+def test_a_merge_keeps_the_japanese_days_either_way():
+    from pandas.tseries.holiday import AbstractHolidayCalendar, USFederalHolidayCalendar
+
+    merge = AbstractHolidayCalendar.merge_class
+    for base, other in [(JapaneseHolidayCalendar, USFederalHolidayCalendar),
+                        (USFederalHolidayCalendar, JapaneseHolidayCalendar),
+                        (JapaneseHolidayCalendar(formula="previous"), USFederalHolidayCalendar())]:
+        class Both(AbstractHolidayCalendar):
+            rules = merge(base, other)
+
+        got = Both().holidays("2026-01-01", "2026-12-31", return_name=True)
+        japanese = [(pd.Timestamp(h.date), h.name) for h in shunshu.holidays(2026)]
+        for day, name in japanese:
+            assert name in list(got.loc[[day]])
+        assert "Independence Day" in list(got.loc[[pd.Timestamp("2026-07-03")]])
+        # Both New Year's Days are kept: the merge goes by rule, not by date.
+        assert len(got) == len(japanese) + len(USFederalHolidayCalendar().holidays(
+            "2026-01-01", "2026-12-31"))

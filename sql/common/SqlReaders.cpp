@@ -6,7 +6,12 @@ namespace sql {
 
 std::optional<calendar::TOfficialList> ParseOfficialBytes(std::string_view Contents,
                                                           std::string& Error) {
-  return readers::ParseOfficialFile("official", Contents, Error);
+  try {
+    return calendar::ReadOfficialList(Contents);
+  } catch (const calendar::EOfficialListError& E) {
+    Error = std::string("official:") + E.what();
+  }
+  return std::nullopt;
 }
 
 std::string QuoteText(std::string_view Text) { return readers::Quote(Text); }

@@ -1,6 +1,6 @@
 // Prints the holiday of 2020-07-24, the day Sports Day moved to that year,
-// through both interfaces and the business days; the library's exception
-// reaches the program as its own type.
+// through both interfaces and the business days; the library's exceptions
+// reach the program as their own types, and it reads an official list.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -27,6 +27,23 @@ int main() {
     std::cerr << "consumer: 2026-02-30 throws nothing\n";
     return 1;
   } catch (const calendar::EConvertError&) {
+  }
+  // The Cabinet Office's list in Shift_JIS, as published: 2027/1/1,元日.
+  const calendar::THolidayCalendar listed(
+      calendar::efEphemeris, calendar::ReadOfficialList("2027/1/1,\x8c\xb3\x93\xfa\r\n"));
+  if (!listed.IsHoliday(2027y / January / 1) || listed.IsHoliday(2027y / January / 11)) {
+    std::cerr << "consumer: the official list does not decide 2027\n";
+    return 1;
+  }
+  try {
+    calendar::ReadOfficialList("2027/1/1,a\n1948/7/19,b\n");
+    std::cerr << "consumer: a day before the law reads\n";
+    return 1;
+  } catch (const calendar::EOfficialListError& e) {
+    if (e.Line != 2) {
+      std::cerr << "consumer: the official list's error names line " << e.Line << '\n';
+      return 1;
+    }
   }
   std::cout << calendar::FormatIsoDate(holiday->Date) << ' ' << holiday->Name << '\n';
   return 0;

@@ -112,3 +112,23 @@ assert_type(exchange.calendar, Literal["national", "banks", "government", "excha
 assert_type(exchange.official, shunshu.OfficialList | None)
 assert_type(exchange.is_business_day("2020-10-01"), bool)
 assert_type(JapaneseHolidayCalendar(official=official).official, shunshu.OfficialList | None)
+
+# None is NaT in a sequence of dates, as numpy reads it; count=None is no count.
+assert_type(shunshu.is_holiday([day, None]), npt.NDArray[np.bool_])
+assert list(shunshu.is_holiday([datetime.date(2026, 5, 5), None])) == [True, False]
+assert_type(shunshu.next_holiday(day, None), shunshu.Holiday | None)
+assert_type(shunshu.previous_holiday(day, count=None), shunshu.Holiday | None)
+assert_type(banks.to_numpy(None, "2028-01-01"), np.busdaycalendar)
+assert_type(shunshu.JapanHolidays().get(day, None), shunshu.Holiday | None)
+
+# The closing reasons, the official list's dates, and the forms of other libraries.
+reasons = shunshu.BusinessCalendar(calendar="exchange").closed_reasons("2020-10-01")
+assert_type(reasons, list[shunshu.ClosedReason])
+assert_type(reasons[0].source, shunshu.ReasonSource | None)
+listed = shunshu.OfficialList([(datetime.date(2027, 5, 10), "特別の休日")])
+assert_type(listed.days, list[tuple[datetime.date, str]])
+assert_type(shunshu.JapanHolidays(years=[2026], language="en_US"), shunshu.JapanHolidays)
+assert_type(shunshu.BusinessCalendar(weekmask="1111100"), shunshu.BusinessCalendar)
+assert_type(shunshu.holidays(2026, 5), list[shunshu.Holiday])
+first_day, first_name = shunshu.holidays(2026, 5)[0]
+assert (first_day, first_name) == (datetime.date(2026, 5, 3), "憲法記念日")

@@ -2,9 +2,9 @@
 // byte (0x81..0x9F, 0xE0..0xFC) and trail byte (0x40..0x7E, 0x80..0xFC);
 // 0 where a code has no character. Written by scripts/cp932_table.py from
 // Python's cp932 codec; do not edit.
-#include "readers/Cp932.h"
+#include "calendar/internal/Cp932.h"
 
-namespace readers {
+namespace calendar {
 
 const char16_t kCp932Double[60][188] = {
     {  // 0x81
@@ -1089,4 +1089,4 @@ const char16_t kCp932Double[60][188] = {
     },
 };
 
-}  // namespace readers
+}  // namespace calendar

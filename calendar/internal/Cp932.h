@@ -1,11 +1,12 @@
-// Shift_JIS as code page 932 writes it, decoded to UTF-8.
+// Shift_JIS as code page 932 writes it, decoded to UTF-8, for the reader of
+// the official list.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace readers {
+namespace calendar {
 
 // The double-byte codes (Cp932Table.cpp, scripts/cp932_table.py).
 extern const char16_t kCp932Double[60][188];
@@ -15,8 +16,4 @@ extern const char16_t kCp932Double[60][188];
 // Nothing when a byte or a pair has no character there.
 std::optional<std::string> DecodeCp932(std::string_view Text);
 
-// Whether Text is well-formed UTF-8: no stray or missing continuation byte,
-// overlong form, surrogate or value past U+10FFFF.
-bool IsUtf8(std::string_view Text);
-
-}  // namespace readers
+}  // namespace calendar

@@ -4,9 +4,9 @@
 #include <array>
 #include <iterator>
 
-#include "messages/Escape.h"
+#include "calendar/internal/Escape.h"
 
-namespace messages {
+namespace calendar {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool IsFormatCharacter(char32_t Code) {
   return after != kFormatRanges.begin() && Code <= std::prev(after)->Last;
 }
 
-}  // namespace messages
+}  // namespace calendar
