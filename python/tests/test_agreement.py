@@ -59,11 +59,18 @@ def test_holiday_names_agree(dump):
         assert got == {date: pair[index] for date, pair in want.items()}, lang
 
 
-@pytest.mark.skipif(not hasattr(shunshu.BusinessCalendar, "closed_reasons"),
-                    reason="no BusinessCalendar.closed_reasons yet")
 @pytest.mark.parametrize("calendar", CALENDARS)
 def test_reasons_agree(dump, calendar):
+    """Every day's reasons' keys, none on a business day, and a holiday
+    reason's names are the library's."""
     official, closed = dump
     business = shunshu.BusinessCalendar(calendar=calendar, official=_official(official))
-    for date, (keys, _, _) in closed[calendar].items():
-        assert [reason.key for reason in business.closed_reasons(date)] == keys, date
+    wrong = {}
+    for date in EVERY_DAY.astype(str).tolist():
+        reasons = business.closed_reasons(date)
+        keys, name, english = closed[calendar].get(date, ([], None, None))
+        got = ([r.key for r in reasons],
+               [(r.japanese, r.english) for r in reasons if r.key == "holiday"])
+        if got != (keys, [(name, english)] if name else []):
+            wrong[date] = got
+    assert not wrong, {date: (wrong[date], closed[calendar].get(date)) for date in list(wrong)[:8]}

@@ -1,6 +1,7 @@
 """The calendars of the institutions in Python: calendar= and banks=, the
 days each closes, and pickles of them."""
 
+import json
 import pickle
 
 import numpy as np
@@ -62,45 +63,38 @@ def test_calendars_pickle_and_read_files():
     assert shunshu.BusinessCalendar.from_files(calendar="exchange").calendar == "exchange"
 
 
-INSTITUTION_KEYS = {"bank_holiday", "government_holiday", "market_holiday", "trading_halt",
-                    "closed_not_recorded"}
+CALENDARS = ("national", "banks", "government", "exchange")
+
+
+def _closing(reason):
+    """A reason in the terms of the command line's "closure"."""
+    source = reason.source
+    return {"key": reason.key, "ja": reason.japanese, "en": reason.english,
+            "source": {"key": source.key, "ja": source.japanese, "en": source.english}}
 
 
 @pytest.mark.parametrize("first, last", [("2019-12-25", "2020-01-08"), ("2020-09-30", "2020-10-02"),
                                          ("1953-02-07", "1953-02-10"), ("1988-12-28", "1989-01-09")])
-def test_closed_reasons_are_the_command_lines(cli, tmp_path, first, last):
-    import json
-
-    closed = tmp_path / "closed.txt"
-    closed.write_text("2020-01-06\n")
-    for name in ("national", "banks", "government", "exchange"):
-        calendar = shunshu.BusinessCalendar(calendar=name, closed=["2020-01-06"])
+def test_closings_are_the_command_lines(cli, first, last):
+    # The institution's closing, its texts and its source, as the command
+    # line gives them; test_agreement.py holds every day's reasons' keys and
+    # holiday names to the library's.
+    for name in CALENDARS:
+        calendar = shunshu.BusinessCalendar(calendar=name)
         status, out, err = cli("business", "closed", first, last, "--calendar", name,
-                               "--closed-file", str(closed), "--format", "json")
+                               "--format", "json")
         assert status == 0, err
-        listed = {row["date"]: row for row in json.loads(out)}
+        want = {row["date"]: row["closure"] for row in json.loads(out) if row["closure"]}
+        got = {}
         for day in np.arange(np.datetime64(first), np.datetime64(last)):  # [first, last)
-            reasons = calendar.closed_reasons(day)
-            row = listed.get(str(day))
-            assert bool(reasons) == (row is not None) == (not calendar.is_business_day(day))
-            if row is None:
-                continue
-            keys = [r.key for r in reasons]
-            holiday = [r for r in reasons if r.key == "holiday"]
-            assert (holiday[0].japanese if holiday else None) == row["holiday"]
-            assert (holiday[0].english if holiday else None) == row["holiday_en"]
-            assert ("weekend" in keys) == row["weekend"]
-            assert ("closed" in keys) == row["closed_file"]
-            closure = [r for r in reasons if r.key in INSTITUTION_KEYS]
-            expected = row["closure"]
-            assert bool(closure) == (expected is not None), (day, name)
-            if closure:
-                got = closure[0]
-                assert (got.key, got.japanese, got.english) == \
-                    (expected["key"], expected["ja"], expected["en"])
-                assert (got.source.key, got.source.japanese, got.source.english) == \
-                    (expected["source"]["key"], expected["source"]["ja"],
-                     expected["source"]["en"])
+            closings = [reason for reason in calendar.closed_reasons(day)
+                        if reason.key not in ("holiday", "weekend", "closed")]
+            assert len(closings) <= 1, (day, name)
+            if closings:
+                got[str(day)] = _closing(closings[0])
+        assert got == want, name
+        if name == "exchange":
+            assert want, "each span holds a closing of the exchange's"
 
 
 def test_closed_reasons_are_frozen_and_in_order():
