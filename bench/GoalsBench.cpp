@@ -177,6 +177,32 @@ void BM_IsHolidayRandomDays(benchmark::State& State) {
 }
 BENCHMARK(BM_IsHolidayRandomDays)->UseManualTime();
 
+// IsHoliday by day number (sys_days) over the same kind of days against the
+// same floor: the goal is 1.2 at most.
+void BM_IsHolidaySysDaysRandomDays(benchmark::State& State) {
+  const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 1);
+  std::vector<chr::sys_days> values;
+  std::vector<std::size_t> index;
+  std::vector<std::uint8_t> bytes(80000, 0);
+  for (const auto& d : days) {
+    values.push_back(chr::sys_days{d});
+    index.push_back(static_cast<std::size_t>((chr::sys_days{d} - chr::sys_days{chr::year{1949} / 1 / 1}).count()));
+  }
+  AgainstFloor(
+      State, static_cast<std::int64_t>(days.size()),
+      [&] {
+        int n = 0;
+        for (const chr::sys_days v : values) n += calendar::IsHoliday(v);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] {
+        int n = 0;
+        for (const std::size_t i : index) n += LookUp(bytes, i);
+        benchmark::DoNotOptimize(n);
+      });
+}
+BENCHMARK(BM_IsHolidaySysDaysRandomDays)->UseManualTime();
+
 void BM_HolidayOnAgainstIsHoliday(benchmark::State& State) {
   const auto days = RandomDays(chr::year{1949} / 1 / 1, chr::year{2150} / 12 / 31, 1 << 16, 2);
   std::vector<calendar::TDateTime> values;

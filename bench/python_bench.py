@@ -107,6 +107,7 @@ def main():
             1, "date in jp, one kept JP()")
 
     scalar_calls(jp, banks, args.repeat)
+    wide_spans(banks, args.repeat)
     small_arrays(banks, numpy_calendar, holiday_days, args.repeat)
     lists_of_dates(banks, args.repeat)
     if args.large:
@@ -140,6 +141,23 @@ def scalar_calls(jp, banks, repeat):
             ours = best(call, repeat, calls)
             print(f"  {name + '(' + kind + ')':<34} {ours * 1e9:7.0f} ns "
                   f"{ours / peer:6.2f}x of d in jp")
+
+
+def wide_spans(banks, repeat):
+    """The array calls on random days of 1800..2297: beyond 1949..2150, up to
+    the ephemeris's last year (an advance by 500 from 2297 stays in 2300)."""
+    rng = np.random.default_rng(1)
+    first = np.datetime64("1800-01-01", "D").astype(np.int64)
+    last = np.datetime64("2297-12-31", "D").astype(np.int64)
+    begin = rng.integers(first, last, N).view("datetime64[D]")
+    end = rng.integers(first, last, N).view("datetime64[D]")
+    offsets = rng.integers(-500, 500, N)
+    print(f"\n{N} random days of 1800..2297")
+    for name, call in [("business_days_between", lambda: banks.business_days_between(begin, end)),
+                       ("advance", lambda: banks.advance(begin, offsets)),
+                       ("is_holiday", lambda: shunshu.is_holiday(begin))]:
+        call()
+        print(f"  {name:<34} {best(call, repeat) / N * 1e9:7.2f} ns an item")
 
 
 def spread(call, repeat, number):

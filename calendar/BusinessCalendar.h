@@ -36,10 +36,12 @@
 #include <span>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "calendar/DateUtils.h"
+#include "calendar/DayNumbers.h"
 #include "calendar/Equinox.h"
 #include "calendar/Export.h"
 
@@ -53,12 +55,25 @@ enum class TRoll : std::uint8_t {
   ModifiedPreceding,  // Preceding, unless that leaves the month: then Following
 };
 
+// What stopped a search for a business day.
+enum class TBusinessDayLimit : std::uint8_t {
+  NoBusinessDays,  // every day of the week is closed, and no open day is added
+  FirstDay,        // the search reached 0001-01-01 going back
+  LastDay,         // the search reached 9999-12-31 going on
+};
+
 // Thrown when no business day can be reached: a calendar whose every weekday
 // is closed (and no open day helps), or an Advance or Adjust that would leave
-// 0001-01-01..9999-12-31.
+// 0001-01-01..9999-12-31. Limit() says which.
 class SHUNSHU_CALENDAR_EXPORT EBusinessDayError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EBusinessDayError(const std::string& What,
+                             TBusinessDayLimit Limit = TBusinessDayLimit::NoBusinessDays)
+      : std::runtime_error(What), Bound(Limit) {}
+  TBusinessDayLimit Limit() const noexcept { return Bound; }
+
+ private:
+  TBusinessDayLimit Bound;
 };
 
 struct TBusinessDays;  // the calendar's closed and open days as bits
@@ -91,7 +106,7 @@ enum class TInstitution : std::uint8_t {
 };
 
 // "national", "banks", "government", "exchange": the name the command line
-// and the Python module use.
+// and the Python module use, from Institutions() (below).
 SHUNSHU_CALENDAR_EXPORT std::string_view InstitutionName(TInstitution Institution) noexcept;
 // The institution of such a name (exact, lower case); none for other text.
 SHUNSHU_CALENDAR_EXPORT std::optional<TInstitution> InstitutionNamed(std::string_view Name) noexcept;
@@ -130,6 +145,23 @@ struct TClosedReason {
   TReasonSource Source;
   friend bool operator==(const TClosedReason&, const TClosedReason&) = default;
 };
+
+// One institution of the registry: its name, its titles and the reasons
+// (with their sources) that its closures give, besides the holidays and
+// the weekend.
+struct TInstitutionInfo {
+  TInstitution Institution;
+  std::string_view Name;      // "banks": the name the faces take
+  std::string_view Japanese;  // UTF-8, e.g. "銀行"
+  std::string_view English;   // e.g. "banks"
+  // Every reason ClosedReasons gives for a day the institution closes, the
+  // reason of its days closed every year first; empty for National.
+  std::span<const TClosedReason> Reasons;
+};
+
+// Every institution, in the order of TInstitution: what the faces list,
+// parse and describe the calendars from.
+SHUNSHU_CALENDAR_EXPORT std::span<const TInstitutionInfo> Institutions() noexcept;
 
 // An inclusive span of days, First..Last; one day when they are equal.
 struct TDateRange {
@@ -197,6 +229,38 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   // gives the verdict. Throws EConvertError as HolidayOn does.
   std::vector<TClosedReason> ClosedReasons(std::chrono::year_month_day Day) const;
 
+  // By day number (calendar/DayNumbers.h): the same queries on
+  // std::chrono::sys_days, which answer and throw as those above. A day
+  // outside 0001-01-01..9999-12-31 throws EConvertError naming it.
+  bool IsBusinessDay(std::chrono::sys_days Day) const;
+  std::chrono::sys_days Adjust(std::chrono::sys_days Day, TRoll Roll) const;
+  std::chrono::sys_days Advance(std::chrono::sys_days Day, std::int64_t Count,
+                                TRoll Roll = TRoll::Following) const;
+  std::int64_t BusinessDaysBetween(std::chrono::sys_days From, std::chrono::sys_days To) const;
+
+  // The same for each day number of Days (and its count, or the pair
+  // From[i], To[i]), into Out: 1 for a business day and 0 for none, the
+  // adjusted or advanced day numbers, the counts. NoDay and the errors as
+  // DayNumbers.h says.
+  void IsBusinessDay(std::span<const std::int64_t> Days, std::span<std::uint8_t> Out,
+                     TNoDay NoDay = TNoDay::Refused) const;
+  void IsBusinessDay(std::span<const std::int32_t> Days, std::span<std::uint8_t> Out,
+                     TNoDay NoDay = TNoDay::Refused) const;
+  void Adjust(std::span<const std::int64_t> Days, std::span<std::int64_t> Out, TRoll Roll,
+              TNoDay NoDay = TNoDay::Refused) const;
+  void Adjust(std::span<const std::int32_t> Days, std::span<std::int32_t> Out, TRoll Roll,
+              TNoDay NoDay = TNoDay::Refused) const;
+  void Advance(std::span<const std::int64_t> Days, std::span<const std::int64_t> Counts,
+               std::span<std::int64_t> Out, TRoll Roll = TRoll::Following,
+               TNoDay NoDay = TNoDay::Refused) const;
+  void Advance(std::span<const std::int32_t> Days, std::span<const std::int32_t> Counts,
+               std::span<std::int32_t> Out, TRoll Roll = TRoll::Following,
+               TNoDay NoDay = TNoDay::Refused) const;
+  void BusinessDaysBetween(std::span<const std::int64_t> From, std::span<const std::int64_t> To,
+                           std::span<std::int64_t> Out, TNoDay NoDay = TNoDay::Refused) const;
+  void BusinessDaysBetween(std::span<const std::int32_t> From, std::span<const std::int32_t> To,
+                           std::span<std::int32_t> Out, TNoDay NoDay = TNoDay::Refused) const;
+
   // Not-ok dates throw EConvertError; a range whose Last is before First
   // throws std::invalid_argument. Both name the dates.
 
@@ -206,6 +270,10 @@ class SHUNSHU_CALENDAR_EXPORT TBusinessCalendar {
   };
 
   void Rebuild();
+  // The bulk queries' one loop: Kind says which.
+  template <typename TDay, typename TOut>
+  void Bulk(int Kind, std::span<const TDay> Days, std::span<const TDay> Second,
+            std::span<TOut> Out, TRoll Roll, TNoDay NoDay) const;
   // Applies Change to a copy and rebuilds the copy's bits; the calendar takes
   // the copy only when all of that worked, so a bad argument or memory
   // running out leaves it as it was.

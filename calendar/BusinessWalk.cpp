@@ -13,11 +13,12 @@ TYearSpan YearSpanOf(int Year) { return {Year, FirstDayOfYear(Year), FirstDayOfY
 
 }  // namespace
 
-void ThrowNoBusinessDay(const TSearch& What) {
+void ThrowNoBusinessDay(const TSearch& What, bool Forward) {
   const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
                                            : "advancing " + std::to_string(What.Count) +
                                                  " business days from " + FormatIsoDate(What.From);
-  throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31");
+  throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31",
+                          Forward ? TBusinessDayLimit::LastDay : TBusinessDayLimit::FirstDay);
 }
 
 bool TBusinessWalk::IsBusinessBeyondDense(TDayNumber Day) const {
@@ -84,10 +85,10 @@ TDayNumber TBusinessWalk::After(TDayNumber Day, std::int64_t N, const TSearch& W
       if (span.Last - first + 1 >= N) return first + static_cast<TDayNumber>(N - 1);
       N -= span.Last - first + 1;
     }
-    ThrowNoBusinessDay(What);
+    ThrowNoBusinessDay(What, true);
   }
   for (TDayNumber day = Day + 1;;) {
-    if (day > kLastDay) ThrowNoBusinessDay(What);
+    if (day > kLastDay) ThrowNoBusinessDay(What, true);
     const TDenseDays* dense = Dense.Contains(day) ? Dense.IfWorth() : nullptr;
     if (dense != nullptr) {
       const std::int64_t rank = dense->CountTo(day);  // the rank of the first candidate
@@ -136,10 +137,10 @@ TDayNumber TBusinessWalk::Before(TDayNumber Day, std::int64_t N, const TSearch& 
       if (last - it->First + 1 >= N) return last - static_cast<TDayNumber>(N - 1);
       N -= last - it->First + 1;
     }
-    ThrowNoBusinessDay(What);
+    ThrowNoBusinessDay(What, false);
   }
   for (TDayNumber day = Day - 1;;) {
-    if (day < kFirstDay) ThrowNoBusinessDay(What);
+    if (day < kFirstDay) ThrowNoBusinessDay(What, false);
     const TDenseDays* dense = Dense.Contains(day) ? Dense.IfWorth() : nullptr;
     if (dense != nullptr) {
       const std::int64_t upTo = dense->CountTo(day + 1);  // business days up to and with day

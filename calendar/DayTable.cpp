@@ -46,10 +46,11 @@ constexpr TDayNumber DayOf(int Year, unsigned Month, unsigned Day) {
   return DayNumber(chr::sys_days{chr::year{Year} / chr::month{Month} / chr::day{Day}});
 }
 
-// The layer over the national holidays, as RuleWalk.cpp has it.
-constexpr TDayNumber kMondaySubstituteFrom = DayOf(1973, 4, 12);
-constexpr TDayNumber kCitizensHolidayFrom = DayOf(1988, 5, 4);
-constexpr TDayNumber kExtendedSubstituteFrom = DayOf(2008, 5, 6);
+// The layer over the national holidays (HolidayRules.h).
+constexpr TDayNumber DayOf(rules::TLawDay Day) { return DayOf(Day.Year, Day.Month, Day.Day); }
+constexpr TDayNumber kMondaySubstituteFrom = DayOf(rules::kMondaySubstituteFrom);
+constexpr TDayNumber kCitizensHolidayFrom = DayOf(rules::kCitizensHolidayFrom);
+constexpr TDayNumber kExtendedSubstituteFrom = DayOf(rules::kExtendedSubstituteFrom);
 
 // From this year on no rule starts, ends or skips a year, no one-off day
 // falls and the substitute rules stay as they are: a year's holidays depend
@@ -79,11 +80,6 @@ constexpr std::array<std::array<std::uint16_t, 13>, 2> kMonthStarts = [] {
   return starts;
 }();
 
-
-// Weekday (c_encoding, 0 = Sunday) of a day number: 1970-01-01 was a Thursday.
-constexpr unsigned WeekdayOfDay(TDayNumber Day) {
-  return static_cast<unsigned>((Day % 7 + 7 + 4) % 7);
-}
 
 // The equinox day of Month (3 or 9) of Year, or 0 when the formula gives none.
 unsigned EquinoxOrZero(TEquinoxFormula Formula, int Year, std::uint16_t Month) {
@@ -127,14 +123,14 @@ void WorkOutYear(TYearCodes& Y, unsigned Vernal, unsigned Autumnal) {
   }
   for (std::size_t i = 0; i < std::size(kRules); ++i) {
     const TRule& r = kRules[i];
-    if (year < r.First || year > r.Last || year == r.Except[0] || year == r.Except[1]) continue;
+    if (!rules::Applies(r, year)) continue;
     unsigned day = 0;
     switch (r.What) {
       case TRuleKind::Fixed: day = r.Day; break;
       case TRuleKind::SecondMonday:
       case TRuleKind::ThirdMonday: {
         const unsigned first = (Y.FirstWeekday + starts[r.Month]) % 7;  // the month's first day
-        day = 1 + (8 - first) % 7 + (r.What == TRuleKind::SecondMonday ? 7 : 14);
+        day = rules::NthMonday(first, rules::MondayOrdinal(r.What));
         break;
       }
       case TRuleKind::VernalEquinox: day = Vernal; break;
@@ -182,7 +178,7 @@ TYearCodes YearShape(int Year) {
   TYearCodes y;
   y.Year = Year;
   y.First = FirstDayOfYear(Year);
-  y.FirstWeekday = WeekdayOfDay(y.First);
+  y.FirstWeekday = WeekdayOf(y.First);
   y.Leap = IsLeap(Year);
   y.Length = y.Leap ? 366 : 365;
   return y;
@@ -307,12 +303,12 @@ struct TSteadyParts {
   std::uint64_t Counts, MarchCount, SeptemberCount;  // the parts' last words, 0 when not known
 
   TSteadyParts(int Year, unsigned Vernal, unsigned Autumnal) {
-    const unsigned w0 = WeekdayOfDay(FirstDayOfYear(Year));
+    const unsigned w0 = WeekdayOf(FirstDayOfYear(Year));
     const bool leap = IsLeap(Year);
     const auto& starts = kMonthStarts[leap];
     const unsigned vernal = starts[3] + Vernal - 1;
     const unsigned september1 = (w0 + starts[9]) % 7;
-    const unsigned respectDay = 15 + (8 - september1) % 7;  // the third Monday
+    const unsigned respectDay = rules::NthMonday(september1, 3);
     const unsigned between = Autumnal + 32 - respectDay;     // [12, 47]
     Rest = &gRestParts[w0][leap];
     March = &gMarchParts[(w0 + vernal) % 7];

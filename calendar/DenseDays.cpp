@@ -1,5 +1,6 @@
 #include "calendar/internal/DenseDays.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace calendar {
@@ -27,7 +28,9 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   built->Counted[0] = 0;
   for (std::size_t k = 0; k < kDenseWords; ++k) {
     const TDayNumber start = kDenseFirstDay + static_cast<TDayNumber>(64 * k);
-    built->Words[k] = Rules.Compute(start, HolidayBits(Rules.Formula, start, 64));
+    const auto count = static_cast<unsigned>(std::min<TDayNumber>(64, kDenseEndDay - start));
+    built->Words[k] = Rules.Compute(start, HolidayBits(Rules.Formula, start, count));
+    if (count < 64) built->Words[k] &= ~(kAll << count);  // the days past the span
     built->Counted[k + 1] =
         built->Counted[k] + static_cast<std::int32_t>(PopCount(built->Words[k]));
   }
@@ -36,21 +39,21 @@ const TDenseDays* TDenseTable::Build(const TDayRules& Rules) {
   std::int32_t rank = 0;
   chr::year_month_day date = CivilDay(kDenseFirstDay);
   for (std::size_t i = 0; i < 64 * kDenseWords; ++i) {
-    const bool business = built->Words[i / 64] >> (i % 64) & 1;
-    if (i % 64 == 0) rank = 0;
-    built->RankInWord[i] =
-        static_cast<std::uint8_t>(rank | (business ? TDenseDays::kBusinessMark : 0));
-    if (business) {
-      built->RankToDate[static_cast<std::size_t>(built->Counted[i / 64] + rank)] = date;
+    built->CountBefore[i] = rank;
+    if (built->Words[i / 64] >> (i % 64) & 1) {
+      built->RankToDate[static_cast<std::size_t>(rank)] = date;
+      built->RankToDayNumber[static_cast<std::size_t>(rank)] =
+          kDenseFirstDay + static_cast<TDayNumber>(i);
       ++rank;
     }
     date = NextDate(date);
   }
+  built->CountBefore[64 * kDenseWords] = rank;
   built->MonthBits.fill(0);
   built->RankByDate.fill(TDenseDays::kNotADate);
-  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(2151); ++day) {
+  for (TDayNumber day = kDenseFirstDay; day < FirstDayOfYear(kDenseLastYear + 1); ++day) {
     const chr::year_month_day d = CivilDay(day);
-    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - 1949);
+    const unsigned year = static_cast<unsigned>(static_cast<int>(d.year()) - kDenseFirstYear);
     const unsigned month = static_cast<unsigned>(d.month()) - 1;
     const unsigned bit = static_cast<unsigned>(d.day()) - 1;
     std::uint64_t& bits = built->MonthBits[TDenseDays::MonthSlot(year, month + 1)];

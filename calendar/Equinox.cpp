@@ -45,16 +45,39 @@ static_assert(std::size(kEphemerisDays) == kLastEphemerisYear - kFirstEphemerisY
 
 std::int64_t EphemerisDay(std::uint16_t Year, bool Vernal) {
   if (Year < kFirstEphemerisYear || Year > kLastEphemerisYear) {
-    throw EConvertError("no ephemeris equinox day for " + std::to_string(Year) +
-                        ": the ephemeris table covers " + std::to_string(kFirstEphemerisYear) +
-                        "-" + std::to_string(kLastEphemerisYear) +
-                        "; the new formulas (efNew, --formula new) reach further");
+    throw EEquinoxError("no ephemeris equinox day for " + std::to_string(Year) +
+                            ": the ephemeris table covers " + std::to_string(kFirstEphemerisYear) +
+                            "-" + std::to_string(kLastEphemerisYear) +
+                            "; the new formulas reach further",
+                        efEphemeris, Year, Vernal ? 3 : 9);
   }
   const TEphemerisDays days = kEphemerisDays[Year - kFirstEphemerisYear];  // [0, 500]
   return Vernal ? days.March : days.September;
 }
 
 }  // namespace
+
+EEquinoxError::EEquinoxError(const std::string& What, TEquinoxFormula Formula, int Year, int Month)
+    : EConvertError(What), Set(Formula), Of(Year), In(Month) {}
+
+// The years of each set's valid days (Equinox.h), by month.
+int EEquinoxError::FirstYear() const noexcept {
+  switch (Set) {
+    case efPrevious: return In == 3 ? 1853 : 1843;
+    case efNew: return In == 3 ? 644 : 1084;
+    case efEphemeris: return kFirstEphemerisYear;
+  }
+  return 0;
+}
+
+int EEquinoxError::LastYear() const noexcept {
+  switch (Set) {
+    case efPrevious: return 9999;
+    case efNew: return In == 3 ? 4651 : 4959;
+    case efEphemeris: return kLastEphemerisYear;
+  }
+  return 0;
+}
 
 const char* FormulaName(TEquinoxFormula Formula) noexcept {
   switch (Formula) {
@@ -83,9 +106,10 @@ std::uint16_t EquinoxDay(TEquinoxFormula Formula, std::uint16_t Year, std::uint1
   const std::int64_t day = EquinoxDayOfMonth(Formula, Year, Month);
   const std::int64_t lastDay = Month == 3 ? 31 : 30;
   if (day < 1 || day > lastDay) {
-    throw EConvertError(std::string("the ") + FormulaName(Formula) + " equinox formulas give day " +
-                        std::to_string(day) + " of " + (Month == 3 ? "March " : "September ") +
-                        std::to_string(Year) + ", which does not exist");
+    throw EEquinoxError(std::string("the ") + FormulaName(Formula) + " equinox formulas give day " +
+                            std::to_string(day) + " of " + (Month == 3 ? "March " : "September ") +
+                            std::to_string(Year) + ", which does not exist",
+                        Formula, Year, Month);
   }
   return static_cast<std::uint16_t>(day);
 }

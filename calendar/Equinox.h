@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "calendar/DateUtils.h"
 #include "calendar/Export.h"
@@ -37,6 +38,26 @@ enum TEquinoxFormula : std::uint8_t {
   efPrevious,   // the previous formulas, base year 1940
   efNew,        // the new formulas, base year 1980
   efEphemeris,  // the ephemeris, 1800..2300
+};
+
+// Thrown where a formula set gives no equinox day: what() says so in
+// words, and the members give the facts. Year and Month (3 or 9) name the
+// equinox; FirstYear()..LastYear() are the years whose equinox of that
+// month the set gives (e.g. 1800..2300 for efEphemeris, 644..4651 for the
+// vernal equinox under efNew), which Year lies outside. An EConvertError,
+// as every failure of a date is.
+class SHUNSHU_CALENDAR_EXPORT EEquinoxError : public EConvertError {
+ public:
+  EEquinoxError(const std::string& What, TEquinoxFormula Formula, int Year, int Month);
+  TEquinoxFormula Formula() const noexcept { return Set; }
+  int Year() const noexcept { return Of; }
+  int Month() const noexcept { return In; }
+  int FirstYear() const noexcept;
+  int LastYear() const noexcept;
+
+ private:
+  TEquinoxFormula Set;
+  int Of, In;
 };
 
 // The years efEphemeris covers.

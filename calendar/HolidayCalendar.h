@@ -5,6 +5,7 @@
 //
 //   calendar/HolidayList.h       the holidays as std::chrono dates, UTF-8 names
 //   calendar/BusinessCalendar.h  business days: weekends, bank days, closings
+//   calendar/DayNumbers.h        days as numbers: the queries on one day and in bulk
 //   calendar/Holidays.h          the holidays by TDateTime, UTF-16 names
 //   calendar/DateUtils.h         TDateTime, EncodeDate and FormatIsoDate
 //   calendar/Equinox.h           the equinox days of each formula set
@@ -23,6 +24,7 @@
 
 #include "calendar/BusinessCalendar.h"
 #include "calendar/DateUtils.h"
+#include "calendar/DayNumbers.h"
 #include "calendar/Equinox.h"
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayNames.h"

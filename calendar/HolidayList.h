@@ -24,10 +24,12 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "calendar/DateUtils.h"
+#include "calendar/DayNumbers.h"
 #include "calendar/Equinox.h"
 #include "calendar/Export.h"
 
@@ -81,5 +83,35 @@ SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> NextHoliday(std::chrono::year_mo
 // The last holiday strictly before Day; none when there is none from 0001-01-01.
 SHUNSHU_CALENDAR_EXPORT std::optional<THoliday> PreviousHoliday(
     std::chrono::year_month_day Day, TEquinoxFormula Formula = efEphemeris);
+
+// By day number (calendar/DayNumbers.h): whether Day is a holiday, and its
+// holiday code, as HolidayOn(Day, Formula) has them; no name is written.
+// Throws EConvertError for a day outside 0001-01-01..9999-12-31 and where
+// HolidayOn throws. IsHoliday is a table look-up once the day's year is
+// worked out.
+SHUNSHU_CALENDAR_EXPORT bool IsHoliday(std::chrono::sys_days Day,
+                                       TEquinoxFormula Formula = efEphemeris);
+SHUNSHU_CALENDAR_EXPORT THolidayCode HolidayCodeOn(std::chrono::sys_days Day,
+                                                   TEquinoxFormula Formula = efEphemeris);
+
+// The same for each day number of Days, into Out: 1 for a holiday and 0 for
+// none, or the code. NoDay says what the least value is (TNoDay); an item
+// that fails throws as DayNumbers.h says.
+SHUNSHU_CALENDAR_EXPORT void IsHoliday(std::span<const std::int64_t> Days,
+                                       std::span<std::uint8_t> Out,
+                                       TEquinoxFormula Formula = efEphemeris,
+                                       TNoDay NoDay = TNoDay::Refused);
+SHUNSHU_CALENDAR_EXPORT void IsHoliday(std::span<const std::int32_t> Days,
+                                       std::span<std::uint8_t> Out,
+                                       TEquinoxFormula Formula = efEphemeris,
+                                       TNoDay NoDay = TNoDay::Refused);
+SHUNSHU_CALENDAR_EXPORT void HolidayCodes(std::span<const std::int64_t> Days,
+                                          std::span<THolidayCode> Out,
+                                          TEquinoxFormula Formula = efEphemeris,
+                                          TNoDay NoDay = TNoDay::Refused);
+SHUNSHU_CALENDAR_EXPORT void HolidayCodes(std::span<const std::int32_t> Days,
+                                          std::span<THolidayCode> Out,
+                                          TEquinoxFormula Formula = efEphemeris,
+                                          TNoDay NoDay = TNoDay::Refused);
 
 }  // namespace calendar

@@ -106,26 +106,23 @@ constexpr TSaturdayEra kExchangeSaturdays[] = {{Day(1972, 11, 18), kThird},
                                                {Day(1989, 2, 4), TSaturdayEra::kEverySaturday}};
 
 const TInstitutionRules kRules[] = {
-    {{}, {}, {}, {}, {}, true},
+    {{}, {}, {}, {}, {}},
     {kBankClosures,
      {},
      {TClosedReasonKind::BankHoliday, "bank_holiday", "銀行休業日", "bank holiday", kBankingOrder},
      {},
-     kBankSaturdays,
-     true},
+     kBankSaturdays},
     {kGovernmentClosures,
      {},
      {TClosedReasonKind::GovernmentHoliday, "government_holiday", "行政機関の休日",
       "government holiday", kAdministrativeAct},
      kGovernmentSources,
-     kGovernmentSaturdays,
-     false},
+     kGovernmentSaturdays},
     {kExchangeClosures,
      kExchangeDays,
      {TClosedReasonKind::MarketHoliday, "market_holiday", "休業日", "market holiday", kExchange},
      {},
-     kExchangeSaturdays,
-     false},
+     kExchangeSaturdays},
 };
 
 }  // namespace
@@ -155,24 +152,6 @@ std::vector<TDayNumber> EraSaturdays(std::span<const TSaturdayEra> Eras) {
     }
   }
   return days;
-}
-
-std::string_view InstitutionName(TInstitution Institution) noexcept {
-  switch (Institution) {
-    case TInstitution::National: return "national";
-    case TInstitution::Banks: return "banks";
-    case TInstitution::Government: return "government";
-    case TInstitution::Exchange: return "exchange";
-  }
-  return "national";
-}
-
-std::optional<TInstitution> InstitutionNamed(std::string_view Name) noexcept {
-  for (const TInstitution institution : {TInstitution::National, TInstitution::Banks,
-                                         TInstitution::Government, TInstitution::Exchange}) {
-    if (Name == InstitutionName(institution)) return institution;
-  }
-  return std::nullopt;
 }
 
 }  // namespace calendar

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "calendar/internal/DayQueries.h"
 #include "calendar/internal/DayTable.h"
 #include "calendar/internal/Days.h"
 #include "calendar/internal/Utf8.h"
@@ -457,6 +458,71 @@ std::optional<THoliday> THolidayCalendar::PreviousHoliday(chr::year_month_day Da
     return calendar::PreviousHoliday(CivilDay(day), EquinoxFormula);
   }
   return std::nullopt;
+}
+
+}  // namespace calendar
+
+// The queries by day number: the list's days in the years it decides, the
+// free functions' elsewhere.
+namespace calendar {
+
+bool THolidayCalendar::InListSpan(std::int64_t Day) const {
+  if (!List) return false;
+  const TOfficialList::TData& data = *List->Data;
+  if (Day < data.FirstDay || Day >= data.EndDay) return false;
+  return data.CoversYear(static_cast<int>(CivilDay(static_cast<TDayNumber>(Day)).year()));
+}
+
+THolidayCode THolidayCalendar::ListedCodeOn(TDayNumber Day) const {
+  if (List->Data->Find(Day) == nullptr) return kNoHoliday;
+  try {
+    // A day the rules also have keeps the law's name.
+    if (const THolidayCode code = CodeOfDay(EquinoxFormula, Day); code != kNoHoliday) return code;
+  } catch (const EConvertError&) {
+    // a year the rules cannot give: the list's day stands alone
+  }
+  return kListedHoliday;
+}
+
+template <typename TDay, typename TOut>
+void THolidayCalendar::Bulk(std::span<const TDay> Days, std::span<TOut> Out, TNoDay NoDay,
+                            bool Codes) const {
+  RequireRoom(Days.size(), Out.size(), "out");
+  for (std::size_t i = 0; i < Days.size(); ++i) {
+    const TDay day = Days[i];
+    const THolidayCode code = InListSpan(day) ? ListedCodeOn(static_cast<TDayNumber>(day))
+                                              : HolidayCodeOfItem(EquinoxFormula, day, NoDay);
+    Out[i] = Codes ? code : code != kNoHoliday;
+  }
+}
+
+bool THolidayCalendar::IsHoliday(chr::sys_days Day) const { return HolidayCodeOn(Day) != kNoHoliday; }
+
+THolidayCode THolidayCalendar::HolidayCodeOn(chr::sys_days Day) const {
+  const std::int64_t day = Day.time_since_epoch().count();
+  if (InListSpan(day)) return ListedCodeOn(static_cast<TDayNumber>(day));
+  return HolidayCodeOfItem(EquinoxFormula, day, TNoDay::Refused);
+}
+
+void THolidayCalendar::IsHoliday(std::span<const std::int64_t> Days, std::span<std::uint8_t> Out,
+                                 TNoDay NoDay) const {
+  if (!List) return calendar::IsHoliday(Days, Out, EquinoxFormula, NoDay);
+  Bulk(Days, Out, NoDay, false);
+}
+void THolidayCalendar::IsHoliday(std::span<const std::int32_t> Days, std::span<std::uint8_t> Out,
+                                 TNoDay NoDay) const {
+  if (!List) return calendar::IsHoliday(Days, Out, EquinoxFormula, NoDay);
+  Bulk(Days, Out, NoDay, false);
+}
+void THolidayCalendar::HolidayCodes(std::span<const std::int64_t> Days,
+                                    std::span<THolidayCode> Out, TNoDay NoDay) const {
+  if (!List) return calendar::HolidayCodes(Days, Out, EquinoxFormula, NoDay);
+  Bulk(Days, Out, NoDay, true);
+}
+void THolidayCalendar::HolidayCodes(std::span<const std::int32_t> Days,
+                                    std::span<THolidayCode> Out, TNoDay NoDay) const {
+  if (!List) return calendar::HolidayCodes(Days, Out, EquinoxFormula, NoDay);
+  Bulk(Days, Out, NoDay, true);
 }
 
 }  // namespace calendar

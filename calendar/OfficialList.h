@@ -239,6 +239,22 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
   std::optional<THoliday> NextHoliday(std::chrono::year_month_day Day) const;
   std::optional<THoliday> PreviousHoliday(std::chrono::year_month_day Day) const;
 
+  // By day number (calendar/DayNumbers.h), as HolidayOn has them: whether
+  // Day is a holiday, and its code (kListedHoliday for a day only the list
+  // names: HolidayOn gives its name). Throws as the free IsHoliday.
+  bool IsHoliday(std::chrono::sys_days Day) const;
+  THolidayCode HolidayCodeOn(std::chrono::sys_days Day) const;
+  // The same for each day number of Days, into Out (1 for a holiday, 0 for
+  // none, or the code); NoDay and the errors as DayNumbers.h says.
+  void IsHoliday(std::span<const std::int64_t> Days, std::span<std::uint8_t> Out,
+                 TNoDay NoDay = TNoDay::Refused) const;
+  void IsHoliday(std::span<const std::int32_t> Days, std::span<std::uint8_t> Out,
+                 TNoDay NoDay = TNoDay::Refused) const;
+  void HolidayCodes(std::span<const std::int64_t> Days, std::span<THolidayCode> Out,
+                    TNoDay NoDay = TNoDay::Refused) const;
+  void HolidayCodes(std::span<const std::int32_t> Days, std::span<THolidayCode> Out,
+                    TNoDay NoDay = TNoDay::Refused) const;
+
   // The days where the list's holidays differ from the rules' as dates:
   // Added, the list's days the rules have no holiday on; Removed, the
   // rules' holidays missing from the list. Both empty without a list.
@@ -255,6 +271,12 @@ class SHUNSHU_CALENDAR_EXPORT THolidayCalendar {
   std::optional<THoliday> HolidayOnWithList(std::chrono::year_month_day Day) const;
   std::optional<THoliday> FromList(const TOfficialDay& Listed) const;
   std::vector<THoliday> ListedBetween(std::int32_t First, std::int32_t Last) const;
+  // The code of Day (kFirstDay..kLastDay) in a year of the list.
+  THolidayCode ListedCodeOn(std::int32_t Day) const;
+  // Whether Day is a day of a year the list decides, cheaply ruled out first.
+  bool InListSpan(std::int64_t Day) const;
+  template <typename TDay, typename TOut>
+  void Bulk(std::span<const TDay> Days, std::span<TOut> Out, TNoDay NoDay, bool Codes) const;
 
   TEquinoxFormula EquinoxFormula;
   std::optional<TOfficialList> List;

@@ -17,19 +17,18 @@ using rules::TOneOffDay;
 using rules::TMonthRules;
 using rules::TRule;
 using rules::TRuleKind;
+using rules::Applies;
 
 constexpr TDateTime DayValue(int Year, unsigned Month, unsigned Day) {
   namespace chr = std::chrono;
   return ToDateTime(chr::year{Year} / chr::month{Month} / chr::day{Day});
 }
 
-// A Monday after a national holiday on Sunday is a substitute holiday.
-constexpr TDateTime kMondaySubstituteFrom = DayValue(1973, 4, 12);
-// A day other than Sunday between two national holidays is a citizens' holiday.
-constexpr TDateTime kCitizensHolidayFrom = DayValue(1988, 5, 4);
-// A national holiday on Sunday moves to the first day after it that is no
-// national holiday.
-constexpr TDateTime kExtendedSubstituteFrom = DayValue(2008, 5, 6);
+constexpr TDateTime DayValue(rules::TLawDay Day) { return DayValue(Day.Year, Day.Month, Day.Day); }
+
+constexpr TDateTime kMondaySubstituteFrom = DayValue(rules::kMondaySubstituteFrom);
+constexpr TDateTime kCitizensHolidayFrom = DayValue(rules::kCitizensHolidayFrom);
+constexpr TDateTime kExtendedSubstituteFrom = DayValue(rules::kExtendedSubstituteFrom);
 
 constexpr int kSunday = 1;
 constexpr int kMonday = 2;
@@ -43,21 +42,18 @@ std::u16string_view OneOffName(std::uint16_t Year, std::uint16_t Month, std::uin
   return {};
 }
 
-bool Applies(const TRule& R, std::uint16_t Year) {
-  return Year >= R.First && Year <= R.Last && Year != R.Except[0] && Year != R.Except[1];
-}
-
 bool Matches(const TRule& R, TEquinoxFormula Formula, const TCivilDay& Date,
              TEquinoxMemo& Equinox) {
   switch (R.What) {
     case TRuleKind::Fixed: return Date.Day == R.Day;
     // An n-th Monday is a Monday: other days skip the date arithmetic.
     case TRuleKind::SecondMonday:
-      return Date.Weekday == kMonday &&
-             Date.Value == NthWeekdayOfMonth(Date.Year, R.Month, 2, kMonday);
-    case TRuleKind::ThirdMonday:
-      return Date.Weekday == kMonday &&
-             Date.Value == NthWeekdayOfMonth(Date.Year, R.Month, 3, kMonday);
+    case TRuleKind::ThirdMonday: {
+      if (Date.Weekday != kMonday) return false;
+      // The weekday of the month's first day (0 = Sunday), from the date's own.
+      const unsigned first = (static_cast<unsigned>(Date.Weekday) - 1 + 35 - (Date.Day - 1u)) % 7;
+      return Date.Day == rules::NthMonday(first, rules::MondayOrdinal(R.What));
+    }
     // The same as comparing Date with VernalEquinoxDay or AutumnalEquinoxDay,
     // without encoding the date.
     case TRuleKind::VernalEquinox: return Date.Day == Equinox.DayOf(Formula, Date.Year, 3);

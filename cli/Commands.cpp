@@ -92,8 +92,9 @@ std::string EquinoxFailure(const calendar::THolidayCalendar& Holidays, sys_days 
       else
         calendar::AutumnalEquinoxDay(Formula, yearNumber);
     } catch (const calendar::EConvertError& E) {
-      // The ephemeris's own message names the years it covers and the way past them.
-      if (Formula == calendar::efEphemeris) return E.what();
+      // The ephemeris's own message names the years it covers and the way
+      // past them, which the command line spells as its option.
+      if (Formula == calendar::efEphemeris) return std::string(E.what()) + " (--formula new)";
       return "the " + std::string(calendar::FormulaName(Formula)) + " equinox formulas give no " +
              (monthValue == 3 ? "vernal" : "autumnal") + " equinox day for " +
              std::to_string(yearValue);

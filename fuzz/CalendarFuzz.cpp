@@ -103,8 +103,10 @@ struct TAnswer {
   std::u16string Name;
 };
 
-template <typename Query>
-TAnswer Ask(Query Q, calendar::TEquinoxFormula Formula, TDateTime Value) {
+// A query by TDateTime; the type picks IsHoliday's overload of that form.
+using TQuery = bool (*)(calendar::TEquinoxFormula, TDateTime, std::u16string&);
+
+TAnswer Ask(TQuery Q, calendar::TEquinoxFormula Formula, TDateTime Value) {
   TAnswer answer;
   answer.Name = u"(not emptied)";
   try {

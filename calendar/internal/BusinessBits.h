@@ -26,11 +26,6 @@ constexpr int PopCount(TWord X) {
   return static_cast<int>((X * 0x0101010101010101u) >> 56);
 }
 
-// Weekday of a day number as c_encoding (0 = Sunday).
-constexpr unsigned WeekdayOf(TDayNumber Day) {
-  return std::chrono::weekday{SysDay(Day)}.c_encoding();
-}
-
 // Bits First..Last (inclusive) of a word, 0 <= First <= Last <= 63.
 constexpr TWord BitSpan(unsigned First, unsigned Last) {
   return (kAll >> (63 - Last)) & (kAll << First);
@@ -110,6 +105,8 @@ struct TSearch {
   std::int64_t Count;  // 0: a roll
 };
 
-[[noreturn]] void ThrowNoBusinessDay(const TSearch& What);
+// Throws EBusinessDayError for a search that reached the calendar's last
+// day (Forward) or its first.
+[[noreturn]] void ThrowNoBusinessDay(const TSearch& What, bool Forward);
 
 }  // namespace calendar

@@ -1,4 +1,4 @@
-// A calendar's business days. Within 1949..2150 they are words built on the
+// A calendar's business days. Within 1800..2300 they are words built on the
 // first queries there (DenseDays.h); every other day is worked out from the
 // day table a year at a time: a whole year that no closed or open range
 // touches from its summary (YearCounts.h), other days 64 at a time from the

@@ -294,12 +294,15 @@ extern const std::array<std::array<std::uint16_t, 366>, 2> kDateOfDay;
 std::uint64_t HolidayBits(TEquinoxFormula Formula, TDayNumber Start, unsigned Count);
 
 // The years whose business days a calendar keeps as words with a running
-// count, 1949..2150 (the years the window lists): whole 64-day words from
-// kDenseFirstDay, the last one running into 2151.
-inline constexpr TDayNumber kDenseFirstDay = FirstDayOfYear(1949);
+// count, 1800..2300 (the ephemeris's years, and those the Python module's
+// arrays of business days covered): kDenseFirstDay..kDenseEndDay - 1, in
+// whole 64-day words, the last one's days past 2300 none (2301 may be a
+// year whose equinox fails).
+inline constexpr int kDenseFirstYear = 1800;
+inline constexpr int kDenseLastYear = 2300;
+inline constexpr TDayNumber kDenseFirstDay = FirstDayOfYear(kDenseFirstYear);
+inline constexpr TDayNumber kDenseEndDay = FirstDayOfYear(kDenseLastYear + 1);
 inline constexpr std::size_t kDenseWords =
-    static_cast<std::size_t>(FirstDayOfYear(2151) - kDenseFirstDay + 63) / 64;
-inline constexpr TDayNumber kDenseEndDay =
-    kDenseFirstDay + static_cast<TDayNumber>(64 * kDenseWords);
+    static_cast<std::size_t>(kDenseEndDay - kDenseFirstDay + 63) / 64;
 
 }  // namespace calendar

@@ -31,6 +31,13 @@ constexpr std::chrono::year_month_day CivilDay(TDayNumber Day) noexcept {
 }
 constexpr TDateTime DateTimeOf(TDayNumber Day) noexcept { return ToDateTime(SysDay(Day)); }
 
+// The weekday of a day number as c_encoding (0 = Sunday): the one reading
+// of it that the library's internals use.
+constexpr unsigned WeekdayOf(TDayNumber Day) noexcept {
+  return std::chrono::weekday{SysDay(Day)}.c_encoding();
+}
+static_assert(WeekdayOf(0) == 4 && WeekdayOf(-1) == 3, "1970-01-01 is a Thursday");
+
 // CheckedDay for a day that is not plainly valid: throws EConvertError
 // naming it when Day is not ok() or lies outside 0001-01-01..9999-12-31.
 TDayNumber CheckedDayOrThrow(std::chrono::year_month_day Day);

@@ -1,4 +1,4 @@
-// The business days of 1949..2150 as words (see kDenseFirstDay), with a
+// The business days of 1800..2300 as words (see kDenseFirstDay), with a
 // running count of their bits and the day of each business day by its rank:
 // built once, on the query that finds them worth building. Internal to the
 // library.
@@ -20,40 +20,40 @@ namespace calendar {
 struct TDenseDays {
   std::array<TWord, kDenseWords> Words;
   std::array<std::int32_t, kDenseWords + 1> Counted;  // Counted[k]: business days in Words[0..k)
-  // By day: the business days before it in its word, and kBusinessMark
-  // when it is one itself.
-  std::array<std::uint8_t, 64 * kDenseWords> RankInWord;
-  static constexpr std::uint8_t kBusinessMark = 0x80;
+  // By day: the business days before it (its rank when it is one); one
+  // more for kDenseEndDay, Total.
+  std::array<std::int32_t, 64 * kDenseWords + 1> CountBefore;
   std::int32_t Total;  // the business days
-  // By month of 1949..2150, 16 to a year (MonthSlot): bit d for day d when
+  // By month of the dense years, 16 to a year (MonthSlot): bit d for day d when
   // it is a business day, bit 32 + d for every day d of the month, so that a
   // query by date needs neither the day number nor a look at the month's
   // length; slots 0 and 13..15 of a year have no days.
-  static constexpr unsigned kDenseYears = 2150 - 1949 + 1;
+  static constexpr unsigned kDenseYears = kDenseLastYear - kDenseFirstYear + 1;
   static constexpr int kValidShift = 32;
   std::array<std::uint64_t, 16 * kDenseYears> MonthBits;
-  // By date of 1949..2150 (DateIndex), 32 to a month: the business days
+  // By date of the dense years (DateIndex), 32 to a month: the business days
   // before it (CountTo), with kDateBusiness when it is one itself;
   // kNotADate past the month's end.
   static constexpr std::uint32_t kDateBusiness = 0x80000000u;
   static constexpr std::uint32_t kNotADate = 0x7FFFFFFFu;  // above every rank
   std::array<std::uint32_t, 32 * 12 * kDenseYears> RankByDate;
   std::array<std::chrono::year_month_day, 64 * kDenseWords> RankToDate;  // the business days in order
+  std::array<std::int32_t, 64 * kDenseWords> RankToDayNumber;  // the same as day numbers
 
-  // The index of a month in MonthBits, from its year less 1949 (in range)
+  // The index of a month in MonthBits, from its year less kDenseFirstYear (in range)
   // and its month (below 16).
   static constexpr std::size_t MonthSlot(unsigned Year, unsigned Month) {
     return std::size_t{Year} * 16 + Month;
   }
 
-  // The index of a date in RankByDate, from its year less 1949, month less
+  // The index of a date in RankByDate, from its year less kDenseFirstYear, month less
   // 1 and day less 1, all in range; in the order of the dates.
   static constexpr std::size_t DateIndex(unsigned Year, unsigned Month, unsigned DayOfMonth) {
     return (std::size_t{Year} * 12 + Month) * 32 + DayOfMonth;
   }
 
   TDayNumber RankToDay(std::int64_t Rank) const {
-    return DayNumber(std::chrono::sys_days{RankToDate[static_cast<std::size_t>(Rank)]});
+    return RankToDayNumber[static_cast<std::size_t>(Rank)];
   }
 
   bool IsBusiness(TDayNumber Day) const {
@@ -61,20 +61,9 @@ struct TDenseDays {
     return Words[i / 64] >> (i % 64) & 1;
   }
 
-  // The rank of Day, kDenseFirstDay <= Day < kDenseEndDay (business days in
-  // [kDenseFirstDay, Day)), when Day is a business day; -1 otherwise.
-  std::int64_t RankOfBusinessDay(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    const std::uint8_t inWord = RankInWord[i];
-    if (!(inWord & kBusinessMark)) return -1;
-    return Counted[i / 64] + (inWord & ~kBusinessMark);
-  }
-
   // Business days in [kDenseFirstDay, Day), kDenseFirstDay <= Day <= kDenseEndDay.
   std::int64_t CountTo(TDayNumber Day) const {
-    const auto i = static_cast<std::size_t>(Day - kDenseFirstDay);
-    if (i == 64 * kDenseWords) return Total;
-    return Counted[i / 64] + (RankInWord[i] & ~kBusinessMark);
+    return CountBefore[static_cast<std::size_t>(Day - kDenseFirstDay)];
   }
 };
 
@@ -105,7 +94,7 @@ class TDenseTable {
   }
 
   // The dense days once they are worth building: a calendar asked once
-  // about 1949..2150 (a command line's one query) answers from the day
+  // about 1800..2300 (a command line's one query) answers from the day
   // table, one asked again and again builds them.
   const TDenseDays* IfWorth() const {
     const TDenseDays* dense = Built();

@@ -128,6 +128,54 @@ inline constexpr TRule kRules[] = {
     Fixed(12, 23, 1989, 2018, names::EmperorsBirthday),
 };
 
+// Every row names a month, a day the month has (February's 29th at most)
+// and a first year no later than its last.
+constexpr unsigned LongestMonth(unsigned Month) {
+  constexpr unsigned kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return Month >= 1 && Month <= 12 ? kDays[Month] : 0;
+}
+constexpr bool RowsAreDates() {
+  for (const TRule& r : kRules) {
+    if (r.Month < 1 || r.Month > 12 || r.First > r.Last) return false;
+    if (r.What == TRuleKind::Fixed && (r.Day < 1 || r.Day > LongestMonth(r.Month))) return false;
+  }
+  for (const TOneOffDay& d : kOneOffDays) {
+    if (d.Month < 1 || d.Month > 12 || d.Day < 1 || d.Day > LongestMonth(d.Month)) return false;
+  }
+  return true;
+}
+static_assert(RowsAreDates(), "a rule names no month or day of one, or ends before it starts");
+
+// Whether rule R names a day of Year.
+constexpr bool Applies(const TRule& R, int Year) {
+  return Year >= R.First && Year <= R.Last && Year != R.Except[0] && Year != R.Except[1];
+}
+
+// Which Monday of the month an n-th Monday rule names: 2 or 3.
+constexpr unsigned MondayOrdinal(TRuleKind What) { return What == TRuleKind::SecondMonday ? 2 : 3; }
+
+// The day of the month of the N-th Monday of a month whose first day falls
+// on weekday First (0 = Sunday .. 6 = Saturday).
+constexpr unsigned NthMonday(unsigned First, unsigned N) { return 1 + (8 - First) % 7 + 7 * (N - 1); }
+static_assert(NthMonday(1, 1) == 1 && NthMonday(0, 2) == 9 && NthMonday(2, 3) == 21);
+
+// The layer over the national holidays, by the first day on which each rule
+// makes a holiday.
+struct TLawDay {
+  std::uint16_t Year, Month, Day;
+};
+// A Monday after a national holiday on Sunday is a substitute holiday: the
+// amendment of 1973 (昭和48年法律第10号), in force from 1973-04-12.
+inline constexpr TLawDay kMondaySubstituteFrom{1973, 4, 12};
+// A day other than Sunday between two national holidays is a citizens'
+// holiday: the amendment of 1985 (昭和60年法律第103号); 1988-05-04 is the
+// first day it makes one.
+inline constexpr TLawDay kCitizensHolidayFrom{1988, 5, 4};
+// A national holiday on Sunday moves to the first day after it that is no
+// national holiday: the amendment of 2005 (平成17年法律第43号), in force
+// from 2007-01-01; 2008-05-06 is the first day it moves one past a Monday.
+inline constexpr TLawDay kExtendedSubstituteFrom{2008, 5, 6};
+
 // The rules of each month as a slice of kRules (index 0, no month, is
 // empty), and the days of the month that some rule can match: bit D for day D.
 struct TMonthRules {

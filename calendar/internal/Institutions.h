@@ -64,9 +64,6 @@ struct TInstitutionRules {
   // first era; the last closes every Saturday. Empty: every Saturday is
   // closed in every year (the weekend of Saturday and Sunday).
   std::span<const TSaturdayEra> Saturdays;
-  // Every closure applies to every year and its holiday is in the summary:
-  // a year's count may take it from a table by the year's first weekday.
-  bool SummaryOnly;
 };
 
 const TInstitutionRules& RulesOf(TInstitution Institution) noexcept;

@@ -69,7 +69,9 @@ class TYearCounts {
   const std::uint8_t EarlyMask;
   const TDayNumber SaturdaysFirst, SaturdaysFrom;
   const std::span<const TYearClosure> Closures;
-  const bool SummaryOnly;  // see TInstitutionRules
+  // Every closure applies to every year and its holiday is in the summary:
+  // a year's count may take it from a table by the year's first weekday.
+  const bool SummaryOnly;
   // By the weekend (0: EarlyMask, 1: WeekendMask), the first weekday and
   // the length (365, 366): the days outside the weekend in a year, and
   // (with SummaryOnly) the institution's days among them, negated, when

@@ -208,6 +208,24 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_FALSE(closed.IsBusinessDay(2026y / May / 7));
   EXPECT_THROW(closed.Adjust(2026y / May / 7, TRoll::Following), EBusinessDayError);
   EXPECT_EQ(closed.BusinessDaysBetween(2026y / January / 1, 2027y / January / 1), 0);
+
+  // The error says which bound stopped the search.
+  const auto limit = [](auto Call) {
+    try {
+      Call();
+    } catch (const EBusinessDayError& e) {
+      return static_cast<int>(e.Limit());
+    }
+    return -1;
+  };
+  EXPECT_EQ(limit([&] { closed.Adjust(2026y / May / 7, TRoll::Following); }),
+            static_cast<int>(TBusinessDayLimit::NoBusinessDays));
+  EXPECT_EQ(limit([&] { calendar.Advance(9999y / December / 30, 5); }),
+            static_cast<int>(TBusinessDayLimit::LastDay));
+  EXPECT_EQ(limit([&] { calendar.Advance(year{1} / January / 3, -3); }),
+            static_cast<int>(TBusinessDayLimit::FirstDay));
+  EXPECT_EQ(limit([&] { calendar.Advance(2026y / May / 7, -1'000'000'000); }),
+            static_cast<int>(TBusinessDayLimit::FirstDay));
 }
 
 // Once a calendar has built its words for 1949..2150, a date that does not

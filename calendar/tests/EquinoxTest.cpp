@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "calendar/Equinox.h"
+#include "calendar/HolidayList.h"
 
 namespace calendar {
 namespace {
@@ -174,15 +177,19 @@ TEST(Equinox, FormulasMissTheEphemerisDayWhereAnIndependentEphemerisSaysSo) {
 
 TEST(Equinox, EphemerisCoversItsYearsOnly) {
   const std::string message =
-      ": the ephemeris table covers 1800-2300; the new formulas (efNew, --formula new) reach "
-      "further";
+      ": the ephemeris table covers 1800-2300; the new formulas reach further";
   for (std::uint16_t month : {3, 9}) {
     for (std::uint16_t year : {1, 1799, 2301, 9999}) {
       try {
         EquinoxDayOfMonth(efEphemeris, year, month);
         ADD_FAILURE() << year << " gives no exception";
-      } catch (const EConvertError& e) {
+      } catch (const EEquinoxError& e) {
         EXPECT_EQ(e.what(), "no ephemeris equinox day for " + std::to_string(year) + message);
+        EXPECT_EQ(e.Formula(), efEphemeris);
+        EXPECT_EQ(e.Year(), year);
+        EXPECT_EQ(e.Month(), month);
+        EXPECT_EQ(e.FirstYear(), 1800);
+        EXPECT_EQ(e.LastYear(), 2300);
       }
     }
   }
@@ -206,8 +213,37 @@ TEST(Equinox, FailureNamesFormulaSetAndYear) {
   try {
     VernalEquinoxDay(efNew, 4652);
     ADD_FAILURE() << "no exception";
-  } catch (const EConvertError& e) {
+  } catch (const EEquinoxError& e) {
     EXPECT_STREQ(e.what(), "the new equinox formulas give day 0 of March 4652, which does not exist");
+    EXPECT_EQ(e.Formula(), efNew);
+    EXPECT_EQ(e.Year(), 4652);
+    EXPECT_EQ(e.Month(), 3);
+    EXPECT_EQ(e.LastYear(), 4651);
+  }
+  // The days the set gives, by month, as the header states them; the
+  // facts come through the holiday queries too.
+  for (const auto& [formula, month, first, last] :
+       {std::tuple{efNew, 9, 1084, 4959}, std::tuple{efPrevious, 3, 1853, 9999},
+        std::tuple{efPrevious, 9, 1843, 9999}}) {
+    const auto day = [&, formula = formula, month = month](int Year) {
+      const auto year = static_cast<std::uint16_t>(Year);
+      return month == 3 ? VernalEquinoxDay(formula, year) : AutumnalEquinoxDay(formula, year);
+    };
+    EXPECT_NO_THROW(day(first));
+    EXPECT_NO_THROW(day(last));
+    try {
+      day(first - 1);
+      ADD_FAILURE() << "no exception";
+    } catch (const EEquinoxError& e) {
+      EXPECT_EQ(e.FirstYear(), first);
+      EXPECT_EQ(e.LastYear(), last);
+    }
+  }
+  try {
+    (void)IsHoliday(std::chrono::sys_days{std::chrono::year{2301} / 3 / 20});
+    ADD_FAILURE() << "no exception";
+  } catch (const EEquinoxError& e) {
+    EXPECT_EQ(e.Year(), 2301);
   }
   EXPECT_THROW(EquinoxDayOfMonth(efNew, 2000, 4), EConvertError);
   EXPECT_THROW(VernalEquinoxDay(static_cast<TEquinoxFormula>(7), 2000), EConvertError);

@@ -82,7 +82,7 @@ TEST(HolidayOn, BadDatesThrow) {
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(),
                  "no ephemeris equinox day for 2301: the ephemeris table covers 1800-2300; the "
-                 "new formulas (efNew, --formula new) reach further");
+                 "new formulas reach further");
   }
   EXPECT_THROW(HolidaysIn(2301y), EConvertError);
   EXPECT_THROW(NextHoliday(2301y / February / 27), EConvertError);

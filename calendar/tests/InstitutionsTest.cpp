@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,45 @@ TEST(Institutions, CalendarsAgreeWhereTheyShould) {
                 make(institution).Adjust(year_month_day{sys_days{to} - days{1}}, TRoll::Preceding));
     }
   }
+}
+
+}  // namespace
+}  // namespace calendar
+
+namespace calendar {
+namespace {
+
+// The registry names every institution once, its names parse back, and its
+// reasons are exactly those that the institution's closed days give.
+TEST(Institutions, TheRegistryListsEachWithItsReasons) {
+  using namespace std::chrono;
+  const auto registry = Institutions();
+  ASSERT_EQ(registry.size(), 4u);
+  for (std::size_t i = 0; i < registry.size(); ++i) {
+    const TInstitutionInfo& info = registry[i];
+    EXPECT_EQ(static_cast<std::size_t>(info.Institution), i);
+    EXPECT_EQ(InstitutionName(info.Institution), info.Name);
+    EXPECT_EQ(InstitutionNamed(info.Name), info.Institution);
+    EXPECT_FALSE(info.Japanese.empty());
+    EXPECT_FALSE(info.English.empty());
+    const TBusinessCalendar calendar = TBusinessCalendar().SetInstitution(info.Institution);
+    // A reason with its source, as one text.
+    const auto text = [](const TClosedReason& R) {
+      return std::string(R.Key) + " / " + std::string(R.Source.Key);
+    };
+    std::set<std::string> given, listed;
+    for (const TClosedReason& r : info.Reasons) listed.insert(text(r));
+    for (sys_days d = year{1} / January / 1; d <= sys_days{2030y / December / 31}; d += days{1}) {
+      if (d < sys_days{1800y / January / 1} && d > sys_days{year{1} / December / 31}) {
+        d = sys_days{1800y / January / 1};  // the years between answer as these
+      }
+      for (const TClosedReason& r : calendar.ClosedReasons(d))
+        if (r.Kind != TClosedReasonKind::Holiday && r.Kind != TClosedReasonKind::Weekend)
+          given.insert(text(r));
+    }
+    EXPECT_EQ(given, listed) << info.Name;
+  }
+  EXPECT_EQ(InstitutionNamed("Banks"), std::nullopt);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "calendar/HolidayCalendar.h"
@@ -113,6 +114,42 @@ TEST(Threads, FirstQueriesAtOnceGiveTheAnswersOfOne) {
     const TAnswers expected = AskTheRules(c.formula, c.first, c.last, c.fromYear, c.toYear);
     for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(answers[t] == expected) << "thread " << t;
   }
+}
+
+// Calendars of one kind made at once in many threads share their business
+// days, and their first bulk queries (which build the shared dense days and
+// the holidays' flat arrays) answer as a calendar of its own does.
+TEST(Threads, CalendarsOfOneKindMadeAtOnceAnswerAlike) {
+  std::vector<std::int64_t> from, to;
+  for (std::int64_t d = -62'000; d < 120'000; d += 37) {
+    from.push_back(d);
+    to.push_back(d + (d * 7919) % 4000 - 2000);
+  }
+  const auto answer = [&](const TBusinessCalendar& Calendar) {
+    std::vector<std::uint8_t> open(from.size()), holiday(from.size());
+    std::vector<std::int64_t> counts(from.size());
+    Calendar.IsBusinessDay(from, open);
+    Calendar.BusinessDaysBetween(from, to, counts);
+    IsHoliday(from, holiday, efPrevious);
+    return std::tuple{open, counts, holiday};
+  };
+  constexpr int kThreads = 8;
+  std::vector<decltype(answer(TBusinessCalendar()))> answers(kThreads);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) std::this_thread::yield();  // start together
+      answers[t] = answer(TBusinessCalendar(efPrevious).SetInstitution(TInstitution::Government));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  // A closed day far away makes a calendar of its own, with its own days.
+  const auto expected = answer(TBusinessCalendar(efPrevious)
+                                   .SetInstitution(TInstitution::Government)
+                                   .AddClosed(9999y / December / 31));
+  for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(answers[t] == expected) << "thread " << t;
 }
 
 }  // namespace

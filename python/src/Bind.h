@@ -79,9 +79,9 @@ calendar::TEquinoxFormula FormulaOf(int Number);
 // the message.
 void RequireSize(const py::array& Out, py::ssize_t Size, const char* What);
 
-// The C++ message of an EConvertError, with the command line's spelling of a
-// formula set replaced by the keyword Python takes.
-std::string ForPython(std::string Message);
+// The C++ message of an EConvertError, with Python's way past the years of
+// the ephemeris (formula="new") after an equinox error of the ephemeris.
+std::string ForPython(const calendar::EConvertError& Error);
 
 // The day number of a scalar date: a datetime.date, a datetime.datetime or
 // pandas Timestamp (naive: its wall date; aware: its instant's date in Japan,

@@ -1,12 +1,10 @@
 // calendar/BusinessCalendar.h for Python: a business calendar that pickles,
-// with loops over arrays of day numbers that run without the GIL.
-//
-// Each calendar keeps, for 1800..2300, the rank of every day among its
-// business days and the list of those days, so that a count is two loads
-// and an offset three. Days outside, and every error, go to
-// calendar::TBusinessCalendar itself.
+// with loops over arrays of day numbers that run without the GIL. The loops
+// are the library's bulk queries by day number; numpy's NaT passes through
+// them as no day (calendar::TNoDay::Least).
+#include <array>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,48 +39,10 @@ calendar::TRoll LibraryRoll(TRollChoice Roll) {
   return calendar::TRoll::Following;
 }
 
-bool SameMonth(std::int64_t A, std::int64_t B) {
-  const chr::year_month_day a = CivilOf(A), b = CivilOf(B);
-  return a.year() == b.year() && a.month() == b.month();
-}
-
 using TSpans = std::vector<std::pair<std::int64_t, std::int64_t>>;
+constexpr calendar::TNoDay kNaTIsNoDay = calendar::TNoDay::Least;
 
-// The business days of 1800..2300 by rank.
-struct TBusinessTable {
-  static constexpr std::int64_t kFirst =
-      chr::sys_days{chr::year{1800} / chr::January / 1}.time_since_epoch().count();
-  static constexpr std::int64_t kEnd =
-      chr::sys_days{chr::year{2301} / chr::January / 1}.time_since_epoch().count();
-
-  std::vector<std::int32_t> Rank;      // Rank[i]: business days in [kFirst, kFirst + i); empty: unused
-  std::vector<std::int32_t> Business;  // Business[r]: the offset from kFirst of the r-th one
-
-  explicit TBusinessTable(const calendar::TBusinessCalendar& Calendar) {
-    const auto days = static_cast<std::size_t>(kEnd - kFirst);
-    try {
-      Rank.reserve(days + 1);
-      for (std::size_t i = 0; i < days; ++i) {
-        Rank.push_back(static_cast<std::int32_t>(Business.size()));
-        if (Calendar.IsBusinessDay(CivilOf(kFirst + static_cast<std::int64_t>(i))))
-          Business.push_back(static_cast<std::int32_t>(i));
-      }
-      Rank.push_back(static_cast<std::int32_t>(Business.size()));
-    } catch (const calendar::EConvertError&) {
-      Rank.clear();  // a formula set that fails within the span: the library answers
-      Business.clear();
-    }
-  }
-
-  // Whether Day lies in [kFirst, kEnd); RankOf takes Day + 1 too.
-  bool Covers(std::int64_t Day) const { return !Rank.empty() && Day >= kFirst && Day < kEnd; }
-  std::int64_t RankOf(std::int64_t Day) const { return Rank[static_cast<std::size_t>(Day - kFirst)]; }
-  std::int64_t Size() const { return static_cast<std::int64_t>(Business.size()); }
-  std::int64_t DayOfRank(std::int64_t R) const {
-    return kFirst + Business[static_cast<std::size_t>(R)];
-  }
-  bool IsBusiness(std::int64_t Day) const { return RankOf(Day + 1) != RankOf(Day); }
-};
+chr::sys_days SysDay(std::int64_t Day) { return chr::sys_days{chr::days{Day}}; }
 
 class TPyBusinessCalendar {
  public:
@@ -97,8 +57,7 @@ class TPyBusinessCalendar {
         InstitutionNumber(Institution),
         Weekend(Weekend),
         ClosedSpans(std::move(Closed)),
-        OpenSpans(std::move(Open)),
-        Lazy(std::make_shared<TLazyTable>()) {
+        OpenSpans(std::move(Open)) {
     if (Weekend < 0 || Weekend > 0x7F)
       throw std::invalid_argument("weekend mask " + std::to_string(Weekend) + " is outside 0..127");
     std::vector<chr::weekday> weekend;
@@ -128,82 +87,37 @@ class TPyBusinessCalendar {
   const std::shared_ptr<TPyOfficialList>& Official() const { return OfficialList; }
   const calendar::TBusinessCalendar& Library() const { return Calendar; }  // closed_reasons
 
-  // The table, built on first use; call without the GIL.
-  const TBusinessTable* Table(bool Use) const {
-    if (!Use) return nullptr;
-    std::call_once(Lazy->Built, [this] { Lazy->Table = std::make_unique<TBusinessTable>(Calendar); });
-    return Lazy->Table.get();
+  bool IsBusinessDay(std::int64_t Day) const {
+    return Day != kNaT && Calendar.IsBusinessDay(SysDay(Day));
   }
 
-  bool IsBusinessDay(std::int64_t Day, const TBusinessTable* Table) const {
-    if (Table != nullptr && Table->Covers(Day)) return Table->IsBusiness(Day);
-    return Day != kNaT && Calendar.IsBusinessDay(CivilOf(Day));
+  // Days into Out, rolled; with "raise", each checked to be a business day.
+  void Adjust(std::span<const std::int64_t> Days, std::span<std::int64_t> Out,
+              TRollChoice Roll) const {
+    if (Roll == TRollChoice::Raise) RequireBusinessDays(Days);
+    Calendar.Adjust(Days, Out, LibraryRoll(Roll), kNaTIsNoDay);
   }
 
-  std::int64_t Adjust(std::int64_t Day, TRollChoice Roll, const TBusinessTable* Table) const {
-    if (Day == kNaT) return kNaT;
-    if (Table != nullptr && Table->Covers(Day)) {
-      if (Table->IsBusiness(Day)) return Day;
-      if (Roll == TRollChoice::Raise) ThrowNotBusiness(Day);
-      const std::int64_t after = Table->RankOf(Day);  // the rank of the next business day
-      const bool hasNext = after < Table->Size(), hasPrevious = after > 0;
-      const auto next = [&] { return Table->DayOfRank(after); };
-      const auto previous = [&] { return Table->DayOfRank(after - 1); };
-      switch (Roll) {
-        case TRollChoice::Following:
-        case TRollChoice::Raise:
-          if (hasNext) return next();
-          break;
-        case TRollChoice::Preceding:
-          if (hasPrevious) return previous();
-          break;
-        case TRollChoice::ModifiedFollowing:
-          if (hasNext && SameMonth(next(), Day)) return next();
-          if (hasNext && hasPrevious) return previous();
-          break;
-        case TRollChoice::ModifiedPreceding:
-          if (hasPrevious && SameMonth(previous(), Day)) return previous();
-          if (hasNext && hasPrevious) return next();
-          break;
-      }
-    }
-    const chr::year_month_day date = CivilOf(Day);
-    if (Roll == TRollChoice::Raise && !Calendar.IsBusinessDay(date)) ThrowNotBusiness(Day);
-    return DayNumberOf(Calendar.Adjust(date, LibraryRoll(Roll)));
-  }
-
-  std::int64_t Advance(std::int64_t Day, std::int64_t Count, TRollChoice Roll,
-                       const TBusinessTable* Table) const {
-    if (Day == kNaT) return kNaT;
-    const std::int64_t rolled = Adjust(Day, Roll, Table);
-    if (Table != nullptr && Table->Covers(rolled)) {
-      const std::int64_t rank = Table->RankOf(rolled);
-      if (Count >= 0 ? Count < Table->Size() - rank : Count >= -rank)
-        return Table->DayOfRank(rank + Count);
-    }
-    return DayNumberOf(Calendar.Advance(CivilOf(rolled), Count, calendar::TRoll::Following));
+  void Advance(std::span<const std::int64_t> Days, std::span<const std::int64_t> Counts,
+               std::span<std::int64_t> Out, TRollChoice Roll) const {
+    if (Roll == TRollChoice::Raise) RequireBusinessDays(Days);
+    Calendar.Advance(Days, Counts, Out, LibraryRoll(Roll), kNaTIsNoDay);
   }
 
   // The business days in [From, To); when To < From, those in (To, From],
   // negated (numpy 1.25 and later, and QuantLib).
-  std::int64_t Between(std::int64_t From, std::int64_t To, const TBusinessTable* Table) const {
-    if (From == kNaT || To == kNaT)
-      throw std::invalid_argument("cannot count business days from or to NaT");
-    // Both ways the difference of two ranks, negative when reversed; the shift
-    // is a value, not a branch, since random spans are reversed half of the time.
-    const bool reversed = To < From;
-    if (Table != nullptr && Table->Covers(From) && Table->Covers(To)) {
-      const std::int64_t shift = reversed;  // [0, 1]
-      return Table->RankOf(To + shift) - Table->RankOf(From + shift);
-    }
-    return Calendar.BusinessDaysBetween(CivilOf(From), CivilOf(To));
+  void Between(std::span<const std::int64_t> From, std::span<const std::int64_t> To,
+               std::span<std::int64_t> Out) const {
+    Calendar.BusinessDaysBetween(From, To, Out, kNaTIsNoDay);
   }
 
  private:
-  struct TLazyTable {
-    std::once_flag Built;
-    std::unique_ptr<TBusinessTable> Table;
-  };
+  // Throws for the first day that is no business day (NaT passes).
+  void RequireBusinessDays(std::span<const std::int64_t> Days) const {
+    for (const std::int64_t day : Days) {
+      if (day != kNaT && !Calendar.IsBusinessDay(SysDay(day))) ThrowNotBusiness(day);
+    }
+  }
 
   [[noreturn]] static void ThrowNotBusiness(std::int64_t Day) {
     throw std::invalid_argument(calendar::FormatIsoDate(CivilOf(Day)) +
@@ -223,18 +137,26 @@ class TPyBusinessCalendar {
   int InstitutionNumber;
   int Weekend;  // bit w closes weekday w, 0 = Sunday
   TSpans ClosedSpans, OpenSpans;
-  std::shared_ptr<TLazyTable> Lazy;
 };
 
-// Runs Body(i) for every i below Size without the GIL, after getting the
-// table; a large array in pieces side by side (ForPieces).
+// Runs Body(Begin, End) over [0, Size) without the GIL; a large array in
+// pieces side by side (ForPieces).
 template <typename TBody>
-void Loop(const TPyBusinessCalendar& Self, bool Table, py::ssize_t Size, TBody&& Body) {
+void Loop(py::ssize_t Size, TBody&& Body) {
   py::gil_scoped_release release;
-  const TBusinessTable* table = Self.Table(Table);
-  ForPieces(Size, [&](py::ssize_t Begin, py::ssize_t End) {
-    for (py::ssize_t i = Begin; i < End; ++i) Body(i, table);
-  });
+  ForPieces(Size, std::forward<TBody>(Body));
+}
+
+// The piece [Begin, End) of an array's data.
+template <typename T>
+std::span<T> Piece(T* Data, py::ssize_t Begin, py::ssize_t End) {
+  return {Data + Begin, static_cast<std::size_t>(End - Begin)};
+}
+
+// A one-item span of a scalar.
+template <typename T>
+std::span<T> One(T& Value) {
+  return {&Value, 1};
 }
 
 // The value of one field of a calendar's state, or ValueError naming it.
@@ -318,7 +240,7 @@ PyObject* IsBusinessDayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
     const auto day = ScalarDay(Args[1]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return PyBool_FromLong(self.IsBusinessDay(*day, self.Table(true)));
+    return PyBool_FromLong(self.IsBusinessDay(*day));
   } catch (...) {
     return SetPythonError();
   }
@@ -331,7 +253,9 @@ PyObject* AdjustAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const TRollChoice roll = RollOf(IntArgument(Args[2]));
     const auto day = ScalarDay(Args[1]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return DayScalar(self.Adjust(*day, roll, self.Table(true)));
+    std::int64_t out;
+    self.Adjust(One(*day), One(out), roll);
+    return DayScalar(out);
   } catch (...) {
     return SetPythonError();
   }
@@ -346,7 +270,9 @@ PyObject* AdvanceAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     if (!offset) Py_RETURN_NOTIMPLEMENTED;
     const auto day = ScalarDay(Args[1]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return DayScalar(self.Advance(*day, *offset, roll, self.Table(true)));
+    std::int64_t out;
+    self.Advance(One(*day), One(*offset), One(out), roll);
+    return DayScalar(out);
   } catch (...) {
     return SetPythonError();
   }
@@ -360,7 +286,9 @@ PyObject* BetweenAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     if (!begin) Py_RETURN_NOTIMPLEMENTED;
     const auto end = ScalarDay(Args[2]);
     if (!end) Py_RETURN_NOTIMPLEMENTED;
-    return PyLong_FromLongLong(self.Between(*begin, *end, self.Table(true)));
+    std::int64_t out;
+    self.Between(One(*begin), One(*end), One(out));
+    return PyLong_FromLongLong(out);
   } catch (...) {
     return SetPythonError();
   }
@@ -416,31 +344,48 @@ void BindBusinessCalendar(py::module_& Module) {
       .def_property_readonly("official", &TPyBusinessCalendar::Official)
       .def(
           "is_business_day",
-          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool Table,
+          [](const TPyBusinessCalendar& Self, const TDayArray& Days, TBoolArray& Out, bool,
              std::int64_t PerDay) {
             RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             RequirePerDay(PerDay);
             const std::int64_t* days = Days.data();
-            bool* out = Out.mutable_data();
-            Loop(Self, Table, Days.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.IsBusinessDay(DayOfUnits(days[I], PerDay), T);
+            // numpy's bool is a byte of 0 or 1, which the library writes.
+            auto* out = reinterpret_cast<std::uint8_t*>(Out.mutable_data());
+            Loop(Days.size(), [&](py::ssize_t Begin, py::ssize_t End) {
+              if (PerDay == 1) {
+                Self.Library().IsBusinessDay(Piece(days, Begin, End), Piece(out, Begin, End),
+                                             kNaTIsNoDay);
+                return;
+              }
+              // Units to days, a block at a time.
+              std::array<std::int64_t, 4096> block;
+              for (py::ssize_t at = Begin; at < End; at += py::ssize_t{block.size()}) {
+                const auto count = static_cast<std::size_t>(
+                    std::min<py::ssize_t>(End - at, py::ssize_t{block.size()}));
+                for (std::size_t i = 0; i < count; ++i)
+                  block[i] = DayOfUnits(days[at + static_cast<py::ssize_t>(i)], PerDay);
+                Self.Library().IsBusinessDay(std::span(block.data(), count),
+                                             Piece(out, at, at + static_cast<py::ssize_t>(count)),
+                                             kNaTIsNoDay);
+              }
             });
           },
           py::arg("days"), py::arg("out"), py::arg("table") = true, py::arg("per_day") = 1,
           "Writes into out whether each day number is a business day (NaT: False). With "
-          "per_day, days counts units of a datetime64 array, per_day of them a day.")
+          "per_day, days counts units of a datetime64 array, per_day of them a day. table "
+          "is kept for the callers that pass it, and does nothing.")
       .def(
           "adjust",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, int Roll, TDayArray& Out,
-             bool Table) {
+             bool) {
             const TRollChoice roll = RollOf(Roll);
             RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             std::int64_t* out = Out.mutable_data();
-            Loop(Self, Table, Days.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.Adjust(days[I], roll, T);
+            Loop(Days.size(), [&](py::ssize_t Begin, py::ssize_t End) {
+              Self.Adjust(Piece(days, Begin, End), Piece(out, Begin, End), roll);
             });
           },
           py::arg("days"), py::arg("roll"), py::arg("out"), py::arg("table") = true,
@@ -448,17 +393,17 @@ void BindBusinessCalendar(py::module_& Module) {
       .def(
           "advance",
           [](const TPyBusinessCalendar& Self, const TDayArray& Days, const TDayArray& Counts,
-             int Roll, TDayArray& Out, bool Table) {
+             int Roll, TDayArray& Out, bool) {
             const TRollChoice roll = RollOf(Roll);
             RequireSize(Days, Days.size(), "days");
             RequireSize(Counts, Days.size(), "counts");
-            RequireSize(Days, Days.size(), "days");
             RequireSize(Out, Days.size(), "out");
             const std::int64_t* days = Days.data();
             const std::int64_t* counts = Counts.data();
             std::int64_t* out = Out.mutable_data();
-            Loop(Self, Table, Days.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.Advance(days[I], counts[I], roll, T);
+            Loop(Days.size(), [&](py::ssize_t Begin, py::ssize_t End) {
+              Self.Advance(Piece(days, Begin, End), Piece(counts, Begin, End),
+                           Piece(out, Begin, End), roll);
             });
           },
           py::arg("days"), py::arg("counts"), py::arg("roll"), py::arg("out"),
@@ -467,15 +412,16 @@ void BindBusinessCalendar(py::module_& Module) {
       .def(
           "business_days_between",
           [](const TPyBusinessCalendar& Self, const TDayArray& Begin, const TDayArray& End,
-             TDayArray& Out, bool Table) {
+             TDayArray& Out, bool) {
             RequireSize(Begin, Begin.size(), "begin");
             RequireSize(End, Begin.size(), "end");
             RequireSize(Out, Begin.size(), "out");
             const std::int64_t* begin = Begin.data();
             const std::int64_t* end = End.data();
             std::int64_t* out = Out.mutable_data();
-            Loop(Self, Table, Begin.size(), [&](py::ssize_t I, const TBusinessTable* T) {
-              out[I] = Self.Between(begin[I], end[I], T);
+            Loop(Begin.size(), [&](py::ssize_t First, py::ssize_t Last) {
+              Self.Between(Piece(begin, First, Last), Piece(end, First, Last),
+                           Piece(out, First, Last));
             });
           },
           py::arg("begin"), py::arg("end"), py::arg("out"), py::arg("table") = true,

@@ -1,11 +1,11 @@
 // calendar/HolidayList.h for Python: the holiday on a day, the holidays of a
 // span, the next and previous holiday, and the vectorised is_holiday and
-// holiday names over arrays of day numbers.
+// holiday names over arrays of day numbers, from the library's queries by
+// day number.
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -17,50 +17,7 @@ namespace {
 
 namespace chr = std::chrono;
 
-// The holidays of 1800..2300 under one formula set, as bits for is_holiday
-// and as a sorted list for the names; days outside ask the library.
-struct THolidayIndex {
-  static constexpr std::int64_t kFirst =
-      chr::sys_days{chr::year{1800} / chr::January / 1}.time_since_epoch().count();
-  static constexpr std::int64_t kEnd =
-      chr::sys_days{chr::year{2301} / chr::January / 1}.time_since_epoch().count();
-
-  std::vector<std::uint64_t> Bits;  // bit i: day kFirst + i is a holiday; empty: none known
-  std::vector<std::int64_t> Days;   // the day numbers of List
-  std::vector<calendar::THoliday> List;
-
-  bool Covers(std::int64_t Day) const { return !Bits.empty() && Day >= kFirst && Day < kEnd; }
-  bool Has(std::int64_t Day) const {
-    const auto i = static_cast<std::uint64_t>(Day - kFirst);
-    return Bits[i / 64] >> (i % 64) & 1;
-  }
-  // The holiday on Day, which Covers and Has.
-  const calendar::THoliday& At(std::int64_t Day) const {
-    return List[static_cast<std::size_t>(std::lower_bound(Days.begin(), Days.end(), Day) -
-                                         Days.begin())];
-  }
-};
-
-// The index of Formula, built on first use; safe from any thread.
-const THolidayIndex& IndexOf(calendar::TEquinoxFormula Formula) {
-  static std::array<std::once_flag, 3> built;
-  static std::array<THolidayIndex, 3> indexes;
-  std::call_once(built[Formula], [Formula] {
-    THolidayIndex index;
-    index.List = calendar::HolidaysBetween(CivilOf(THolidayIndex::kFirst),
-                                           CivilOf(THolidayIndex::kEnd - 1), Formula);
-    index.Bits.assign(static_cast<std::size_t>(THolidayIndex::kEnd - THolidayIndex::kFirst + 63) / 64,
-                      0);
-    for (const calendar::THoliday& holiday : index.List) {
-      const std::int64_t day = DayNumberOf(holiday.Date);
-      index.Days.push_back(day);
-      const auto i = static_cast<std::uint64_t>(day - THolidayIndex::kFirst);
-      index.Bits[i / 64] |= std::uint64_t{1} << (i % 64);
-    }
-    indexes[Formula] = std::move(index);
-  });
-  return indexes[Formula];
-}
+chr::sys_days SysDay(std::int64_t Day) { return chr::sys_days{chr::days{Day}}; }
 
 py::object HolidayTuple(const calendar::THoliday& Holiday) {
   py::object substituteFor = py::none();
@@ -75,51 +32,34 @@ py::object TupleOrNone(const std::optional<calendar::THoliday>& Holiday) {
   return Holiday ? HolidayTuple(*Holiday) : py::none();
 }
 
-// The holiday on Day through the index where it covers Day; Store receives
-// it (or nullptr) and must not outlive the call.
-template <typename TStore>
-void WithHoliday(const THolidayIndex* Index, calendar::TEquinoxFormula Formula, std::int64_t Day,
-                 TStore&& Store) {
-  if (Index != nullptr && Index->Covers(Day)) {
-    Store(Index->Has(Day) ? &Index->At(Day) : nullptr);
-    return;
-  }
-  const std::optional<calendar::THoliday> holiday = calendar::HolidayOn(CivilOf(Day), Formula);
-  Store(holiday ? &*holiday : nullptr);
-}
-
-// Writes Make(holiday) or None for every day of Days into Out, an object array.
+// Writes Make(holiday) or None for every day of Days into Out, an object
+// array: the codes first, then the holiday of each day that has one.
 template <typename TMake>
-void FillObjects(const TDayArray& Days, py::array& Out, int Formula, bool Table, TMake&& Make) {
+void FillObjects(const TDayArray& Days, py::array& Out, int Formula, TMake&& Make) {
   const calendar::TEquinoxFormula formula = FormulaOf(Formula);
   RequireSize(Days, Days.size(), "days");
   RequireSize(Out, Days.size(), "out");
   if (Out.dtype().kind() != 'O' || !(Out.flags() & py::array::c_style) || !Out.writeable())
     throw py::type_error("out must be a writeable contiguous object array");
-  const THolidayIndex* index = nullptr;
-  if (Table) {
-    py::gil_scoped_release release;
-    index = &IndexOf(formula);
-  }
   const std::int64_t* days = Days.data();
+  const auto size = static_cast<std::size_t>(Days.size());
+  std::vector<calendar::THolidayCode> codes(size);
+  {
+    py::gil_scoped_release release;
+    calendar::HolidayCodes(std::span(days, size), codes, formula, calendar::TNoDay::Least);
+  }
   auto** out = static_cast<PyObject**>(Out.mutable_data());
-  for (py::ssize_t i = 0; i < Days.size(); ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     py::object value = py::none();
-    if (days[i] != kNaT) {
-      WithHoliday(index, formula, days[i], [&](const calendar::THoliday* Holiday) {
-        if (Holiday != nullptr) value = Make(*Holiday);
-      });
+    if (codes[i] != calendar::kNoHoliday) {
+      const std::optional<calendar::THoliday> holiday =
+          calendar::HolidayOn(chr::year_month_day{SysDay(days[i])}, formula);
+      if (holiday) value = Make(*holiday);
     }
     PyObject* old = out[i];
     out[i] = value.release().ptr();
     Py_XDECREF(old);
   }
-}
-
-// The holiday on Day (not NaT) under Formula, through its index where it covers Day.
-template <typename TStore>
-void ScalarHoliday(calendar::TEquinoxFormula Formula, std::int64_t Day, TStore&& Store) {
-  WithHoliday(&IndexOf(Formula), Formula, Day, std::forward<TStore>(Store));
 }
 
 // is_holiday_at(value, formula): a bool, or NotImplemented when value is no
@@ -131,9 +71,7 @@ PyObject* IsHolidayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const auto day = ScalarDay(Args[0]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
     if (*day == kNaT) Py_RETURN_FALSE;
-    const THolidayIndex& index = IndexOf(formula);
-    if (index.Covers(*day)) return PyBool_FromLong(index.Has(*day));
-    return PyBool_FromLong(calendar::HolidayOn(CivilOf(*day), formula).has_value());
+    return PyBool_FromLong(calendar::IsHoliday(SysDay(*day), formula));
   } catch (...) {
     return SetPythonError();
   }
@@ -148,22 +86,17 @@ PyObject* HolidayNameAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const auto day = ScalarDay(Args[0]);
     if (!day) Py_RETURN_NOTIMPLEMENTED;
     if (*day == kNaT) Py_RETURN_NONE;
-    // One str per name, kept for the life of the process; the GIL guards the map.
-    static std::unordered_map<const char*, PyObject*> names;
-    PyObject* found = Py_None;
-    ScalarHoliday(formula, *day, [&](const calendar::THoliday* Holiday) {
-      if (Holiday == nullptr) return;
-      const std::string_view name = english ? Holiday->EnglishName : Holiday->Name;
-      auto [it, added] = names.try_emplace(name.data(), nullptr);
-      if (added) {
-        it->second = PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
-        if (it->second == nullptr) {
-          names.erase(it);
-          throw py::error_already_set();
-        }
-      }
-      found = it->second;
-    });
+    const calendar::THolidayCode code = calendar::HolidayCodeOn(SysDay(*day), formula);
+    if (code == calendar::kNoHoliday) Py_RETURN_NONE;
+    // One str per name, kept for the life of the process; the GIL guards them.
+    static std::array<PyObject*, 2 * (calendar::kLastHolidayCode + 1)> names{};
+    PyObject*& found = names[2 * code + (english ? 1 : 0)];
+    if (found == nullptr) {
+      const calendar::THolidayNames text = calendar::HolidayNamesOf(code);
+      const std::string_view name = english ? text.EnglishName : text.Name;
+      found = PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
+      if (found == nullptr) throw py::error_already_set();
+    }
     Py_INCREF(found);
     return found;
   } catch (...) {
@@ -218,37 +151,45 @@ void BindHolidayList(py::module_& Module) {
 
   Module.def(
       "is_holiday",
-      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool Table, std::int64_t PerDay) {
+      [](const TDayArray& Days, TBoolArray& Out, int Formula, bool, std::int64_t PerDay) {
         const calendar::TEquinoxFormula formula = FormulaOf(Formula);
         RequireSize(Days, Days.size(), "days");
         RequireSize(Out, Days.size(), "out");
         RequirePerDay(PerDay);
         const std::int64_t* days = Days.data();
-        bool* out = Out.mutable_data();
+        // numpy's bool is a byte of 0 or 1, which the library writes.
+        auto* out = reinterpret_cast<std::uint8_t*>(Out.mutable_data());
         const py::ssize_t size = Days.size();
         py::gil_scoped_release release;
-        const THolidayIndex* index = Table ? &IndexOf(formula) : nullptr;
         ForPieces(size, [&](py::ssize_t Begin, py::ssize_t End) {
-          for (py::ssize_t i = Begin; i < End; ++i) {
-            const std::int64_t day = DayOfUnits(days[i], PerDay);
-            if (index != nullptr && index->Covers(day)) {
-              out[i] = index->Has(day);
-            } else {
-              out[i] = day != kNaT && calendar::HolidayOn(CivilOf(day), formula).has_value();
-            }
+          const auto count = static_cast<std::size_t>(End - Begin);
+          if (PerDay == 1) {
+            calendar::IsHoliday(std::span(days + Begin, count), std::span(out + Begin, count),
+                                formula, calendar::TNoDay::Least);
+            return;
+          }
+          // Units to days, a block at a time.
+          std::array<std::int64_t, 4096> block;
+          for (py::ssize_t at = Begin; at < End; at += py::ssize_t{block.size()}) {
+            const auto n = static_cast<std::size_t>(
+                std::min<py::ssize_t>(End - at, py::ssize_t{block.size()}));
+            for (std::size_t i = 0; i < n; ++i)
+              block[i] = DayOfUnits(days[at + static_cast<py::ssize_t>(i)], PerDay);
+            calendar::IsHoliday(std::span(block.data(), n), std::span(out + at, n), formula,
+                                calendar::TNoDay::Least);
           }
         });
       },
       py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true,
       py::arg("per_day") = 1,
-      "Writes into out whether each day number is a holiday (NaT: False). table=False asks the "
-      "library for every day. With per_day, days counts units of a datetime64 array, per_day "
-      "of them a day.");
+      "Writes into out whether each day number is a holiday (NaT: False). With per_day, days "
+      "counts units of a datetime64 array, per_day of them a day. table is kept for the "
+      "callers that pass it, and does nothing.");
   Module.def(
       "holiday_names",
-      [](const TDayArray& Days, py::array& Out, int Formula, bool English, bool Table) {
+      [](const TDayArray& Days, py::array& Out, int Formula, bool English, bool) {
         std::unordered_map<const char*, py::object> names;  // one str per name
-        FillObjects(Days, Out, Formula, Table, [&](const calendar::THoliday& Holiday) {
+        FillObjects(Days, Out, Formula, [&](const calendar::THoliday& Holiday) {
           const std::string_view name = English ? Holiday.EnglishName : Holiday.Name;
           auto [it, added] = names.try_emplace(name.data());
           if (added) it->second = py::str(name.data(), name.size());
@@ -260,8 +201,8 @@ void BindHolidayList(py::module_& Module) {
       "Writes into out, an object array, the holiday name of each day number, or None.");
   Module.def(
       "holidays_on",
-      [](const TDayArray& Days, py::array& Out, int Formula, bool Table) {
-        FillObjects(Days, Out, Formula, Table, HolidayTuple);
+      [](const TDayArray& Days, py::array& Out, int Formula, bool) {
+        FillObjects(Days, Out, Formula, HolidayTuple);
       },
       py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true,
       "Writes into out, an object array, the holiday tuple of each day number, or None.");

@@ -182,7 +182,7 @@ PyObject* SetPythonError() noexcept {
   } catch (const calendar::EBusinessDayError& e) {
     PyErr_SetString(gBusinessDayError, e.what());
   } catch (const calendar::EConvertError& e) {
-    PyErr_SetString(PyExc_ValueError, ForPython(e.what()).c_str());
+    PyErr_SetString(PyExc_ValueError, ForPython(e).c_str());
   } catch (const std::invalid_argument& e) {
     PyErr_SetString(PyExc_ValueError, e.what());
   } catch (const py::builtin_exception& e) {

@@ -46,11 +46,12 @@ void RequireSize(const py::array& Out, py::ssize_t Size, const char* What) {
     throw std::invalid_argument(std::string(What) + " must be aligned");
 }
 
-std::string ForPython(std::string Message) {
-  static const std::string kCliSpelling = "(efNew, --formula new)";
-  if (const auto at = Message.find(kCliSpelling); at != std::string::npos)
-    Message.replace(at, kCliSpelling.size(), "(formula=\"new\")");
-  return Message;
+std::string ForPython(const calendar::EConvertError& Error) {
+  const auto* equinox = dynamic_cast<const calendar::EEquinoxError*>(&Error);
+  // The way past the ephemeris's years, in Python's words.
+  if (equinox != nullptr && equinox->Formula() == calendar::efEphemeris)
+    return std::string(Error.what()) + " (formula=\"new\")";
+  return Error.what();
 }
 
 }  // namespace shunshu_py
@@ -69,7 +70,7 @@ PYBIND11_MODULE(_core, Module) {
     try {
       if (Error) std::rethrow_exception(Error);
     } catch (const calendar::EConvertError& e) {
-      PyErr_SetString(PyExc_ValueError, ForPython(e.what()).c_str());
+      PyErr_SetString(PyExc_ValueError, ForPython(e).c_str());
     }
   });
 

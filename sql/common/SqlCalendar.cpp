@@ -226,6 +226,10 @@ bool Guard(ShunshuError* Error, TBody&& Body) noexcept {
     return true;
   } catch (const ERange& e) {
     SetError(Error, SHUNSHU_DATE_RANGE, e.what());
+  } catch (const calendar::EEquinoxError& e) {
+    // The way past the ephemeris's years, in the functions' own words.
+    const std::string hint = e.Formula() == calendar::efEphemeris ? " (formula 'new')" : "";
+    SetError(Error, SHUNSHU_DATE_RANGE, (e.what() + hint).c_str());
   } catch (const calendar::EConvertError& e) {
     SetError(Error, SHUNSHU_DATE_RANGE, e.what());
   } catch (const calendar::EBusinessDayError& e) {
