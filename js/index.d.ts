@@ -121,6 +121,18 @@ export class OfficialList {
   readonly days: readonly { readonly date: string; readonly name: string }[];
   readonly firstYear: number;
   readonly lastYear: number;
+  /**
+   * The years that look incomplete against the rules of the formula set:
+   * fewer than half as many days as the rules give, or the last year when
+   * the list ends before the rules' last holiday of it.
+   */
+  incompleteYears(options?: { formula?: Formula }): IncompleteYear[];
+}
+/** A year of an official list far short of the rules: the list's days in it and the rules' holidays. */
+export interface IncompleteYear {
+  readonly year: number;
+  readonly listed: number;
+  readonly rules: number;
 }
 /**
  * Reads the Cabinet Office's list (syukujitsu.csv) from the file's bytes as

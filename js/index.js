@@ -693,6 +693,26 @@ export class OfficialList {
   get firstYear() { return Number(this.days[0].date.slice(0, 4)); }
   get lastYear() { return Number(this.days.at(-1).date.slice(0, 4)); }
 
+  /**
+   * The years of the list that look incomplete against the rules of
+   * {formula}, in order, each {year, listed, rules}: a year in which the
+   * list names fewer than half as many days as the rules give, and its last
+   * year when the list ends before the rules' last holiday of it.
+   */
+  incompleteYears(options) {
+    const formula = formulaOf(optionsOf(options, ["formula"]));
+    const count = w.ss_official_incomplete_years(formula, this.#handle);
+    if (count < 0) fail();
+    const at = w.ss_result() >> 2;
+    views();
+    const years = [];
+    for (let i = 0; i < count; ++i) {
+      const r = at + 3 * i;
+      years.push(Object.freeze({ year: i32[r], listed: i32[r + 1], rules: i32[r + 2] }));
+    }
+    return years;
+  }
+
   [kListedCalendar](formula) {
     if (this.#listed[formula] === 0) {
       const handle = w.ss_listed_calendar(formula, this.#handle);

@@ -531,6 +531,22 @@ SS_EXPORT std::int32_t ss_official_days(const TOfficialList* List) {
   });
 }
 
+// calendar::IncompleteYears of List under Formula into ss_result() as
+// records of 3 int32, the year and the list's and the rules' counts (a
+// year's, 366 at most): their number, -1 on error.
+SS_EXPORT std::int32_t ss_official_incomplete_years(std::int32_t Formula, const TOfficialList* List) {
+  return Guard<std::int32_t>(-1, [&] {
+    const std::vector<calendar::TIncompleteYear> years = calendar::IncompleteYears(*List, FormulaOf(Formula));
+    ResetResult(years.size() * 3);
+    for (std::size_t i = 0; i < years.size(); ++i) {
+      gResult[3 * i] = static_cast<int>(years[i].Year);
+      gResult[3 * i + 1] = static_cast<std::int32_t>(years[i].Listed);
+      gResult[3 * i + 2] = static_cast<std::int32_t>(years[i].Rules);
+    }
+    return static_cast<std::int32_t>(years.size());
+  });
+}
+
 // The holidays of the rules under Formula with List over them; null on error.
 SS_EXPORT THolidayCalendar* ss_listed_calendar(std::int32_t Formula, const TOfficialList* List) {
   return Guard<THolidayCalendar*>(nullptr, [&] {

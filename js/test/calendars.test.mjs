@@ -4,13 +4,16 @@
 // the command line.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import {
   BusinessCalendar, OfficialList, holidayName, holidayNameDays, holidayOn, holidays, institutions,
   isHoliday, isHolidayDays, nextHoliday, previousHoliday, readOfficial,
 } from "../index.js";
-import { cli, csvRows, haveCli } from "./cli.mjs";
+import { cli, cliPath, csvRows, haveCli } from "./cli.mjs";
 
 const listPath = fileURLToPath(new URL("../../cli/tests/data/official-2027.csv", import.meta.url));
 const listBytes = readFileSync(listPath); // Shift_JIS with CRLF, as the Cabinet Office publishes it
@@ -70,6 +73,32 @@ test("the official list from its bytes, an ArrayBuffer or its text, as --officia
   assert.equal(banks.options.official, official);
   assert.equal(cli("business", "count", "2027-05-01", "2027-06-01", "--official", listPath, "--calendar", "banks").trim(),
     String(banks.businessDaysBetween("2027-05-01", "2027-06-01")));
+});
+
+test("a list's incomplete years are --official's warnings", { skip: !haveCli }, () => {
+  const full = readFileSync(new URL("../../calendar/tests/data/syukujitsu-1955-2026.csv", import.meta.url), "utf8");
+  const folder = mkdtempSync(join(tmpdir(), "shunshu-"));
+  try {
+    for (const [tag, text, formula, want] of [
+      ["a year with one day", "2030/5/7,特別の休日\n", "ephemeris", [{ year: 2030, listed: 1, rules: 19 }]],
+      ["a list cut short", full.slice(0, full.indexOf("\n", full.indexOf("2018-11-23")) + 1), "new", [{ year: 2018, listed: 18, rules: 20 }]],
+      ["a complete list", full, "previous", []],
+    ]) {
+      const found = readOfficial(text).incompleteYears({ formula });
+      assert.deepEqual(found, want, tag);
+      const path = join(folder, "list.csv");
+      writeFileSync(path, text);
+      const run = spawnSync(cliPath, ["day", "2027-01-01", "--official", path, "--formula", formula], { encoding: "utf8" });
+      const warned = run.stderr.split("\n").filter(Boolean).map((line) => line.split(": ").at(-1).split(";")[0]);
+      assert.deepEqual(warned, found.map((y) => `${y.year} has ${y.listed} day${y.listed === 1 ? "" : "s"} in the list where the rules give ${y.rules}`), tag);
+    }
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
+  const list = readOfficial("2302/1/1,元日\n");
+  assert.deepEqual(list.incompleteYears(), [], "a year the rules cannot give is the list's alone");
+  assert.throws(() => list.incompleteYears({ formula: "old" }), RangeError);
+  assert.throws(() => list.incompleteYears({ official: list }), /unknown option "official"/);
 });
 
 test("a malformed list is a RangeError naming its line, as the command line's", () => {

@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   BusinessCalendar, dayNumber, holidayName, holidayOn, holidays, isHoliday, isHolidayDays, japanDate, nextHoliday,
-  previousHoliday,
+  previousHoliday, readOfficial,
 } from "../index.js";
 
 // Grows the module's buffer past anything it held before, so that memory a
@@ -32,6 +32,8 @@ test("options and dates whose getters call the module leave it answering right",
       ["2019-05-06", "2019-07-15"]],
     ["previousHoliday", () => previousHoliday("2019-05-07", proxy).date, "2019-05-06"],
     ["isHolidayDays", () => [...isHolidayDays([20819, 20820], reentrant("new"))], [1, 0]],
+    ["incompleteYears", () => readOfficial("2030/5/7,特別の休日\n").incompleteYears(reentrant("new")),
+      [{ year: 2030, listed: 1, rules: 19 }]],
     ["a date's fields", () => holidayOn({ year: 2019, get month() { growModule(); return 5; }, day: 6 }).name, "振替休日"],
     ["a calendar", () => new BusinessCalendar({ ...reentrant("new"), closed: [{ year: 2027, get month() { growModule(); return 1; }, day: 5 }] })
       .businessDaysBetween("2027-01-01", "2027-01-10"), 4],

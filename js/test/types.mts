@@ -6,7 +6,7 @@ import {
   BusinessCalendar, EquinoxError, OfficialList, dayNumber, fromDayNumber, holidayName, holidayNameDays, holidayOn, holidays,
   institutions, isHoliday, isHolidayDays, japanDate, lastAnnouncedYear, localDate, nextHoliday, previousHoliday,
   readOfficial, ready,
-  type ClosedReason, type CountOptions, type DateInput, type DayNumbers, type Holiday, type Institution,
+  type ClosedReason, type CountOptions, type DateInput, type DayNumbers, type Holiday, type IncompleteYear, type Institution,
 } from "shunshu";
 
 await ready;
@@ -35,6 +35,8 @@ const bytes = new TextEncoder().encode("2027/1/1,元日\n");
 use([readOfficial(bytes), readOfficial(bytes.buffer)]);
 const days: readonly { date: string; name: string }[] = official.days;
 const years: number = official.firstYear + official.lastYear;
+const short: readonly IncompleteYear[] = official.incompleteYears({ formula: "new" });
+const shortCount: number = official.incompleteYears()[0].rules - short[0].listed;
 const year: Holiday[] = holidays(2027, { official });
 const span: Holiday[] = holidays("2027-01-01", "2027-12-31", { formula: "ephemeris" });
 const next: Holiday | null = nextHoliday();
@@ -46,7 +48,7 @@ const eitherBefore: Holiday | Holiday[] | null = previousHoliday("2027-01-01", o
 use([either, eitherBefore]);
 const before: Holiday[] = previousHoliday("2027-01-01", { ...options, count: 3 });
 const last: Holiday | null = previousHoliday(new Date());
-use([days, years, year, span, next, nextOf, three, before, last, lastAnnouncedYear, japanDate(), localDate(new Date())]);
+use([days, years, short, shortCount, year, span, next, nextOf, three, before, last, lastAnnouncedYear, japanDate(), localDate(new Date())]);
 
 const numbers: DayNumbers[] = [new Int32Array([20819]), [20819], new Float64Array([20819]), new Uint16Array([20819])];
 for (const d of numbers) {
@@ -96,6 +98,8 @@ refused(() => new BusinessCalendar().advance("2027-01-01", "1"));
 refused(() => holidayName("2027-01-01", { lang: "fr" }));
 // @ts-expect-error: an OfficialList comes from readOfficial
 refused(() => new OfficialList());
+// @ts-expect-error: incompleteYears takes a formula set's name
+refused(() => official.incompleteYears({ formula: "old" }));
 // @ts-expect-error: readOfficial takes bytes or text
 refused(() => readOfficial(5));
 // @ts-expect-error: localDate is a boolean

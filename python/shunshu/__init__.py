@@ -33,14 +33,14 @@ from ._holidays import (Holiday, HolidayKind, autumnal_equinox_day, holiday_name
                         holidays, is_holiday, japan_date, next_holiday, previous_holiday,
                         vernal_equinox_day)
 from ._mapping import JapanHolidays
-from ._official import OfficialList, read_official
+from ._official import IncompleteYear, OfficialList, read_official
 from ._version import __version__  # noqa: F401
 
 __all__ = [
     "BusinessCalendar", "BusinessDayError", "ClosedReason", "Holiday", "HolidayKind", "JapanHolidays",
     "autumnal_equinox_day", "holiday_name", "holiday_on", "holidays",
     "is_holiday", "japan_date", "next_holiday", "previous_holiday", "vernal_equinox_day",
-    "OfficialList", "ReasonSource", "read_official",
+    "IncompleteYear", "OfficialList", "ReasonSource", "read_official",
 ]
 
 LAST_ANNOUNCED_YEAR = _core.LAST_ANNOUNCED_YEAR

@@ -1,5 +1,6 @@
 """The government's holiday list: OfficialList, read_official and official=."""
 
+import dataclasses
 import datetime
 import errno
 import os
@@ -57,6 +58,17 @@ def _pairs(days):
         yield index, item[0], item[1]
 
 
+@dataclasses.dataclass(frozen=True)
+class IncompleteYear:
+    """A year of an official list that looks incomplete against the rules
+    (OfficialList.incomplete_years): listed, the list's days in the year;
+    rules, the rules' holidays in it."""
+
+    year: int
+    listed: int
+    rules: int
+
+
 class OfficialList:
     """The government's holiday list (read_official): for each year it names a
     day of, its days are that year's holidays, whatever the rules say.
@@ -108,6 +120,22 @@ class OfficialList:
     def last_year(self):
         """The last year the list names a day of."""
         return self._core.last_year
+
+    def incomplete_years(self, formula="ephemeris"):
+        """The years of the list that look incomplete against the rules of
+        formula, in order, as IncompleteYears: a year in which the list
+        names fewer than half as many days as the rules give (a file meant
+        to add one day), and its last year when the list ends before the
+        rules' last holiday of it (a file cut short). The calendars on the
+        list still take its days for such a year; a year the rules cannot
+        give (past 2300 under "ephemeris") is never in the answer.
+
+        >>> shunshu.OfficialList([(datetime.date(2027, 5, 10), "特別の休日")]).incomplete_years()
+        [IncompleteYear(year=2027, listed=1, rules=17)]
+        """
+        from ._holidays import _formula  # _holidays imports this module
+        return [IncompleteYear(year, listed, rules)
+                for year, listed, rules in self._core.incomplete_years(_formula(formula))]
 
     def __len__(self):
         """How many days the list names."""

@@ -122,6 +122,17 @@ void BindOfficial(py::module_& Module) {
              return py::bool_(A.Days() == B.cast<const TPyOfficialList&>().Days());
            })
       .def("__hash__", [](const TPyOfficialList& Self) { return py::hash(py::tuple(Self.State())); })
+      .def("incomplete_years",
+           [](const TPyOfficialList& Self, int Formula) {
+             py::list out;
+             for (const calendar::TIncompleteYear& year :
+                  calendar::IncompleteYears(Self.Days(), FormulaOf(Formula)))
+               out.append(py::make_tuple(static_cast<int>(year.Year), year.Listed, year.Rules));
+             return out;
+           },
+           py::arg("formula"),
+           "calendar::IncompleteYears: (year, listed, rules) for each year of the list far "
+           "short of the rules under a formula set.")
       .def("calendar",
            [](const std::shared_ptr<TPyOfficialList>& Self, int Formula) {
              return TPyHolidayCalendar{Self, Self->CalendarOf(FormulaOf(Formula))};

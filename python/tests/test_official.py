@@ -1,6 +1,7 @@
 """The government's holiday list: read_official and official=, against
 shunshu-cli --official, with the command line's messages."""
 
+import dataclasses
 import datetime
 import os
 import pickle
@@ -126,3 +127,38 @@ def test_a_pickle_from_before_the_python_class_loads(listed):
                            (datetime.date(2027, 5, 10), "特別の休日")]
     assert shunshu.is_holiday("2027-05-10", official=loaded)
     assert repr(listed) == "shunshu.OfficialList(<17 days, 2027-01-01..2027-11-23>)"
+
+
+def _up_to(last):
+    """The 1955..2026 list up to the day last, inclusive."""
+    return shunshu.OfficialList([(day, name) for day, name in shunshu.read_official(UTF8_1955).days
+                                 if day <= last])
+
+
+def test_incomplete_years_are_the_command_lines_warnings(tmp_path, cli):
+    one_day = shunshu.OfficialList([(datetime.date(2030, 5, 7), "特別の休日")])
+    cut = _up_to(datetime.date(2018, 11, 23))
+    cases = {
+        "a year with one day": (one_day, "ephemeris", [(2030, 1, 19)]),
+        "a list cut short": (cut, "ephemeris", [(2018, 18, 20)]),
+        "a list cut short, under new": (cut, "new", [(2018, 18, 20)]),
+        "a complete list": (shunshu.read_official(UTF8_1955), "previous", []),
+    }
+    for tag, (listed, formula, expected) in cases.items():
+        found = listed.incomplete_years(formula=formula)
+        assert [(y.year, y.listed, y.rules) for y in found] == expected, tag
+        path = tmp_path / "list.csv"
+        path.write_text("".join(f"{day:%Y/%m/%d},{name}\n" for day, name in listed.days))
+        status, _, err = cli("day", "2027-01-01", "--official", str(path), "--formula", formula)
+        assert status in (0, 1), err
+        warned = [line.split(": ")[-1].split(";")[0] for line in err.splitlines()]
+        assert warned == [f"{y.year} has {y.listed} day{'s' if y.listed != 1 else ''} in the "
+                          f"list where the rules give {y.rules}" for y in found], tag
+    year = one_day.incomplete_years()[0]
+    assert year == shunshu.IncompleteYear(2030, 1, 19)
+    with pytest.raises(dataclasses.FrozenInstanceError):
+        year.listed = 19
+    with pytest.raises(ValueError, match="unknown formula set 'old'"):
+        one_day.incomplete_years("old")
+    # A year the rules cannot give is the list's alone.
+    assert shunshu.OfficialList([(datetime.date(2302, 1, 1), "元日")]).incomplete_years() == []

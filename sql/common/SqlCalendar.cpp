@@ -154,6 +154,7 @@ struct ShunshuCache {
   std::vector<ShunshuReasonRow> ReasonRows;
   std::optional<calendar::TOfficialList> List;
   std::vector<ShunshuOfficialRow> OfficialRows;
+  std::vector<ShunshuIncompleteYearRow> IncompleteRows;
 
   const calendar::THolidayCalendar& HolidaysFor(const ShunshuCalendarArgs& Args) {
     if (Holidays && Same(Formula, Args.Formula) && Same(Official, Args.Official)) return *Holidays;
@@ -355,6 +356,19 @@ bool ShunshuReadOfficial(ShunshuCache* Cache, ShunshuText File, const ShunshuOff
       Cache->OfficialRows.push_back({ToDay(day.Date), Bytes(day.Name)});
     *Rows = Cache->OfficialRows.data();
     *Count = Cache->OfficialRows.size();
+  });
+}
+
+bool ShunshuOfficialIncompleteYears(ShunshuCache* Cache, ShunshuText File, ShunshuText Formula,
+                                    const ShunshuIncompleteYearRow** Rows, size_t* Count,
+                                    ShunshuError* Error) {
+  return Guard(Error, [&] {
+    const auto formula = FormulaNamed(View(Formula));
+    Cache->IncompleteRows.clear();
+    for (const calendar::TIncompleteYear& y : calendar::IncompleteYears(ParseOfficial(View(File)), formula))
+      Cache->IncompleteRows.push_back({static_cast<int>(y.Year), y.Listed, y.Rules});
+    *Rows = Cache->IncompleteRows.data();
+    *Count = Cache->IncompleteRows.size();
   });
 }
 

@@ -79,6 +79,12 @@ typedef struct ShunshuOfficialRow {
   ShunshuText Name;
 } ShunshuOfficialRow;
 
+typedef struct ShunshuIncompleteYearRow {
+  int64_t Year;
+  int64_t Listed;  // the list's days in the year
+  int64_t Rules;   // the rules' holidays in it
+} ShunshuIncompleteYearRow;
+
 // Lang: "ja" or "en". Each returns false with Error set when the call
 // fails.
 bool ShunshuIsHoliday(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, int64_t Day,
@@ -111,6 +117,11 @@ bool ShunshuClosedReasons(ShunshuCache* Cache, const ShunshuCalendarArgs* Args, 
 // The days of the official list File, as its reader reads them.
 bool ShunshuReadOfficial(ShunshuCache* Cache, ShunshuText File, const ShunshuOfficialRow** Rows,
                          size_t* Count, ShunshuError* Error);
+// calendar::IncompleteYears of the official list File under Formula: the
+// years it holds far short of the rules, in order.
+bool ShunshuOfficialIncompleteYears(ShunshuCache* Cache, ShunshuText File, ShunshuText Formula,
+                                    const ShunshuIncompleteYearRow** Rows, size_t* Count,
+                                    ShunshuError* Error);
 
 // The ISO text of Day, "2027-01-01", into Text (at least 16 bytes); false
 // for a day outside 0001-01-01..9999-12-31.

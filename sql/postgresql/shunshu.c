@@ -430,3 +430,32 @@ shunshu_read_official(PG_FUNCTION_ARGS)
 	}
 	return (Datum) 0;
 }
+
+PG_FUNCTION_INFO_V1(shunshu_official_incomplete_years);
+/* official_incomplete_years(official, formula) */
+Datum
+shunshu_official_incomplete_years(PG_FUNCTION_ARGS)
+{
+	bytea	   *file = PG_GETARG_BYTEA_PP(0);
+	ShunshuText bytes = {VARDATA_ANY(file), VARSIZE_ANY_EXHDR(file)};
+	ShunshuText formula = TextArg(fcinfo, 1);
+	ShunshuError error;
+	const ShunshuIncompleteYearRow *rows = NULL;
+	size_t		count = 0;
+	ReturnSetInfo *rsinfo = (ReturnSetInfo *) fcinfo->resultinfo;
+
+	InitMaterializedSRF(fcinfo, 0);
+	if (!ShunshuOfficialIncompleteYears(CallCache(fcinfo), bytes, formula, &rows, &count, &error))
+		ReportError(&error);
+	for (size_t i = 0; i < count; i++)
+	{
+		Datum		values[3];
+		bool		nulls[3] = {false, false, false};
+
+		values[0] = Int32GetDatum((int32) rows[i].Year);
+		values[1] = Int32GetDatum((int32) rows[i].Listed);
+		values[2] = Int32GetDatum((int32) rows[i].Rules);
+		tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+	}
+	return (Datum) 0;
+}

@@ -347,6 +347,19 @@ void ReadOfficial(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
     Rows.push_back({DayText(rows[i].Day), TextCell(rows[i].Name)});
 }
 
+void OfficialIncompleteYears(ShunshuCache* Cache, sqlite3_value** Args, TRows& Rows) {
+  // official, formula
+  const ShunshuText file{static_cast<const char*>(sqlite3_value_blob(Args[0])),
+                         static_cast<std::size_t>(sqlite3_value_bytes(Args[0]))};
+  const ShunshuIncompleteYearRow* rows = nullptr;
+  std::size_t count = 0;
+  ShunshuError error;
+  Check(ShunshuOfficialIncompleteYears(Cache, file, Args[1] ? Text(TextOf(Args[1])) : Text("ephemeris"),
+                                       &rows, &count, &error),
+        error);
+  for (std::size_t i = 0; i < count; ++i) Rows.push_back({rows[i].Year, rows[i].Listed, rows[i].Rules});
+}
+
 constexpr int kMostHidden = 7;
 
 constexpr TTableKind kTables[] = {
@@ -363,6 +376,9 @@ constexpr TTableKind kTables[] = {
      ClosedReasons},
     {"shunshu_read_official", "CREATE TABLE x(day TEXT, name TEXT, file HIDDEN)", 2, 1,
      "shunshu_read_official(file)", ReadOfficial},
+    {"shunshu_official_incomplete_years",
+     "CREATE TABLE x(year INTEGER, listed INTEGER, rules INTEGER, official HIDDEN, formula HIDDEN)", 3,
+     1, "shunshu_official_incomplete_years(official[, formula])", OfficialIncompleteYears},
 };
 
 struct TTable {

@@ -29,6 +29,9 @@ SELECT count(*), min(day), max(day) FROM shunshu_read_official(readfile('officia
 SELECT shunshu_holiday_name('2027-05-10', 'ja', 'ephemeris', readfile('official-2027.csv')) AS listed,
        shunshu_business_add('2027-05-07', 1, 'national', 'following', '', '', 'ephemeris',
                             readfile('official-2027.csv')) AS added;
+-- The years a list holds far short of the rules: none here, one for a year of one day.
+SELECT count(*) FROM shunshu_official_incomplete_years(readfile('official-2027.csv'));
+SELECT * FROM shunshu_official_incomplete_years('2030/5/7,特別の休日');
 -- Errors: the calendar's message, never a null.
 SELECT shunshu_is_holiday('2027-02-30');
 SELECT shunshu_is_holiday('10000-01-01');
@@ -43,6 +46,7 @@ SELECT shunshu_is_business_day('2027-01-04', 'national', '2027-01-04,2027-01-32'
 SELECT * FROM shunshu_holidays(10000);
 SELECT * FROM shunshu_holidays;
 SELECT * FROM shunshu_read_official('2027/1/1');
+SELECT * FROM shunshu_official_incomplete_years('2030/5/7,x', 'old');
 SELECT shunshu_is_holiday();
 -- A null gives a null, as SQLite's own date functions do.
 SELECT shunshu_is_holiday(NULL) IS NULL, shunshu_business_add('2027-01-01', NULL) IS NULL;

@@ -88,6 +88,12 @@ def test_table_valued_functions(db, official):
     assert listed[-1] == ("2027-05-10", "特別の休日", "listed")
     assert db.execute("SELECT count(*) FROM shunshu_read_official(?)", (official,)).fetchone() \
         == (17,)
+    # A list cut short, built from the rows of the list, and the formula as a named constraint.
+    cut = db.execute("SELECT group_concat(day || ',' || name, char(10)) FROM "
+                     "(SELECT * FROM shunshu_read_official(?) WHERE day <= '2027-05-10' ORDER BY day)",
+                     (official,)).fetchone()[0]
+    assert db.execute("SELECT year, listed, rules FROM shunshu_official_incomplete_years "
+                      "WHERE official = ? AND formula = 'new'", (cut,)).fetchall() == [(2027, 10, 17)]
     assert db.execute("SELECT key FROM shunshu_closed_reasons('2026-12-31', 'banks')").fetchall() \
         == [("bank_holiday",)]
     # In a join, once per outer row.

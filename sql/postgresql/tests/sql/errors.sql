@@ -44,7 +44,9 @@ SELECT q, pg_temp.error_of(q) FROM (VALUES
   ($$SELECT * FROM shunshu.read_official('\x00ff'::bytea)$$),
   ($$SELECT * FROM shunshu.read_official(convert_to('2027/2/30,x', 'UTF8'))$$),
   ($$SELECT * FROM shunshu.read_official(convert_to(E'2027/1/1,a\n2027-01-01,b', 'UTF8'))$$),
-  ($$SELECT shunshu.is_holiday('2027-01-01', official => convert_to('1900/1/1,x', 'UTF8'))$$)
+  ($$SELECT shunshu.is_holiday('2027-01-01', official => convert_to('1900/1/1,x', 'UTF8'))$$),
+  ($$SELECT * FROM shunshu.official_incomplete_years('')$$),
+  ($$SELECT * FROM shunshu.official_incomplete_years(convert_to('2027/1/1,x', 'UTF8'), 'old')$$)
 ) AS cases(q);
 
 -- Strict: a null argument gives null, as for the built-in functions.

@@ -41,5 +41,17 @@ INSERT INTO payments VALUES (1, convert_to('2027/1/1,元日', 'UTF8'), '2027-05-
 SELECT due, settle FROM payments;
 UPDATE payments SET list = (SELECT file FROM official_list) RETURNING due, settle;
 
+-- The years a list holds far short of the rules, as --official warns of
+-- them: none for a whole list, a year of one day, a list cut short.
+SELECT * FROM shunshu.official_incomplete_years((SELECT file FROM official_list));
+SELECT * FROM shunshu.official_incomplete_years(convert_to('2030/5/7,特別の休日', 'UTF8'));
+SELECT * FROM shunshu.official_incomplete_years(
+  (SELECT convert_to(string_agg(day || ',' || name, E'\n' ORDER BY day), 'UTF8')
+   FROM shunshu.read_official(pg_read_binary_file('syukujitsu-1955-2026-sjis.csv'))
+   WHERE day <= '2018-11-23'),
+  formula => 'new');
+-- A year the rules cannot give is the list's alone.
+SELECT count(*) FROM shunshu.official_incomplete_years(convert_to('2302/1/1,元日', 'UTF8'));
+
 DROP TABLE official_list, payments;
 DROP EXTENSION shunshu;
