@@ -233,6 +233,12 @@ constexpr std::uint8_t kNoListByDate[1] = {0};
 struct THolidayCalendar::TDiffs {
   std::vector<TDateRange> Added, Removed;
   std::vector<std::uint8_t> ByDate;
+  // The same years by day number from CodeFirstDay, for the bulk queries:
+  // the day's holiday code, kAskTheRules where the rules answer.
+  static constexpr std::uint8_t kAskTheRules = 0xFE;
+  static_assert(kAskTheRules > kLastHolidayCode && kAskTheRules != kListedHoliday);
+  std::vector<std::uint8_t> CodeByDay;
+  TDayNumber CodeFirstDay = 0;
 };
 
 THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOfficialList> Official)
@@ -266,6 +272,13 @@ THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOffic
     const int lastYear = std::max(data.LastYear, 2150);
     ListYears = static_cast<unsigned>(lastYear - ListFirstYear + 1);
     diffs->ByDate.assign(std::size_t{ListYears} * 12 * 32, 0);
+    diffs->CodeFirstDay = FirstDayOfYear(ListFirstYear);
+    diffs->CodeByDay.assign(static_cast<std::size_t>(FirstDayOfYear(lastYear + 1) -
+                                                     diffs->CodeFirstDay),
+                            TDiffs::kAskTheRules);
+    const auto setCode = [&](TDayNumber Day, THolidayCode Code) {
+      diffs->CodeByDay[static_cast<std::size_t>(Day - diffs->CodeFirstDay)] = Code;
+    };
     const auto at = [&](chr::year_month_day Date) {
       return (static_cast<std::size_t>(static_cast<int>(Date.year()) - ListFirstYear) * 12 +
               static_cast<unsigned>(Date.month()) - 1) * 32 + static_cast<unsigned>(Date.day()) - 1;
@@ -280,9 +293,16 @@ THolidayCalendar::THolidayCalendar(TEquinoxFormula Formula, std::optional<TOffic
           continue;  // the rules fail in this year: its queries go to them, and throw
         }
       }
-      for (TDayNumber day = FirstDayOfYear(y); day < FirstDayOfYear(y + 1); ++day)
-        diffs->ByDate[at(CivilDay(day))] = listed && data.Listed(day) ? 1 : 2;
-      for (const THoliday& h : rules) diffs->ByDate[at(h.Date)] = 1;
+      for (TDayNumber day = FirstDayOfYear(y); day < FirstDayOfYear(y + 1); ++day) {
+        const bool holiday = listed && data.Listed(day);
+        diffs->ByDate[at(CivilDay(day))] = holiday ? 1 : 2;
+        setCode(day, holiday ? ListedCodeOn(day) : kNoHoliday);
+      }
+      for (const THoliday& h : rules) {
+        diffs->ByDate[at(h.Date)] = 1;
+        setCode(DayNumber(chr::sys_days{h.Date}),
+                calendar::HolidayCodeOn(chr::sys_days{h.Date}, Formula));
+      }
     }
     ListByDate = diffs->ByDate.data();
   }
@@ -488,10 +508,22 @@ template <typename TDay, typename TOut>
 void THolidayCalendar::Bulk(std::span<const TDay> Days, std::span<TOut> Out, TNoDay NoDay,
                             bool Codes) const {
   RequireRoom(Days.size(), Out.size(), "out");
+  // The table of the list's years and 1949..2150 first; the rules, and the
+  // list's own look-up, for the days it leaves to them.
+  const std::uint8_t* const table = Diffs->CodeByDay.data();
+  const std::uint64_t tableDays = Diffs->CodeByDay.size();
+  const std::int64_t tableFirst = Diffs->CodeFirstDay;
   for (std::size_t i = 0; i < Days.size(); ++i) {
     const TDay day = Days[i];
-    const THolidayCode code = InListSpan(day) ? ListedCodeOn(static_cast<TDayNumber>(day))
-                                              : HolidayCodeOfItem(EquinoxFormula, day, NoDay);
+    const std::uint64_t at =
+        static_cast<std::uint64_t>(std::int64_t{day}) - static_cast<std::uint64_t>(tableFirst);
+    THolidayCode code;
+    if (at < tableDays && table[at] != TDiffs::kAskTheRules) [[likely]] {
+      code = table[at];
+    } else {
+      code = InListSpan(day) ? ListedCodeOn(static_cast<TDayNumber>(day))
+                             : HolidayCodeOfItem(EquinoxFormula, day, NoDay);
+    }
     Out[i] = Codes ? code : code != kNoHoliday;
   }
 }

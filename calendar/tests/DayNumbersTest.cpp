@@ -176,6 +176,31 @@ TEST(DayNumbers, AnOfficialListsDaysHaveTheirCodes) {
   EXPECT_FALSE(holidays.IsHoliday(sys_days{2027y / February / 11}));
 }
 
+// A list's bulk answers agree with its one-day answers everywhere: in the
+// list's years, between them, in 1949..2150 around them, and in a year the
+// list decides past the ephemeris's reach, where the years around it throw.
+TEST(DayNumbers, AnOfficialListsBulkAnswersAreItsOneDayAnswers) {
+  std::vector<TOfficialDay> list;
+  for (const year y : {1960y, 2027y, 2400y}) {
+    for (const THoliday& h : HolidaysIn(y, efNew))
+      if (h.Date != y / February / 11) list.push_back({h.Date, std::string(h.Name)});
+  }
+  list.push_back({2027y / May / 10, "特別の休日"});
+  const THolidayCalendar holidays(efEphemeris, TOfficialList(list));
+  std::vector<std::int64_t> days;
+  for (std::int64_t d = Number(1949y / January / 1); d < Number(2151y / January / 1); ++d)
+    days.push_back(d);
+  for (std::int64_t d = Number(2400y / January / 1); d < Number(2401y / January / 1); ++d)
+    days.push_back(d);
+  std::vector<THolidayCode> codes(days.size());
+  holidays.HolidayCodes(days, codes);
+  for (std::size_t i = 0; i < days.size(); ++i)
+    ASSERT_EQ(codes[i], holidays.HolidayCodeOn(Day(days[i]))) << FormatIsoDate(year_month_day{Day(days[i])});
+  const std::vector<std::int64_t> past = {Number(2401y / March / 20)};
+  std::vector<THolidayCode> one(1);
+  EXPECT_THROW(holidays.HolidayCodes(past, one), EEquinoxError);
+}
+
 // A bulk call that meets a bad item throws the one-day query's error, with
 // the items before it written and the rest untouched; the least value is a
 // day like any other unless NoDay says it is none.

@@ -188,11 +188,15 @@ void BindOfficial(py::module_& Module) {
            [](const TPyHolidayCalendar& Self, const TDayArray& Days, TBoolArray& Out, int, bool) {
              RequireSize(Out, Days.size(), "out");
              const std::int64_t* days = Days.data();
-             bool* out = Out.mutable_data();
+             // numpy's bool is a byte of 0 or 1, which the library writes.
+             auto* out = reinterpret_cast<std::uint8_t*>(Out.mutable_data());
              const py::ssize_t size = Days.size();
              py::gil_scoped_release release;
-             for (py::ssize_t i = 0; i < size; ++i)
-               out[i] = days[i] != kNaT && Self.Calendar->IsHoliday(CivilOf(days[i]));
+             ForPieces(size, [&](py::ssize_t Begin, py::ssize_t End) {
+               const auto count = static_cast<std::size_t>(End - Begin);
+               Self.Calendar->IsHoliday(std::span(days + Begin, count),
+                                        std::span(out + Begin, count), calendar::TNoDay::Least);
+             });
            },
            py::arg("days"), py::arg("out"), py::arg("formula"), py::arg("table") = true)
       .def("holiday_names",
