@@ -125,7 +125,8 @@ struct TCliOptions {
   calendar::TInstitution Institution = calendar::TInstitution::National;
   bool Banks = false;                                  // business: --banks given
   bool InstitutionGiven = false;                       // business: --calendar given
-  std::vector<std::chrono::weekday> Weekend{std::chrono::Saturday, std::chrono::Sunday};
+  // business: --weekend; none given, the institution's own (its Saturdays by date)
+  std::optional<std::vector<std::chrono::weekday>> Weekend;
   std::vector<std::string> ClosedFiles, OpenFiles;     // business: --closed-file, --open-file
   // The government's list that overrides the rules in its years: --official.
   std::optional<std::string> OfficialFile;

@@ -442,13 +442,19 @@ TDayReasons ReasonsFor(year_month_day Day, const calendar::TBusinessCalendar& Ca
   reasons.Date = Day;
   reasons.BusinessDay = Calendar.IsBusinessDay(Day);
   reasons.Holiday = Known ? std::move(*Known) : Options.Holidays->HolidayOn(Day);
-  reasons.Weekend = std::find(Options.Weekend.begin(), Options.Weekend.end(),
-                              weekday{sys_days{Day}}) != Options.Weekend.end();
-  // The national calendar closes no day of its own: its reasons are the
-  // holiday and the weekend, known already.
-  if (Calendar.Institution() != calendar::TInstitution::National) {
+  if (Calendar.Institution() == calendar::TInstitution::National) {
+    // The national calendar closes no day of its own and its weekend is the
+    // same on every date: --weekend's days, or Saturday and Sunday (every
+    // Saturday is its own). Its reasons are the holiday and that weekend.
+    const weekday dayOfWeek{sys_days{Day}};
+    reasons.Weekend = Options.Weekend
+                          ? std::find(Options.Weekend->begin(), Options.Weekend->end(),
+                                      dayOfWeek) != Options.Weekend->end()
+                          : dayOfWeek == Saturday || dayOfWeek == Sunday;
+  } else {
     for (const calendar::TClosedReason& reason : Calendar.ClosedReasons(Day)) {
       using enum calendar::TClosedReasonKind;
+      if (reason.Kind == Weekend) reasons.Weekend = true;
       if (reason.Kind != Holiday && reason.Kind != Weekend && reason.Kind != Closed)
         reasons.Closure = reason;
     }
@@ -552,7 +558,8 @@ TAnswer WriteBusinessSpan(const TCliOptions& Options, const calendar::TBusinessC
 
 TAnswer RunBusiness(const TCliOptions& Options, const TCliEnv& Env, std::ostream& Out) {
   calendar::TBusinessCalendar businessDays(*Options.Holidays);
-  businessDays.SetWeekend(Options.Weekend).SetInstitution(Options.Institution);
+  if (Options.Weekend) businessDays.SetWeekend(*Options.Weekend);
+  businessDays.SetInstitution(Options.Institution);
   std::vector<TDaySpan> closedSpans, openSpans;
   if (auto error = AddDayFiles(businessDays, Options.ClosedFiles, false, Env, closedSpans))
     return Refused(std::move(*error));

@@ -371,10 +371,16 @@ The calendars (--calendar), each the national holidays and its own days:
               day (its Article 2): business adjust DATE --calendar government
   exchange    the Tokyo Stock Exchange's cash market: also 12-31 and 01-01
               to 01-03, and until 1988 12-29 and 12-30: 休業日 (東京証券取引所),
-              market holiday; 2020-10-01 売買停止, trading halt; 1951-02-15,
-              1953-02-09, 1954-10-26 理由の記録のない休業, closed, reason
-              not recorded. Saturday sessions before 1989 are not modelled:
-              --weekend decides.
+              market holiday; 2020-10-01 売買停止, trading halt; 1951-02-15
+              heavy snow, 1953-02-09 trading volume, 1954-10-26 the staff's
+              strike, each with its source.
+Without --weekend each calendar closes Sundays and the Saturdays its law or
+practice closed on each date: national every one; banks none until
+1983-08-12, the second from 1983-08-13, the second and third from
+1986-08-09, every one from 1989-02-04; government none until 1988, the
+second and fourth from 1989, every one from 1992-05-01; exchange none
+until 1972-11-11, the third from 1972-11-18, the second from 1983-08-13,
+the second and third from 1986-08-09, every one from 1989-02-04.
 Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY/M/D, or today; N is
 -3652059..3652059.
 
@@ -382,9 +388,10 @@ Options:
   --calendar @CALENDARS@
                          whose closed days (default: national; see above)
   --banks                the same as --calendar banks
-  --weekend DAYS         the weekend, a comma list of mon, tue, wed, thu, fri,
-                         sat and sun (default: sat,sun); --weekend '' or
-                         --weekend= has none
+  --weekend DAYS         the weekend for every date, a comma list of mon,
+                         tue, wed, thu, fri, sat and sun (default: Sunday and
+                         the calendar's Saturdays by date, see above);
+                         --weekend '' or --weekend= has none
   --closed-file FILE     also close the days FILE lists
   --open-file FILE       open the days FILE lists, whatever else says
   --roll following|preceding|modified-following|modified-preceding
@@ -414,9 +421,11 @@ csv and json (weekday is Mon..Sun, the reasons true or false):
   closed  the same columns but business_day, a row per closed day; json: an
           array of such objects
   The closure and source keys are stable: bank_holiday, government_holiday,
-  market_holiday, trading_halt, closed_not_recorded; banking_act_order_
-  article_5, administrative_organs_holidays_act_article_1,
-  tokyo_stock_exchange.
+  market_holiday, trading_halt, heavy_snow, trading_volume, staff_strike,
+  closed_not_recorded (no day has it now); banking_act_order_article_5,
+  administrative_organs_holidays_act_article_1, dajokan_decree_1873_2,
+  no_source, tokyo_stock_exchange, nikkei_1951_02_16, nikkei_1953_02_10,
+  ohara_labour_chronology.
   list    date,weekday, a row per business day; json: an array of objects
   adjust  date,roll,adjusted; json: one object
   add     start,count,roll,date; json: one object

@@ -169,8 +169,13 @@ export interface BusinessCalendarOptions {
   calendar?: Institution;
   /** calendar: "banks": also close 12-31, 01-02 and 01-03. */
   banks?: boolean;
-  /** The closed days of the week (default: ["Sat", "Sun"]); [] for none. */
-  weekend?: readonly Weekday[];
+  /**
+   * The closed days of the week on every date; [] for none. By default (or
+   * null) the calendar's own: ["Sat", "Sun"] on the national calendar, and on
+   * the banks', government's and exchange's Sundays and the Saturdays they
+   * closed on each date (options.weekend is then null).
+   */
+  weekend?: readonly Weekday[] | null;
   closed?: readonly DaySpan[];
   /** Open whatever else closes them. */
   open?: readonly DaySpan[];
@@ -182,7 +187,7 @@ export interface BusinessCalendarOptions {
 export class BusinessCalendar {
   constructor(options?: BusinessCalendarOptions);
   readonly options: {
-    readonly calendar: Institution; readonly banks: boolean; readonly weekend: readonly string[];
+    readonly calendar: Institution; readonly banks: boolean; readonly weekend: readonly string[] | null;
     readonly formula: Formula; readonly official: OfficialList | null;
   };
   /**

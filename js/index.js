@@ -824,8 +824,11 @@ export class BusinessCalendar {
   constructor(options) {
     options = optionsOf(options, ["calendar", "banks", "weekend", "formula", "official", "closed", "open"]);
     const institution = institutionOf(options.calendar, options.banks);
-    const weekend = options.weekend ?? ["Sat", "Sun"];
-    const mask = weekendMask(weekend);
+    // No weekend given: the calendar's own, Sundays and its Saturdays by date
+    // (mask -1, reported as null); the national calendar's own is Saturday
+    // and Sunday on every date.
+    const weekend = options.weekend ?? (kInstitutions[institution] === "national" ? ["Sat", "Sun"] : null);
+    const mask = weekend === null ? -1 : weekendMask(weekend);
     const formula = formulaOf(options);
     const closed = spans(options.closed, "closed");
     const open = spans(options.open, "open");
@@ -838,14 +841,17 @@ export class BusinessCalendar {
     this.#options = Object.freeze({
       calendar: kInstitutions[institution],
       banks: kInstitutions[institution] === "banks",
-      weekend: Object.freeze([...(typeof weekend === "string" ? [weekend] : weekend)]),
+      weekend: weekend === null ? null : Object.freeze([...(typeof weekend === "string" ? [weekend] : weekend)]),
       formula: options.formula ?? "ephemeris",
       official: options.official ?? null,
     });
     finalizer?.register(this, handle, this);
   }
 
-  /** The options the calendar was made with: calendar, banks, weekend, formula, official. */
+  /**
+   * The options the calendar was made with: calendar, banks, weekend (null:
+   * the calendar's own, its Saturdays by date), formula, official.
+   */
   get options() { return this.#options; }
 
   /**

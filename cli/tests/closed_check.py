@@ -2,9 +2,10 @@
 
     closed_check.py CLI
 
-For spans of years, weekends and bank days, the closed days that are no
-weekend day are numpy.busday_count's holidays: with the weekend as its
-weekmask, its count must be shunshu-cli's business count. The csv (read by
+For spans of years, weekends and bank days, the closed days that fall on
+no day of the weekmask (the weekend closed on every date of the span) are
+numpy.busday_count's holidays: its count must be shunshu-cli's business
+count. The csv (read by
 pandas, with and without a byte order mark), the json and the ics output
 (read by icalendar) must name the same days and reasons. Exits 77 when a
 module is missing.
@@ -36,12 +37,19 @@ cases = [
     ("2019-01-01", "2021-01-01", ["--banks"]),
     ("2026-06-01", "2028-03-01", ["--banks", "--weekend", "fri,sat"]),
     ("2026-01-01", "2027-01-01", ["--weekend="]),
-    ("1950-06-01", "1955-03-01", ["--calendar", "exchange"]),
     ("1987-06-01", "1990-03-01", ["--calendar", "exchange", "--weekend", "sun"]),
     ("2019-12-01", "2021-02-01", ["--calendar", "government"]),
 ]
-for first, last, options in cases:
-    weekend = ["sat", "sun"]
+# Spans where the calendar's own Saturdays change: numpy's weekmask closes
+# Sundays alone, and the closed Saturdays are its holidays.
+history_cases = [
+    ("1950-06-01", "1955-03-01", ["--calendar", "exchange"]),
+    ("1983-06-01", "1989-06-01", ["--calendar", "banks"]),
+    ("1988-10-01", "1992-07-01", ["--calendar", "government"]),
+]
+for first, last, options in cases + history_cases:
+    history = (first, last, options) in history_cases
+    weekend = ["sun"] if history else ["sat", "sun"]
     if "--weekend" in options:
         weekend = options[options.index("--weekend") + 1].split(",")
     if "--weekend=" in options:
@@ -50,7 +58,8 @@ for first, last, options in cases:
 
     closed = pandas.read_csv(io.BytesIO(run("business", "closed", *span, "--format", "csv")),
                              parse_dates=["date"], keep_default_na=False)
-    holidays = closed.loc[~closed.weekend, "date"].values.astype("datetime64[D]")
+    every_week = closed.date.dt.weekday.map(lambda day: DAYS[day] in weekend)
+    holidays = closed.loc[~every_week, "date"].values.astype("datetime64[D]")
     weekmask = [0 if day in weekend else 1 for day in DAYS]
     expected = int(run("business", "count", *span))
     got = int(numpy.busday_count(first, last, weekmask=weekmask, holidays=holidays)) if any(weekmask) else 0
@@ -59,7 +68,8 @@ for first, last, options in cases:
     for row in closed.itertuples():
         if not (row.holiday or row.weekend or row.closure or row.closed_file):
             failures.append(f"{span}: {row.date.date()} is closed for no reason")
-        if row.weekend != (DAYS[row.date.weekday()] in weekend):
+        day = DAYS[row.date.weekday()]
+        if row.weekend != (day in weekend) and not (history and day == "sat"):
             failures.append(f"{span}: {row.date.date()} weekend is {row.weekend}")
 
     with_bom = run("business", "closed", *span, "--format", "csv", "--bom")

@@ -212,13 +212,15 @@ const std::uint8_t* HolidayBytes(TEquinoxFormula Formula) {
 // The settings a calendar is made from, kept so that it can be made again.
 struct TSettings {
   THolidayCalendar Holidays;
-  std::vector<chr::weekday> Weekend;
+  // None: the institution's own weekend, its Saturdays by date.
+  std::optional<std::vector<chr::weekday>> Weekend;
   TInstitution Institution = TInstitution::National;
   std::vector<TDateRange> Closed, Open;
 
   TBusinessCalendar Make() const {
     TBusinessCalendar days(Holidays);
-    days.SetWeekend(Weekend).SetInstitution(Institution);
+    if (Weekend) days.SetWeekend(*Weekend);
+    days.SetInstitution(Institution);
     if (!Closed.empty()) days.AddClosed(Closed);
     if (!Open.empty()) days.AddOpen(Open);
     return days;
@@ -586,8 +588,10 @@ SS_EXPORT std::int32_t ss_check_days(const std::int32_t* Days, std::int32_t Coun
   });
 }
 
-// A business calendar on the holidays of Holidays: Ranges holds ClosedCount
-// closed then OpenCount open (first, last) day-number pairs. Null on error.
+// A business calendar on the holidays of Holidays: Weekend a mask (bit w
+// closes weekday w, 0 = Sunday) for every date, or -1 for the calendar's
+// own, its Saturdays by date; Ranges holds ClosedCount closed then
+// OpenCount open (first, last) day-number pairs. Null on error.
 SS_EXPORT TCalendar* ss_calendar_new(const THolidayCalendar* Holidays, std::int32_t Weekend,
                                      std::int32_t Institution, const std::int32_t* Ranges,
                                      std::int32_t ClosedCount, std::int32_t OpenCount) {
@@ -595,8 +599,14 @@ SS_EXPORT TCalendar* ss_calendar_new(const THolidayCalendar* Holidays, std::int3
     const std::optional<TInstitution> institution = InstitutionOf(Institution);
     if (!institution) throw std::invalid_argument("unknown institution " + std::to_string(Institution));
     TSettings settings{*Holidays, {}, *institution, {}, {}};
-    for (unsigned w = 0; w < 7; ++w) {
-      if ((Weekend >> w & 1) != 0) settings.Weekend.emplace_back(w);
+    if (Weekend < -1 || Weekend > 0x7F)
+      throw std::invalid_argument("weekend mask " + std::to_string(Weekend) +
+                                  " is outside 0..127 (or -1, the calendar's own)");
+    if (Weekend >= 0) {
+      settings.Weekend.emplace();
+      for (unsigned w = 0; w < 7; ++w) {
+        if ((Weekend >> w & 1) != 0) settings.Weekend->emplace_back(w);
+      }
     }
     for (std::int32_t i = 0; i < ClosedCount + OpenCount; ++i) {
       CheckDay(Ranges[2 * i]);

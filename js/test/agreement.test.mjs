@@ -39,6 +39,9 @@ for (const formula of ["ephemeris", "new", "previous"]) {
 
 const calendars = [
   { options: {}, args: [] },
+  // No weekend: each calendar's Saturdays by date, as the command line has them.
+  { options: { banks: true }, args: ["--banks"] },
+  { options: { calendar: "government" }, args: ["--calendar", "government"] },
   { options: { banks: true, weekend: ["Sun"], formula: "new" }, args: ["--banks", "--weekend", "sun", "--formula", "new"] },
 ];
 const rolls = [["following", "following"], ["preceding", "preceding"],

@@ -38,6 +38,25 @@ test("a closed day's reasons carry their keys, and banks: true is the banks' cal
   assert.deepEqual(closed.map((r) => [r.key, r.source]), [["closed", null]]);
 });
 
+test("no weekend given is the calendar's own: its Saturdays by date, reported as null", () => {
+  // 1985-03-02, a first Saturday, was open at every institution; national
+  // closes every Saturday, so its own weekend reads back as Saturday and Sunday.
+  for (const calendar of ["banks", "government", "exchange"]) {
+    const own = new BusinessCalendar({ calendar });
+    assert.equal(own.options.weekend, null, calendar);
+    assert.equal(own.isBusinessDay("1985-03-02"), true, calendar);
+    assert.deepEqual(own.closedReasons("1985-03-02"), [], calendar);
+    const given = new BusinessCalendar({ calendar, weekend: ["Sat", "Sun"] });
+    assert.deepEqual(given.options.weekend, ["Sat", "Sun"], calendar);
+    assert.equal(given.isBusinessDay("1985-03-02"), false, calendar);
+  }
+  const national = new BusinessCalendar();
+  assert.deepEqual(national.options.weekend, ["Sat", "Sun"]);
+  assert.equal(national.isBusinessDay("1985-03-02"), false);
+  assert.equal(new BusinessCalendar({ calendar: "government" }).adjust("1991-11-02"), "1991-11-02");
+  assert.equal(new BusinessCalendar({ calendar: "government", weekend: null }).adjust("1991-11-09"), "1991-11-11");
+});
+
 test("the official list from its bytes, an ArrayBuffer or its text, as --official reads it", { skip: !haveCli }, () => {
   const fromBytes = readOfficial(new Uint8Array(listBytes));
   const buffer = listBytes.buffer.slice(listBytes.byteOffset, listBytes.byteOffset + listBytes.byteLength);

@@ -161,14 +161,14 @@ class ClosedReason:
     source: ReasonSource | None
 
 class BusinessCalendar:
-    def __init__(self, banks: bool = ..., weekend: Sequence[str] | str = ...,
+    def __init__(self, banks: bool = ..., weekend: Sequence[str] | str | None = ...,
                  closed: Iterable[_Span] = ..., open: Iterable[_Span] = ...,
                  formula: _Formula = ..., calendar: _Calendar | None = ...,
                  official: _Official = ...,
                  weekmask: str | Sequence[int] | None = ...) -> None: ...
     @classmethod
     def from_files(cls, closed: Iterable[str] | str = ..., open: Iterable[str] | str = ...,
-                   banks: bool = ..., weekend: Sequence[str] | str = ...,
+                   banks: bool = ..., weekend: Sequence[str] | str | None = ...,
                    formula: _Formula = ...,
                    calendar: _Calendar | None = ...,
                    official: _Official = ...,
@@ -182,7 +182,7 @@ class BusinessCalendar:
     @property
     def calendar(self) -> _Calendar: ...
     @property
-    def weekend(self) -> tuple[str, ...]: ...
+    def weekend(self) -> tuple[str, ...] | None: ...
     @property
     def closed(self) -> tuple[tuple[datetime.date, datetime.date], ...]: ...
     @property

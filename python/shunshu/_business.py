@@ -37,7 +37,9 @@ class ClosedReason:
     """One reason a day is closed, as calendar::TClosedReason gives it.
 
     key is stable: "holiday", "weekend", "bank_holiday", "government_holiday",
-    "market_holiday", "trading_halt", "closed_not_recorded" or "closed".
+    "market_holiday", "trading_halt", "heavy_snow", "trading_volume",
+    "staff_strike" or "closed" ("closed_not_recorded" stays a key; no day
+    has it now).
     japanese and english are its texts (a holiday's are its names: "元日",
     "New Year's Day"); source is where it comes from, or None for the
     calendar's own settings (the weekend, a closed day).
@@ -90,15 +92,18 @@ def _roll(name):
 def _weekend_mask(days, weekmask=None):
     """The mask of the closed days of the week (bit 0 Sunday .. 6 Saturday) of
     weekend (names, or the command line's "sat,sun"), or of numpy's weekmask
-    of business days ("1111100", "Mon Tue Wed Thu Fri", or seven flags)."""
+    of business days ("1111100", "Mon Tue Wed Thu Fri", or seven flags); -1
+    for neither, the calendar's own weekend."""
     if weekmask is not None:
-        if days is not _WEEKEND:
+        if days is not None:
             raise ValueError("give weekend or weekmask, not both")
         try:
             business = np.busdaycalendar(weekmask=weekmask).weekmask  # Monday first
         except ValueError as error:
             raise ValueError(f"weekmask: {error}") from None
         return sum(1 << ((day + 1) % 7) for day in range(7) if not business[day])
+    if days is None:
+        return -1
     if isinstance(days, str):
         days = [word.strip() for word in days.split(",")] if days else ()
     mask = 0
@@ -182,9 +187,6 @@ def _calendar_number(banks, calendar):
     return number
 
 
-_WEEKEND = ("Sat", "Sun")
-
-
 def _make_core(banks, weekend, closed, open_, formula, calendar=None, official=None,
                weekmask=None):
     official = _official(official)
@@ -205,7 +207,10 @@ class BusinessCalendar:
     (12-29 to 01-03) or "exchange" (the Tokyo Stock Exchange: 12-31, 01-01 to
     01-03, until 1988 12-29 and 12-30 too, and the days it closed of its own);
     banks=True is calendar="banks". weekend names the closed days of the week
-    (("Sat", "Sun"), or the command line's "sat,sun"); weekmask, instead,
+    for every date (("Sat", "Sun"), or the command line's "sat,sun");
+    None, the default, is the calendar's own: Sundays and the Saturdays it
+    closed on each date (every one on the national calendar;
+    docs/institutions.md gives the others'). weekmask, instead,
     takes numpy's weekmask of the business days ("1111100", "Mon Tue Wed
     Thu Fri" or seven flags). closed and open take dates and (first, last)
     ranges, both included. An open day is a business day,
@@ -223,7 +228,7 @@ class BusinessCalendar:
 
     __slots__ = ("_core",)
 
-    def __init__(self, banks=False, weekend=_WEEKEND, closed=(), open=(),
+    def __init__(self, banks=False, weekend=None, closed=(), open=(),
                  formula="ephemeris", calendar=None, official=None, weekmask=None):
         """Build the calendar; see the class docstring."""
         core = _make_core(banks, weekend, _spans(closed, "closed"), _spans(open, "open"),
@@ -231,7 +236,7 @@ class BusinessCalendar:
         object.__setattr__(self, "_core", core)
 
     @classmethod
-    def from_files(cls, closed=(), open=(), banks=False, weekend=_WEEKEND,
+    def from_files(cls, closed=(), open=(), banks=False, weekend=None,
                    formula="ephemeris", calendar=None, official=None, weekmask=None):
         """A calendar with the days of the command line's closed and open files.
 
@@ -266,7 +271,12 @@ class BusinessCalendar:
                 core.official)
 
     def __eq__(self, other):
-        """Calendars made of the same settings are equal."""
+        """Calendars made of the same settings are equal.
+
+        weekend=None and weekend=("Sat", "Sun") make one calendar on the
+        national calendar, whose own weekend is that on every date, and two
+        on the others, whose Saturdays go by date under None.
+        """
         if not isinstance(other, BusinessCalendar):
             return NotImplemented
         return self._state() == other._state()
@@ -311,8 +321,15 @@ class BusinessCalendar:
 
     @property
     def weekend(self):
-        """The closed days of the week, e.g. ('Sat', 'Sun')."""
+        """The closed days of the week, e.g. ('Sat', 'Sun'); None: the calendar's own.
+
+        None is Sundays and the Saturdays the calendar closed on each date, on
+        the banks, government and exchange calendars when no weekend is given;
+        the national calendar's own is ('Sat', 'Sun').
+        """
         mask = self._core.weekend
+        if mask < 0:
+            return None
         order = (1, 2, 3, 4, 5, 6, 0)
         return tuple(_DAY_NAMES[d].capitalize() for d in order if mask >> d & 1)
 
@@ -413,8 +430,8 @@ class BusinessCalendar:
         self._core.is_business_day(days, out)
         return days[out].view("datetime64[D]")
 
-    def _weekmask(self):
-        mask = self._core.weekend
+    @staticmethod
+    def _weekmask(mask):
         return "".join("0" if mask >> ((d + 1) % 7) & 1 else "1" for d in range(7))
 
     def _span(self, start, end):
@@ -432,6 +449,9 @@ class BusinessCalendar:
         it is given: with a narrower span, every day outside it that is no
         weekend day is a business day to numpy, whatever this calendar says.
         numpy cannot open a weekend day: an open day on one raises ValueError.
+        Under the calendar's own weekend (weekend=None), numpy's weekmask
+        closes Sunday and Saturday where every one of the span is closed, and
+        the other closed days, closed Saturdays included, are its holidays.
 
         numpy's busday_offset and this calendar's advance agree: both roll
         first, then move (roll="forward" is roll="following").
@@ -441,12 +461,15 @@ class BusinessCalendar:
         business = np.empty(days.size, dtype=bool)
         self._core.is_business_day(days, business)
         weekday = (days + 4) % 7  # 0 = Sunday; 1970-01-01 was a Thursday
-        weekend = (self._core.weekend >> weekday) & 1 == 1
+        mask = self._core.weekend
+        if mask < 0:  # the calendar's own: Sundays, and its Saturdays by date
+            mask = sum(1 << day for day in (0, 6) if not np.any(business[weekday == day]))
+        weekend = (mask >> weekday) & 1 == 1
         if np.any(business & weekend):
             opened = days[business & weekend][0].astype("datetime64[D]")
             raise ValueError(f"numpy.busdaycalendar cannot open the weekend day {opened}")
         holidays = days[~business & ~weekend].view("datetime64[D]")
-        return np.busdaycalendar(weekmask=self._weekmask(), holidays=holidays)
+        return np.busdaycalendar(weekmask=self._weekmask(mask), holidays=holidays)
 
     def to_pandas(self, start=None, end=None):
         """A pandas.offsets.CustomBusinessDay with the same business days in [start, end).

@@ -44,10 +44,21 @@ constexpr calendar::TNoDay kNaTIsNoDay = calendar::TNoDay::Least;
 
 chr::sys_days SysDay(std::int64_t Day) { return chr::sys_days{chr::days{Day}}; }
 
+// The weekend mask a calendar keeps: Weekend, or for -1 (none set) on the
+// national calendar 0x41, Saturday and Sunday, which is its own weekend on
+// every date (calendar::TInstitution::National); so the two are one calendar
+// and compare equal. The other calendars keep -1: their Saturdays go by date.
+constexpr int OwnWeekendOf(int Institution, int Weekend) noexcept {
+  return Weekend == -1 && Institution == static_cast<int>(calendar::TInstitution::National) ? 0x41
+                                                                                           : Weekend;
+}
+
 class TPyBusinessCalendar {
  public:
-  // Institution: a calendar::TInstitution, 0 national .. 3 exchange; Official,
-  // when given, the government's list over the rules.
+  // Institution: a calendar::TInstitution, 0 national .. 3 exchange; Weekend:
+  // a mask (bit w closes weekday w, 0 = Sunday) set with SetWeekend, or -1 for
+  // none set, the institution's own weekend; Official, when given, the
+  // government's list over the rules.
   TPyBusinessCalendar(int Formula, int Institution, int Weekend, TSpans Closed, TSpans Open,
                       std::shared_ptr<TPyOfficialList> Official = nullptr)
       : Calendar(Official ? calendar::TBusinessCalendar(*Official->CalendarOf(FormulaOf(Formula)))
@@ -55,18 +66,22 @@ class TPyBusinessCalendar {
         OfficialList(std::move(Official)),
         FormulaNumber(Formula),
         InstitutionNumber(Institution),
-        Weekend(Weekend),
+        Weekend(OwnWeekendOf(Institution, Weekend)),
         ClosedSpans(std::move(Closed)),
         OpenSpans(std::move(Open)) {
-    if (Weekend < 0 || Weekend > 0x7F)
-      throw std::invalid_argument("weekend mask " + std::to_string(Weekend) + " is outside 0..127");
-    std::vector<chr::weekday> weekend;
-    for (unsigned day = 0; day < 7; ++day) {
-      if (Weekend >> day & 1) weekend.emplace_back(day);
-    }
+    if (Weekend < -1 || Weekend > 0x7F)
+      throw std::invalid_argument("weekend mask " + std::to_string(Weekend) +
+                                  " is outside 0..127 (or -1, the calendar's own)");
     if (Institution < 0 || Institution > static_cast<int>(calendar::TInstitution::Exchange))
       throw std::invalid_argument("calendar " + std::to_string(Institution) + " is outside 0..3");
-    Calendar.SetWeekend(weekend).SetInstitution(static_cast<calendar::TInstitution>(Institution));
+    if (Weekend >= 0) {
+      std::vector<chr::weekday> weekend;
+      for (unsigned day = 0; day < 7; ++day) {
+        if (Weekend >> day & 1) weekend.emplace_back(day);
+      }
+      Calendar.SetWeekend(weekend);
+    }
+    Calendar.SetInstitution(static_cast<calendar::TInstitution>(Institution));
     if (!ClosedSpans.empty()) Calendar.AddClosed(RangesOf(ClosedSpans));
     if (!OpenSpans.empty()) Calendar.AddOpen(RangesOf(OpenSpans));
   }
@@ -76,6 +91,7 @@ class TPyBusinessCalendar {
   bool BankHolidays() const {
     return InstitutionNumber == static_cast<int>(calendar::TInstitution::Banks);
   }
+  // The mask set, or -1: the institution's own weekend, its Saturdays by date.
   int WeekendMask() const { return Weekend; }
   const TSpans& Closed() const { return ClosedSpans; }
   const TSpans& Open() const { return OpenSpans; }
@@ -135,7 +151,7 @@ class TPyBusinessCalendar {
   std::shared_ptr<TPyOfficialList> OfficialList;  // none: the rules alone
   int FormulaNumber;
   int InstitutionNumber;
-  int Weekend;  // bit w closes weekday w, 0 = Sunday
+  int Weekend;  // bit w closes weekday w, 0 = Sunday; -1: none set (WeekendMask)
   TSpans ClosedSpans, OpenSpans;
 };
 
@@ -188,10 +204,11 @@ TPyBusinessCalendar FromState(const py::handle& Formula, const py::handle& Calen
   if (formula < 0 || formula > 2)
     throw py::value_error("bad BusinessCalendar state: formula " + std::to_string(formula) +
                           " is outside 0..2");
-  const int weekend = StateField<int>(Weekend, "weekend", "an int in 0..127");
-  if (weekend < 0 || weekend > 0x7F)
+  // -1: no weekend set, the calendar's own; a pickle from before it holds a mask.
+  const int weekend = StateField<int>(Weekend, "weekend", "an int in 0..127 or -1");
+  if (weekend < -1 || weekend > 0x7F)
     throw py::value_error("bad BusinessCalendar state: weekend mask " + std::to_string(weekend) +
-                          " is outside 0..127");
+                          " is outside 0..127 (or -1, the calendar's own)");
   TSpans spans[2] = {StateField<TSpans>(Closed, "closed", "a list of (first, last) day numbers"),
                      StateField<TSpans>(Open, "open", "a list of (first, last) day numbers")};
   for (int which = 0; which < 2; ++which) {
@@ -328,9 +345,10 @@ void BindBusinessCalendar(py::module_& Module) {
           py::arg("cls"), py::arg("formula"), py::arg("calendar"), py::arg("weekend"),
           py::arg("closed"), py::arg("open"), py::arg("official") = py::none(),
           "Calendar is 0 national, 1 banks, 2 government, 3 exchange; weekend is a mask, bit "
-          "w closing weekday w (0 = Sunday); closed and open are (first, last) day-number "
-          "pairs, both included; official is None or an OfficialList, or its days as a "
-          "pickle holds them. A bad value raises ValueError.")
+          "w closing weekday w (0 = Sunday) on every date, or -1 for the calendar's own "
+          "(Sunday and its Saturdays by date; 65 on the national calendar); closed and open "
+          "are (first, last) day-number pairs, both included; official is None or an "
+          "OfficialList, or its days as a pickle holds them. A bad value raises ValueError.")
       .def("__reduce__",
            [](const TPyBusinessCalendar& Self) {
              return py::make_tuple(py::type::of<TPyBusinessCalendar>(), Self.State());

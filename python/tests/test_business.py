@@ -20,12 +20,13 @@ from hypothesis import strategies as st
 
 from shunshu import _core, _holidays
 
+_CALENDAR_NUMBERS = {"national": 0, "banks": 1, "government": 2, "exchange": 3}
 FIRST, END = np.datetime64("1949-01-01"), np.datetime64("2151-01-01")
 CALENDARS = {
     "plain": dict(),
-    "banks": dict(banks=True),
+    "banks": dict(banks=True, weekend=("Sat", "Sun")),
     "fri-sat weekend, new formulas": dict(weekend=("Fri", "Sat"), formula="new"),
-    "closed and open spans": dict(banks=True, closed=["2026-05-07", ("2026-08-10", "2026-08-14")],
+    "closed and open spans": dict(banks=True, weekend=("Sat", "Sun"), closed=["2026-05-07", ("2026-08-10", "2026-08-14")],
                                   open=["2026-05-06", ("2027-12-30", "2027-12-31")]),
     "no weekend, previous formulas": dict(weekend=(), formula="previous"),
 }
@@ -167,7 +168,7 @@ def test_rolls_offsets_and_counts(call, expected):
 
 
 def test_settings_read_back_and_the_calendar_is_immutable():
-    calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"], weekend="Sun")
+    calendar = shunshu.BusinessCalendar(**dict(CALENDARS["closed and open spans"], weekend="Sun"))
     assert calendar.weekend == ("Sun",) and calendar.banks and calendar.formula == "ephemeris"
     assert calendar.closed[1] == (datetime.date(2026, 8, 10), datetime.date(2026, 8, 14))
     assert calendar.open[0] == (datetime.date(2026, 5, 6),) * 2
@@ -194,6 +195,35 @@ def test_repr_shows_the_official_list():
     assert repr(calendar).endswith(
         "official=shunshu.OfficialList(<1 day, 2027-05-10..2027-05-10>))")
     assert repr(shunshu.BusinessCalendar()).endswith("official=None)")
+
+
+@pytest.mark.parametrize("name", ["banks", "government", "exchange"])
+def test_no_weekend_given_keeps_the_calendars_saturdays_by_date(name):
+    own, both = (shunshu.BusinessCalendar(calendar=name, weekend=w) for w in (None, ("Sat", "Sun")))
+    # 1985-03-02, a first Saturday, was open at every institution.
+    assert own.is_business_day("1985-03-02") and not both.is_business_day("1985-03-02")
+    assert own.weekend is None and both.weekend == ("Sat", "Sun")
+    assert own != both and own == shunshu.BusinessCalendar(calendar=name)
+    assert "weekend=None" in repr(own) and eval(repr(own), {"shunshu": shunshu}) == own
+    again = pickle.loads(pickle.dumps(own))
+    assert again == own and again.weekend is None and again.is_business_day("1985-03-02")
+    # A pickle from before holds the mask it set for every date, 65 here.
+    old = shunshu.BusinessCalendar._of(_core.BusinessCalendar(2, _CALENDAR_NUMBERS[name], 65, [], []))
+    assert old == both and not old.is_business_day("1985-03-02")
+    # numpy's weekmask closes only the days closed on every date of the span;
+    # the closed Saturdays are its holidays.
+    for first, weekmask in [("1949-01-01", [1, 1, 1, 1, 1, 1, 0]), ("1993-01-01", [1] * 5 + [0, 0])]:
+        days = np.arange(np.datetime64(first), np.datetime64("2031-01-01"))
+        converted = own.to_numpy(first, "2031-01-01")
+        assert list(converted.weekmask) == [bool(d) for d in weekmask]
+        np.testing.assert_array_equal(np.is_busday(days, busdaycal=converted),
+                                      own.is_business_day(days))
+
+
+def test_the_national_calendars_own_weekend_is_saturday_and_sunday():
+    own, both = shunshu.BusinessCalendar(), shunshu.BusinessCalendar(weekend=("Sat", "Sun"))
+    assert own == both and hash(own) == hash(both) and own.weekend == ("Sat", "Sun")
+    assert not own.is_business_day("1985-03-02")
 
 
 def test_a_calendar_pickles_and_copies():
@@ -281,13 +311,14 @@ def test_no_core_calendar_is_left_unmade():
     ((2, 4, 65, [], []), "calendar 4 is outside 0..3"),
     ((2, "banks", 65, [], []), "calendar must be an int in 0..3, got str"),
     ((2, False, 128, [], []), "weekend mask 128 is outside 0..127"),
-    ((2, False, 2**70, [], []), "weekend must be an int in 0..127, got int"),
+    ((2, False, 2**70, [], []), "weekend must be an int in 0..127 or -1, got int"),
+    ((2, 1, -2, [], []), "weekend mask -2 is outside 0..127"),
     ((2, False, 65, [(-800_000, 3)], []), r"the closed span \(-800000, 3\) reaches outside"),
     ((2, False, 65, [], [(0, 3_000_000)]), r"the open span \(0, 3000000\) reaches outside"),
     ((2, False, 65, [(1, 2, 3)], []), "closed must be a list of"),
     ((2, False, 65, [], None), "open must be a list of"),
 ], ids=["formula out of range", "formula not an int", "calendar out of range",
-        "calendar not an int", "weekend too wide", "weekend past int", "closed span before 0001", "open span past 9999", "closed triple",
+        "calendar not an int", "weekend too wide", "weekend past int", "weekend below -1", "closed span before 0001", "open span past 9999", "closed triple",
         "open not a list"])
 def test_a_bad_state_names_what_is_wrong(state, message):
     with pytest.raises(ValueError, match="bad BusinessCalendar state: " + message):

@@ -118,6 +118,9 @@ LISTED = dict(line.split(",") for line in LIST_FILE.read_text(encoding="utf-8").
 LIST_DAYS = np.array(sorted(LISTED), dtype="datetime64[D]")
 FIRST, LAST = np.datetime64("1955-01-01"), np.datetime64("2026-12-31")
 WEEKDAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
+# The banks' own Saturdays go by date until they closed every one on
+# 1989-02-04 (docs/institutions.md): from then on numpy's Saturday and Sunday.
+BANKS_EVERY_SATURDAY = np.datetime64("1989-02-04")
 NUMPY_ROLLS = {"following": "forward", "preceding": "backward",
                "modified_following": "modifiedfollowing",
                "modified_preceding": "modifiedpreceding"}
@@ -171,6 +174,11 @@ def _reference(case):
     calendar = _numpy_calendar(options)
     if calendar is None:
         return None
+    if options.get("calendar") == "banks" and "weekend" not in options:
+        dates = [case[key] for key in ("date", "from", "to") if key in case]
+        dates += [case["expect"]] if query in ("adjust", "advance") else []
+        if min(np.datetime64(date) for date in dates) < BANKS_EVERY_SATURDAY:
+            return None
     roll = NUMPY_ROLLS[options.get("roll", "following")]
     if query == "is_business" and _within(case["date"]):
         return bool(np.is_busday(case["date"], busdaycal=calendar))
