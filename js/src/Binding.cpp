@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <new>
 #include <optional>
@@ -185,20 +184,6 @@ void CheckDays(std::span<const std::int32_t> Days) {
   for (const std::int32_t day : Days) CheckDay(day);
 }
 
-// Runs the library's bulk Query over days; when it throws, the error is the
-// first day outside 0001..9999 of the Checked spans, in their order, if
-// there is one, and Query's own otherwise, as if every day were checked
-// before any is looked up (Out then holds the items before the failing one).
-template <typename TQuery>
-void Bulk(std::initializer_list<std::span<const std::int32_t>> Checked, TQuery&& Query) {
-  try {
-    Query();
-  } catch (...) {
-    for (const std::span<const std::int32_t> days : Checked) CheckDays(days);
-    throw;
-  }
-}
-
 // The settings a calendar is made from, kept so that it can be made again.
 struct TSettings {
   THolidayCalendar Holidays;
@@ -347,13 +332,11 @@ SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, 
     const TEquinoxFormula formula = FormulaOf(Formula);
     const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
     const std::span<std::uint8_t> out(Out, days.size());
-    Bulk({days}, [&] {
-      if (Flags == 1) {
-        IsHoliday(days, out, formula);
-      } else {
-        HolidayCodes(days, out, formula);
-      }
-    });
+    if (Flags == 1) {
+      IsHoliday(days, out, formula);
+    } else {
+      HolidayCodes(days, out, formula);
+    }
     return 0;
   });
 }
@@ -389,7 +372,7 @@ SS_EXPORT std::int32_t ss_is_holidays(const THolidayCalendar* Holidays, const st
                                       std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
     const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
-    Bulk({days}, [&] { Holidays->IsHoliday(days, {Out, days.size()}); });
+    Holidays->IsHoliday(days, {Out, days.size()});
     return 0;
   });
 }
@@ -595,15 +578,14 @@ SS_EXPORT double ss_between(TCalendar* Calendar, std::int32_t From, std::int32_t
 }
 
 // The bulk forms: Count days (and counts or second days) in, Count answers
-// out; 0, or -1 on error (Out then partly written). A day outside
-// 0001..9999 anywhere is the error before any other, one of From before one
-// of To.
+// out; 0, or -1 on error, with Out written up to the failing item (the
+// wrapper looks for a day outside 0001..9999 with ss_check_days then).
 SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32_t* Days,
                                            std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
     const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
     const TBusinessCalendar& calendar = Use(Calendar)->Days;
-    Bulk({days}, [&] { calendar.IsBusinessDay(days, {Out, days.size()}); });
+    calendar.IsBusinessDay(days, {Out, days.size()});
     return 0;
   });
 }
@@ -614,7 +596,7 @@ SS_EXPORT std::int32_t ss_adjust_days(TCalendar* Calendar, const std::int32_t* D
     const TRoll roll = RollOf(Roll);
     const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
     const TBusinessCalendar& calendar = Use(Calendar)->Days;
-    Bulk({days}, [&] { calendar.Adjust(days, {Out, days.size()}, roll); });
+    calendar.Adjust(days, {Out, days.size()}, roll);
     return 0;
   });
 }
@@ -626,7 +608,7 @@ SS_EXPORT std::int32_t ss_advance_days(TCalendar* Calendar, const std::int32_t* 
     const TRoll roll = RollOf(Roll);
     const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
     const TBusinessCalendar& calendar = Use(Calendar)->Days;
-    Bulk({days}, [&] { calendar.Advance(days, {Counts, days.size()}, {Out, days.size()}, roll); });
+    calendar.Advance(days, {Counts, days.size()}, {Out, days.size()}, roll);
     return 0;
   });
 }
@@ -638,7 +620,7 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
     const std::span<const std::int32_t> from(From, static_cast<std::size_t>(Count));
     const std::span<const std::int32_t> to(To, from.size());
     const TBusinessCalendar& calendar = Use(Calendar)->Days;
-    Bulk({from, to}, [&] { calendar.BusinessDaysBetween(from, to, {Out, from.size()}); });
+    calendar.BusinessDaysBetween(from, to, {Out, from.size()});
     return 0;
   });
 }
