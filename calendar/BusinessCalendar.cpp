@@ -483,8 +483,18 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
         }
       }
       return;
-    case kBetween:
-      for (std::size_t i = 0; i < size; ++i) {
+    case kBetween: {
+      // The pairs within the dense days up to the first other one in a
+      // tight loop, then pair by pair.
+      std::size_t i = 0;
+      for (; i < size; ++i) {
+        const auto from = DenseIndex(items[i]), to = DenseIndex(second[i]);
+        if ((from >= kDenseDays) | (to >= kDenseDays)) [[unlikely]] break;
+        const decltype(from) reversed = to < from;
+        out[i] = static_cast<TOut>(dense->CountBefore[to + reversed] -
+                                   dense->CountBefore[from + reversed]);
+      }
+      for (; i < size; ++i) {
         const auto from = DenseIndex(items[i]), to = DenseIndex(second[i]);
         if ((from < kDenseDays) & (to < kDenseDays)) [[likely]] {
           // Reversed: (To, From], negated; a value, not a branch, since
@@ -497,6 +507,7 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
         }
       }
       return;
+    }
     default: {
       // Adjust, or Advance with the counts of Second: the rank of the day
       // (the rolled one when it is no business day), Count ranks on.

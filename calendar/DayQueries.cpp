@@ -122,7 +122,14 @@ void CodesOf(std::span<const TDay> Days, std::span<std::uint8_t> Out, TEquinoxFo
     const std::uint8_t* const codes = FlatCodes(Formula);
     if (Flags) {
       const bool* const flags = gFlatFlags[Formula].Flags.load(std::memory_order_acquire);
-      for (std::size_t i = 0; i < size; ++i) {
+      // The flat days up to the first other one in a tight loop, then day by day.
+      std::size_t i = 0;
+      for (; i < size; ++i) {
+        const std::uint64_t at = FlatIndex(days[i]);
+        if (at >= kFlatDays) [[unlikely]] break;
+        out[i] = flags[at];
+      }
+      for (; i < size; ++i) {
         const std::uint64_t at = FlatIndex(days[i]);
         if (at < kFlatDays) [[likely]] {
           out[i] = flags[at];

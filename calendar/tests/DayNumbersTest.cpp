@@ -257,5 +257,30 @@ TEST(DayNumbers, ABadItemThrowsTheOneDayErrorAfterTheItemsBeforeIt) {
   EXPECT_THROW(banks.Adjust(days, out, static_cast<TRoll>(9)), std::invalid_argument);
 }
 
+// The same in the long arrays that read the tables of 1800..2300: the
+// items before the bad one answered, those from it on left as they were.
+TEST(DayNumbers, ALongBulkQueryStopsAtItsBadItem) {
+  const TBusinessCalendar banks = TBusinessCalendar(efEphemeris).SetInstitution(TInstitution::Banks);
+  constexpr std::size_t kSize = 1000, kBad = 900;
+  const std::int32_t first = Number(2026y / January / 1);
+  for (const std::int32_t bad : {Number(2301y / March / 20), Number(9999y / December / 31) + 1}) {
+    std::vector<std::int32_t> days(kSize), ends(kSize);
+    for (std::size_t i = 0; i < kSize; ++i) {
+      days[i] = first + static_cast<std::int32_t>(i);
+      ends[i] = first + static_cast<std::int32_t>(i * 7 % 400);
+    }
+    days[kBad] = bad;
+    std::vector<std::uint8_t> flags(kSize, 7);
+    EXPECT_THROW(IsHoliday(days, flags), EConvertError);
+    std::vector<std::int32_t> counts(kSize, 7);
+    EXPECT_THROW(banks.BusinessDaysBetween(days, ends, counts), EConvertError);
+    for (std::size_t i = 0; i < kSize; ++i) {
+      const bool before = i < kBad;
+      ASSERT_EQ(flags[i], before ? std::uint8_t{IsHoliday(Day(days[i]))} : 7) << i;
+      ASSERT_EQ(counts[i], before ? banks.BusinessDaysBetween(Day(days[i]), Day(ends[i])) : 7) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calendar

@@ -4,10 +4,8 @@
 // ss_error_message and ss_error_kind, and returns its failure value, so that
 // the module keeps answering after any error.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
@@ -16,16 +14,13 @@
 #include <vector>
 
 #include "calendar/BusinessCalendar.h"
+#include "calendar/DateUtils.h"
+#include "calendar/DayNumbers.h"
+#include "calendar/Equinox.h"
 #include "calendar/HolidayList.h"
 #include "calendar/OfficialList.h"
-#include "calendar/internal/DayTable.h"
-#include "calendar/internal/Days.h"
-#include "calendar/internal/NameTable.h"
 
 #define SS_EXPORT extern "C" __attribute__((used, visibility("default")))
-// The bulk calls' loops four items a step, which runs them a few per cent
-// (up to 10%) faster in node than the compiler's own choice.
-#define SS_UNROLL_4 _Pragma("clang loop unroll_count(4)")
 
 namespace {
 
@@ -46,21 +41,20 @@ std::string gErrorMessage;
 
 constexpr std::int32_t kNoDay = std::numeric_limits<std::int32_t>::min();
 
-// The message and kind of the exception in flight.
+// The message and kind of the exception in flight, the kind by its type.
 void KeepError() noexcept {
   try {
     throw;
-  } catch (const EConvertError& e) {
-    // The dates are checked before a query, so a query's EConvertError is an
-    // equinox the formula set cannot give; only a date's own check says "invalid date".
-    const std::string_view what = e.what();
-    gErrorKind = what.find("equinox") != std::string_view::npos ? TErrorKind::Equinox
-                                                                  : TErrorKind::Range;
-    gErrorMessage = what;
+  } catch (const EEquinoxError& e) {
+    gErrorKind = TErrorKind::Equinox;
+    gErrorMessage = e.what();
+    // The ephemeris's way past its years, in the wrapper's own words.
+    if (e.Formula() == efEphemeris) gErrorMessage += " ({formula: \"new\"})";
   } catch (const std::bad_alloc&) {
     gErrorKind = TErrorKind::Memory;
     gErrorMessage = "memory ran out";
   } catch (const std::exception& e) {
+    // EConvertError (a date outside 0001..9999 or impossible),
     // EBusinessDayError (no business day within 0001..9999), and
     // std::invalid_argument (a range whose last day is before its first).
     gErrorKind = TErrorKind::Range;
@@ -82,17 +76,28 @@ T Guard(T Failure, TBody&& Body) noexcept {
   }
 }
 
+constexpr std::int32_t NumberOf(chr::sys_days Day) noexcept {
+  return static_cast<std::int32_t>(Day.time_since_epoch().count());
+}
+constexpr std::int32_t NumberOf(chr::year_month_day Day) noexcept { return NumberOf(chr::sys_days{Day}); }
+constexpr chr::sys_days SysDay(std::int32_t Day) noexcept { return chr::sys_days{chr::days{Day}}; }
+
+constexpr std::int32_t kFirstDay = NumberOf(chr::year{1} / chr::January / 1);
+constexpr std::int32_t kLastDay = NumberOf(chr::year{9999} / chr::December / 31);
+
 constexpr bool InRange(std::int32_t Day) noexcept { return Day >= kFirstDay && Day <= kLastDay; }
 
-// Throws EConvertError for a day number outside 0001-01-01..9999-12-31.
+// Throws the library's EConvertError for a day number outside
+// 0001-01-01..9999-12-31, which its day-number queries throw before they
+// look at the day's year.
 void CheckDay(std::int32_t Day) {
-  if (!InRange(Day)) {
-    throw EConvertError("day number " + std::to_string(Day) +
-                        " is outside 0001-01-01..9999-12-31");
-  }
+  if (InRange(Day)) [[likely]] return;
+  HolidayCodeOn(SysDay(Day), efNew);
+  throw std::invalid_argument("day number " + std::to_string(Day) + " is outside 0001..9999");
 }
 
-chr::year_month_day Civil(std::int32_t Day) { return CivilDay(Day); }
+// The date of Day, 0001-01-01..9999-12-31.
+chr::year_month_day Civil(std::int32_t Day) { return chr::year_month_day{SysDay(Day)}; }
 
 TEquinoxFormula FormulaOf(std::int32_t Formula) { return static_cast<TEquinoxFormula>(Formula); }
 
@@ -124,9 +129,10 @@ void PutText(std::string_view Text, std::int32_t* Out) {
   Out[1] = static_cast<std::int32_t>(Text.size());
 }
 
-// A holiday as 15 int32: day number, name number (kNameMeanings; -1 for a
-// name of an official list that the table has not), kind, the day it stands
-// in for (kNoDay when none), provisional, the name and the English name as
+// A holiday as 15 int32: day number, name number (its holiday code less 1,
+// as HolidayNamesOf numbers the names; -1 for a name of an official list
+// that the rules have not), kind, the day it stands in for (kNoDay when
+// none), provisional, the name and the English name as
 // PutText writes them, then the year, month and day of the date and of the
 // day it stands in for (0 when none), which the wrapper writes out as text.
 constexpr std::size_t kRecordSize = 15;
@@ -137,19 +143,17 @@ void PutDate(std::optional<chr::year_month_day> Date, std::int32_t* Out) {
   Out[2] = Date ? static_cast<std::int32_t>(static_cast<unsigned>(Date->day())) : 0;
 }
 
-void Put(const THoliday& Holiday, std::int32_t* Out) {
-  std::int32_t name = -1;
-  // The rules' names are views of the table itself.
-  for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
-    if (kUtf8Names[i].Data == Holiday.Name.data()) name = static_cast<std::int32_t>(i);
-  }
-  for (std::size_t i = 0; i < kNameCount && name < 0; ++i) {
-    if (kUtf8Names[i].View() == Holiday.Name) name = static_cast<std::int32_t>(i);
-  }
-  Out[0] = DayNumber(chr::sys_days{Holiday.Date});
-  Out[1] = name;
+// Holiday, one of Holidays.
+void Put(const THolidayCalendar& Holidays, const THoliday& Holiday, std::int32_t* Out) {
+  // The code of the day, where its name is the code's: a list may name a
+  // day of the rules in its own words.
+  const THolidayCode code = Holidays.HolidayCodeOn(chr::sys_days{Holiday.Date});
+  const bool named = code != kNoHoliday && code <= kLastHolidayCode &&
+                     HolidayNamesOf(code).Name == Holiday.Name;
+  Out[0] = NumberOf(Holiday.Date);
+  Out[1] = named ? static_cast<std::int32_t>(code) - 1 : -1;
   Out[2] = static_cast<std::int32_t>(Holiday.Kind);
-  Out[3] = Holiday.SubstituteFor ? DayNumber(chr::sys_days{*Holiday.SubstituteFor}) : kNoDay;
+  Out[3] = Holiday.SubstituteFor ? NumberOf(*Holiday.SubstituteFor) : kNoDay;
   Out[4] = Holiday.Provisional ? 1 : 0;
   PutText(Holiday.Name, Out + 5);
   PutText(Holiday.EnglishName, Out + 7);
@@ -157,56 +161,27 @@ void Put(const THoliday& Holiday, std::int32_t* Out) {
   PutDate(Holiday.SubstituteFor, Out + 12);
 }
 
-void PutAll(const std::vector<THoliday>& Holidays) {
-  ResetResult(Holidays.size() * kRecordSize);
-  for (std::size_t i = 0; i < Holidays.size(); ++i) Put(Holidays[i], &gResult[i * kRecordSize]);
+void PutAll(const THolidayCalendar& Holidays, const std::vector<THoliday>& Found) {
+  ResetResult(Found.size() * kRecordSize);
+  for (std::size_t i = 0; i < Found.size(); ++i) Put(Holidays, Found[i], &gResult[i * kRecordSize]);
 }
 
 // The holidays of the rules alone under each formula set, for the calls
 // made without an official list.
 const THolidayCalendar& RulesCalendar(TEquinoxFormula Formula) {
-  static const THolidayCalendar kCalendars[kFormulaCount] = {
+  static const THolidayCalendar kCalendars[] = {
       THolidayCalendar(static_cast<TEquinoxFormula>(0)), THolidayCalendar(static_cast<TEquinoxFormula>(1)),
       THolidayCalendar(static_cast<TEquinoxFormula>(2))};
   return kCalendars[static_cast<std::size_t>(Formula)];
 }
 
-// Checks every day of a bulk call before it writes anything.
-void CheckDays(const std::int32_t* Days, std::int32_t Count) {
+// Throws the library's EConvertError for the first day of Days outside
+// 0001-01-01..9999-12-31, if there is one.
+void CheckDays(std::span<const std::int32_t> Days) {
   bool all = true;
-  for (std::int32_t i = 0; i < Count; ++i) all &= InRange(Days[i]);
+  for (const std::int32_t day : Days) all &= InRange(day);
   if (all) [[likely]] return;
-  for (std::int32_t i = 0; i < Count; ++i) CheckDay(Days[i]);
-}
-
-// The days 1949..2150 of the bulk calls' tables, kWordsDays days from
-// kWordsFirst: a byte a day for the holidays (74 KB, in the second-level
-// cache, and a load and a store a day where bits took a shift and a mask
-// more); a calendar's business days in 64-day words, and its running count
-// of business days.
-constexpr TDayNumber kWordsFirst = FirstDayOfYear(1949);
-constexpr std::uint32_t kWordsDays = static_cast<std::uint32_t>(FirstDayOfYear(2151) - kWordsFirst);
-constexpr std::size_t kWordCount = kWordsDays / 64 + 1;  // of 64 days
-
-// The index of Day in the tables, or a number past kWordsDays for a day outside them.
-constexpr std::uint32_t WordIndex(std::int32_t Day) noexcept {
-  return static_cast<std::uint32_t>(Day) - static_cast<std::uint32_t>(kWordsFirst);
-}
-
-// The holidays of 1949..2150 under each formula, 1 for a holiday and 0 for
-// none, worked out on the first bulk call of the formula.
-std::vector<std::uint8_t> gHolidayBytes[kFormulaCount];
-
-const std::uint8_t* HolidayBytes(TEquinoxFormula Formula) {
-  std::vector<std::uint8_t>& bytes = gHolidayBytes[static_cast<std::size_t>(Formula)];
-  if (bytes.empty()) {
-    std::vector<std::uint8_t> fresh(kWordsDays);
-    for (std::uint32_t i = 0; i < kWordsDays; ++i) {
-      fresh[i] = HolidayCode(Formula, kWordsFirst + static_cast<TDayNumber>(i)) != 0;
-    }
-    bytes = std::move(fresh);
-  }
-  return bytes.data();
+  for (const std::int32_t day : Days) CheckDay(day);
 }
 
 // The settings a calendar is made from, kept so that it can be made again.
@@ -227,56 +202,28 @@ struct TSettings {
   }
 };
 
-// A calendar, with the running count of its business days over 1949..2150
-// that the bulk counts read: Prefix[i] is the number of business days in
-// [kWordsFirst, kWordsFirst + i), i <= kWordsDays, filled from IsBusinessDay
-// on the first bulk count, and the same days as words for the bulk tests.
-// These tables, and those the library builds for a calendar that is asked
-// much, take some 1 MB; only the kLiveCalendars calendars used last keep
-// them (Use), so that memory stays bounded however many calendars the
-// collector has not yet freed.
+// A calendar and the settings it is made from. The library shares the
+// tables of 1949..2150 between calendars without closed or open days of
+// their own; one with its own builds its tables (some 3 MB) on its 8th
+// query (calendar/BusinessCalendar.h). Only the kLiveCalendars calendars
+// used last keep them (Use), so that memory stays bounded however many
+// calendars the collector has not yet freed.
 struct TCalendar {
   TSettings Settings;
   TBusinessCalendar Days;
-  std::vector<std::int32_t> Prefix;
-  std::vector<std::uint64_t> Words;
   std::uint32_t Asks = 0;  // the calls since it last joined the live calendars
 
-  // The library builds a calendar's tables of 1949..2150 on its 8th query
-  // (calendar/internal/DenseDays.h); a calendar asked fewer times while it
-  // was live, and without tables of its own, is kept as it is, so that
-  // calendars used in turn are not made again and again.
+  // A calendar asked fewer times than the library waits for before it
+  // builds tables, while it was live, is kept as it is, so that calendars
+  // used in turn are not made again and again.
   static constexpr std::uint32_t kAsksForTables = 8;
-  bool Heavy() const { return Asks >= kAsksForTables || !Prefix.empty() || !Words.empty(); }
+  bool Heavy() const { return Asks >= kAsksForTables; }
 
   explicit TCalendar(TSettings From) : Settings(std::move(From)), Days(Settings.Make()) {}
 
-  void Fill() {
-    std::vector<std::int32_t> prefix(kWordsDays + 1);
-    std::vector<std::uint64_t> words(kWordCount);
-    for (std::uint32_t i = 0; i < kWordsDays; ++i) {
-      const bool open = Days.IsBusinessDay(CivilDay(kWordsFirst + static_cast<TDayNumber>(i)));
-      prefix[i + 1] = prefix[i] + (open ? 1 : 0);
-      if (open) words[i / 64] |= std::uint64_t{1} << (i % 64);
-    }
-    Prefix = std::move(prefix);
-    Words = std::move(words);
-  }
-  const std::int32_t* Counts() {
-    if (Prefix.empty()) Fill();
-    return Prefix.data();
-  }
-  const std::uint64_t* BusinessWords() {
-    if (Words.empty()) Fill();
-    return Words.data();
-  }
   // Gives back the memory of the tables: the calendar is made again from
   // its settings, which cannot fail, as they made it once.
-  void MakeSlim() {
-    std::vector<std::int32_t>().swap(Prefix);
-    std::vector<std::uint64_t>().swap(Words);
-    Days = Settings.Make();
-  }
+  void MakeSlim() { Days = Settings.Make(); }
 };
 
 // The calendars used last, the latest first.
@@ -306,23 +253,6 @@ void Forget(TCalendar* Calendar) {
   }
 }
 
-// A pair's business days from a calendar's running count: those of
-// [From, To), or of (To, From] = [To + 1, From + 1) negated, are
-// Prefix[Last] - Prefix[First] either way, with First and Last the indices
-// of From + R and To + R, R 1 when To < From and 0 otherwise. R comes from
-// the sign of To - From, without a branch on the order, which is as random
-// as the spans; in unsigned arithmetic, which wraps only where a day is far
-// outside the count.
-struct TSpan {
-  std::uint32_t First, Last;
-  constexpr bool InCount() const noexcept { return First <= kWordsDays && Last <= kWordsDays; }
-};
-
-constexpr TSpan SpanOf(std::int32_t From, std::int32_t To) noexcept {
-  const std::uint32_t r = (static_cast<std::uint32_t>(To) - static_cast<std::uint32_t>(From)) >> 31;
-  return {WordIndex(From) + r, WordIndex(To) + r};
-}
-
 TRoll RollOf(std::int32_t Roll) {
   if (Roll < 0 || Roll > 3) throw std::invalid_argument("unknown roll " + std::to_string(Roll));
   return static_cast<TRoll>(Roll);
@@ -344,16 +274,23 @@ SS_EXPORT void* ss_buffer(std::uint32_t Bytes) {
 }
 SS_EXPORT const std::int32_t* ss_result() { return gResult.data(); }
 
-// The names: Number 0..ss_name_count()-1, as UTF-8 bytes at a pointer with
-// a length.
-SS_EXPORT std::int32_t ss_name_count() { return static_cast<std::int32_t>(kNameCount); }
-SS_EXPORT const char* ss_name(std::int32_t Number) { return kUtf8Names[Number].Data; }
-SS_EXPORT std::int32_t ss_name_size(std::int32_t Number) { return kUtf8Names[Number].Size; }
+// The names: Number 0..ss_name_count()-1, the holiday code less 1, as
+// UTF-8 bytes at a pointer with a length.
+namespace {
+THolidayNames NamesOf(std::int32_t Number) {
+  return HolidayNamesOf(static_cast<THolidayCode>(Number + 1));
+}
+}  // namespace
+SS_EXPORT std::int32_t ss_name_count() { return kLastHolidayCode; }
+SS_EXPORT const char* ss_name(std::int32_t Number) { return NamesOf(Number).Name.data(); }
+SS_EXPORT std::int32_t ss_name_size(std::int32_t Number) {
+  return static_cast<std::int32_t>(NamesOf(Number).Name.size());
+}
 SS_EXPORT const char* ss_english_name(std::int32_t Number) {
-  return kNameMeanings[Number].English.data();
+  return NamesOf(Number).EnglishName.data();
 }
 SS_EXPORT std::int32_t ss_english_name_size(std::int32_t Number) {
-  return static_cast<std::int32_t>(kNameMeanings[Number].English.size());
+  return static_cast<std::int32_t>(NamesOf(Number).EnglishName.size());
 }
 SS_EXPORT std::int32_t ss_last_announced_year() { return kLastAnnouncedYear; }
 
@@ -367,8 +304,11 @@ SS_EXPORT std::int32_t ss_day(std::int32_t Year, std::int32_t Month, std::int32_
                           std::to_string(Month) + ", day " + std::to_string(Day) +
                           " is outside 0001-01-01..9999-12-31");
     }
-    return CheckedDay(chr::year{Year} / chr::month{static_cast<unsigned>(Month)} /
-                      chr::day{static_cast<unsigned>(Day)});
+    const chr::year_month_day date{chr::year{Year}, chr::month{static_cast<unsigned>(Month)},
+                                   chr::day{static_cast<unsigned>(Day)}};
+    if (!date.ok()) throw EConvertError("invalid date " + FormatIsoDate(date));
+    CheckDay(NumberOf(date));
+    return NumberOf(date);
   });
 }
 
@@ -382,42 +322,22 @@ SS_EXPORT std::int32_t ss_civil(std::int32_t Day) {
 // The holiday code of Day (0: none, otherwise name number + 1); -1 on error.
 SS_EXPORT std::int32_t ss_code(std::int32_t Formula, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDay(Day);
-    return static_cast<std::int32_t>(HolidayCode(FormulaOf(Formula), Day));
+    return static_cast<std::int32_t>(HolidayCodeOn(SysDay(Day), FormulaOf(Formula)));
   });
 }
 
 // The codes of Count days into Out; with Flags 1, 1 for a holiday and 0 for
-// none instead. 0, or -1 on error (Out then partly written, when a day
-// reaches an equinox the formula set cannot give).
+// none instead. 0, or -1 on error (Out then partly written).
 SS_EXPORT std::int32_t ss_codes(std::int32_t Formula, const std::int32_t* Days, std::uint8_t* Out,
                                 std::int32_t Count, std::int32_t Flags) {
   return Guard<std::int32_t>(-1, [&] {
     const TEquinoxFormula formula = FormulaOf(Formula);
-    // The days of 1949..2150 from the bytes in one pass; the others, when
-    // there are any, after all days are checked.
-    bool others = false;
+    const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
+    const std::span<std::uint8_t> out(Out, days.size());
     if (Flags == 1) {
-      const std::uint8_t* const holidays = HolidayBytes(formula);
-      SS_UNROLL_4
-      for (std::int32_t i = 0; i < Count; ++i) {
-        const std::uint32_t at = WordIndex(Days[i]);
-        if (at < kWordsDays) [[likely]] {
-          Out[i] = holidays[at];
-        } else {
-          others = true;
-        }
-      }
+      IsHoliday(days, out, formula);
     } else {
-      others = true;
-    }
-    if (others) {
-      CheckDays(Days, Count);
-      for (std::int32_t i = 0; i < Count; ++i) {
-        if (Flags == 1 && WordIndex(Days[i]) < kWordsDays) continue;
-        const THolidayCode code = HolidayCode(formula, Days[i]);
-        Out[i] = Flags == 1 ? code != 0 : code;
-      }
+      HolidayCodes(days, out, formula);
     }
     return 0;
   });
@@ -436,7 +356,7 @@ SS_EXPORT std::int32_t ss_holiday_on(const THolidayCalendar* Holidays, std::int3
     const std::optional<THoliday> found = Holidays->HolidayOn(Civil(Day));
     ResetResult(kRecordSize);
     if (!found) return 0;
-    Put(*found, gResult.data());
+    Put(*Holidays, *found, gResult.data());
     return 1;
   });
 }
@@ -444,18 +364,17 @@ SS_EXPORT std::int32_t ss_holiday_on(const THolidayCalendar* Holidays, std::int3
 // 1 when Day is a holiday, 0 when not, -1 on error.
 SS_EXPORT std::int32_t ss_is_holiday(const THolidayCalendar* Holidays, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDay(Day);
-    return static_cast<std::int32_t>(Holidays->IsHoliday(Civil(Day)));
+    return static_cast<std::int32_t>(Holidays->IsHoliday(SysDay(Day)));
   });
 }
 
 // For each of Count days, 1 for a holiday and 0 for none into Out; 0, or -1
-// on error (Out then partly written). Days are checked before any is looked up.
+// on error (Out then partly written).
 SS_EXPORT std::int32_t ss_is_holidays(const THolidayCalendar* Holidays, const std::int32_t* Days,
                                       std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(Days, Count);
-    for (std::int32_t i = 0; i < Count; ++i) Out[i] = Holidays->IsHoliday(Civil(Days[i]));
+    const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
+    Holidays->IsHoliday(days, {Out, days.size()});
     return 0;
   });
 }
@@ -471,7 +390,7 @@ SS_EXPORT std::int32_t ss_holidays_between(const THolidayCalendar* Holidays, std
       throw std::invalid_argument("reversed range: " + FormatIsoDate(Civil(From)) + " is after " +
                                   FormatIsoDate(Civil(To)));
     }
-    PutAll(Holidays->HolidaysBetween(Civil(From), Civil(To)));
+    PutAll(*Holidays, Holidays->HolidaysBetween(Civil(From), Civil(To)));
     return static_cast<std::int32_t>(gResult.size() / kRecordSize);
   });
 }
@@ -493,7 +412,7 @@ SS_EXPORT std::int32_t ss_neighbours(const THolidayCalendar* Holidays, std::int3
       at = next->Date;
     }
     if (Direction < 0) std::reverse(found.begin(), found.end());
-    PutAll(found);
+    PutAll(*Holidays, found);
     return static_cast<std::int32_t>(found.size());
   });
 }
@@ -526,7 +445,7 @@ SS_EXPORT std::int32_t ss_official_days(const TOfficialList* List) {
     const std::span<const TOfficialDay> days = List->Days();
     ResetResult(days.size() * 3);
     for (std::size_t i = 0; i < days.size(); ++i) {
-      gResult[3 * i] = DayNumber(chr::sys_days{days[i].Date});
+      gResult[3 * i] = NumberOf(days[i].Date);
       PutText(days[i].Name, &gResult[3 * i + 1]);
     }
     return static_cast<std::int32_t>(days.size());
@@ -583,7 +502,7 @@ SS_EXPORT std::int32_t ss_institution_size(std::int32_t Number) {
 // 0001-01-01..9999-12-31.
 SS_EXPORT std::int32_t ss_check_days(const std::int32_t* Days, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(Days, Count);
+    CheckDays({Days, static_cast<std::size_t>(Count)});
     return 0;
   });
 }
@@ -652,16 +571,15 @@ SS_EXPORT std::int32_t ss_closed_reasons(TCalendar* Calendar, std::int32_t Day) 
 // 1 for a business day, 0 for none, -1 on error.
 SS_EXPORT std::int32_t ss_is_business_day(TCalendar* Calendar, std::int32_t Day) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDay(Day);
-    return static_cast<std::int32_t>(Use(Calendar)->Days.IsBusinessDay(Civil(Day)));
+    return static_cast<std::int32_t>(Use(Calendar)->Days.IsBusinessDay(SysDay(Day)));
   });
 }
 
 SS_EXPORT std::int32_t ss_adjust(TCalendar* Calendar, std::int32_t Day,
                                  std::int32_t Roll) {
   return Guard(kNoDay, [&] {
-    CheckDay(Day);
-    return DayNumber(chr::sys_days{Use(Calendar)->Days.Adjust(Civil(Day), RollOf(Roll))});
+    const TRoll roll = RollOf(Roll);
+    return NumberOf(Use(Calendar)->Days.Adjust(SysDay(Day), roll));
   });
 }
 
@@ -669,10 +587,10 @@ SS_EXPORT std::int32_t ss_adjust(TCalendar* Calendar, std::int32_t Day,
 SS_EXPORT std::int32_t ss_advance(TCalendar* Calendar, std::int32_t Day, double Count,
                                   std::int32_t Roll) {
   return Guard(kNoDay, [&] {
-    CheckDay(Day);
+    const TRoll roll = RollOf(Roll);
     const double clamped = std::fmax(std::fmin(Count, 9.0e18), -9.0e18);
-    return DayNumber(chr::sys_days{
-        Use(Calendar)->Days.Advance(Civil(Day), static_cast<std::int64_t>(clamped), RollOf(Roll))});
+    return NumberOf(
+        Use(Calendar)->Days.Advance(SysDay(Day), static_cast<std::int64_t>(clamped), roll));
   });
 }
 
@@ -681,31 +599,19 @@ SS_EXPORT double ss_between(TCalendar* Calendar, std::int32_t From, std::int32_t
   return Guard(std::nan(""), [&] {
     CheckDay(From);
     CheckDay(To);
-    return static_cast<double>(Use(Calendar)->Days.BusinessDaysBetween(Civil(From), Civil(To)));
+    return static_cast<double>(Use(Calendar)->Days.BusinessDaysBetween(SysDay(From), SysDay(To)));
   });
 }
 
 // The bulk forms: Count days (and counts or second days) in, Count answers
-// out; 0, or -1 on error.
+// out; 0, or -1 on error, with Out written up to the failing item (the
+// wrapper looks for a day outside 0001..9999 with ss_check_days then).
 SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32_t* Days,
                                            std::uint8_t* Out, std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    const std::uint64_t* const words = Use(Calendar)->BusinessWords();
-    bool others = false;
-    for (std::int32_t i = 0; i < Count; ++i) {
-      const std::uint32_t at = WordIndex(Days[i]);
-      if (at < kWordsDays) [[likely]] {
-        Out[i] = static_cast<std::uint8_t>(words[at / 64] >> (at % 64) & 1);
-      } else {
-        others = true;
-      }
-    }
-    if (others) {
-      CheckDays(Days, Count);
-      for (std::int32_t i = 0; i < Count; ++i) {
-        if (WordIndex(Days[i]) >= kWordsDays) Out[i] = Use(Calendar)->Days.IsBusinessDay(Civil(Days[i]));
-      }
-    }
+    const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
+    const TBusinessCalendar& calendar = Use(Calendar)->Days;
+    calendar.IsBusinessDay(days, {Out, days.size()});
     return 0;
   });
 }
@@ -713,13 +619,10 @@ SS_EXPORT std::int32_t ss_is_business_days(TCalendar* Calendar, const std::int32
 SS_EXPORT std::int32_t ss_adjust_days(TCalendar* Calendar, const std::int32_t* Days,
                                       std::int32_t* Out, std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(Days, Count);
     const TRoll roll = RollOf(Roll);
-    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
-    for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Use(Calendar)->Days.Adjust(Civil(Days[i]), roll)});
-    }
-    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
+    const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
+    const TBusinessCalendar& calendar = Use(Calendar)->Days;
+    calendar.Adjust(days, {Out, days.size()}, roll);
     return 0;
   });
 }
@@ -728,13 +631,10 @@ SS_EXPORT std::int32_t ss_advance_days(TCalendar* Calendar, const std::int32_t* 
                                        const std::int32_t* Counts, std::int32_t* Out,
                                        std::int32_t Count, std::int32_t Roll) {
   return Guard<std::int32_t>(-1, [&] {
-    CheckDays(Days, Count);
     const TRoll roll = RollOf(Roll);
-    std::vector<std::int32_t> out(static_cast<std::size_t>(Count));
-    for (std::int32_t i = 0; i < Count; ++i) {
-      out[i] = DayNumber(chr::sys_days{Use(Calendar)->Days.Advance(Civil(Days[i]), Counts[i], roll)});
-    }
-    std::memcpy(Out, out.data(), out.size() * sizeof(std::int32_t));
+    const std::span<const std::int32_t> days(Days, static_cast<std::size_t>(Count));
+    const TBusinessCalendar& calendar = Use(Calendar)->Days;
+    calendar.Advance(days, {Counts, days.size()}, {Out, days.size()}, roll);
     return 0;
   });
 }
@@ -743,29 +643,10 @@ SS_EXPORT std::int32_t ss_between_days(TCalendar* Calendar, const std::int32_t* 
                                        const std::int32_t* To, std::int32_t* Out,
                                        std::int32_t Count) {
   return Guard<std::int32_t>(-1, [&] {
-    const std::int32_t* const prefix = Use(Calendar)->Counts();
-    // The spans within 1949..2150 from the running count in one pass; the
-    // others, when there are any, after all days are checked.
-    bool others = false;
-    SS_UNROLL_4
-    for (std::int32_t i = 0; i < Count; ++i) {
-      const TSpan span = SpanOf(From[i], To[i]);
-      if (span.InCount()) [[likely]] {
-        Out[i] = prefix[span.Last] - prefix[span.First];
-      } else {
-        others = true;
-      }
-    }
-    if (others) {
-      CheckDays(From, Count);
-      CheckDays(To, Count);
-      // Out may be partly written when a span outside 1949..2150 throws.
-      for (std::int32_t i = 0; i < Count; ++i) {
-        if (SpanOf(From[i], To[i]).InCount()) continue;
-        Out[i] = static_cast<std::int32_t>(
-            Use(Calendar)->Days.BusinessDaysBetween(Civil(From[i]), Civil(To[i])));
-      }
-    }
+    const std::span<const std::int32_t> from(From, static_cast<std::size_t>(Count));
+    const std::span<const std::int32_t> to(To, from.size());
+    const TBusinessCalendar& calendar = Use(Calendar)->Days;
+    calendar.BusinessDaysBetween(from, to, {Out, from.size()});
     return 0;
   });
 }
@@ -778,7 +659,7 @@ SS_EXPORT std::int32_t ss_business_days(TCalendar* Calendar, std::int32_t From,
     CheckDay(To);
     ResetResult();
     for (std::int32_t day = From; day < To; ++day) {
-      if (Use(Calendar)->Days.IsBusinessDay(Civil(day))) gResult.push_back(day);
+      if (Use(Calendar)->Days.IsBusinessDay(SysDay(day))) gResult.push_back(day);
     }
     return static_cast<std::int32_t>(gResult.size());
   });
