@@ -23,6 +23,7 @@ TEST(ReadOfficialFile, AFileThatCannotBeReadIsNamedWithWhy) {
             "cannot read the official list 'disk': Input/output error");
   EXPECT_EQ(ReadOfficialFile("/nonexistent/list.csv", ReadFilePieces, list),
             "cannot read the official list '/nonexistent/list.csv': no such file");
+#ifndef _WIN32  // no FIFOs, nor /dev/zero
   // A FIFO with no writer would block the reading for ever.
   const std::string fifo =
       (std::filesystem::temp_directory_path() / ("readers-fifo-" + std::to_string(::getpid())))
@@ -38,6 +39,7 @@ TEST(ReadOfficialFile, AFileThatCannotBeReadIsNamedWithWhy) {
   // A device is read, as far as the reader's limits.
   EXPECT_EQ(ReadOfficialFile("/dev/zero", ReadFilePieces, list).value_or("").substr(0, 30),
             "/dev/zero:1: line too long: '\\");
+#endif
   EXPECT_FALSE(list);
 }
 
