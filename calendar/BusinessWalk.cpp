@@ -26,6 +26,24 @@ bool TBusinessWalk::IsBusinessBeyondDense(TDayNumber Day) const {
   return IsBusinessByDay(Day);
 }
 
+void TBusinessWalk::IsBusinessRun(TDayNumber From, TDayNumber To, std::uint8_t* Out) const {
+  TDayNumber day = From;
+  while (day < To) {
+    const int year = static_cast<int>(CivilDay(day).year());
+    const TDayNumber end = std::min(To, FirstDayOfYear(year + 1));
+    if (Dense.Contains(day) || Years.YearFails(year)) {
+      for (; day < end; ++day) *Out++ = IsBusiness(day);
+      continue;
+    }
+    for (; day < end; day += 64) {
+      const auto count = static_cast<unsigned>(std::min(64, end - day));
+      const TWord bits = Chunk(day, count);
+      for (unsigned i = 0; i < count; ++i) *Out++ = static_cast<std::uint8_t>(bits >> i & 1);
+    }
+    day = end;
+  }
+}
+
 std::int64_t TBusinessWalk::Count(TDayNumber From, TDayNumber To) const {
   std::int64_t total = 0;
   if (OnlyOpen) {
