@@ -14,9 +14,12 @@ TYearSpan YearSpanOf(int Year) { return {Year, FirstDayOfYear(Year), FirstDayOfY
 }  // namespace
 
 void ThrowNoBusinessDay(const TSearch& What, bool Forward) {
-  const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
-                                           : "advancing " + std::to_string(What.Count) +
-                                                 " business days from " + FormatIsoDate(What.From);
+  const bool one = What.Count == 1 || What.Count == -1;
+  const std::string what = What.Count == 0
+                               ? "rolling " + FormatIsoDate(What.From)
+                               : "advancing " + std::to_string(What.Count) +
+                                     (one ? " business day from " : " business days from ") +
+                                     FormatIsoDate(What.From);
   throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31",
                           Forward ? TBusinessDayLimit::LastDay : TBusinessDayLimit::FirstDay);
 }
