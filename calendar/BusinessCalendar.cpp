@@ -467,6 +467,36 @@ void TBusinessCalendar::Bulk(int Kind, std::span<const TDay> Items, std::span<co
   const TDay* items = Items.data();
   const TDay* second = Second.data();
   TOut* out = Out.data();
+  if constexpr (std::is_same_v<TOut, std::uint8_t>) {
+    if (Kind == kIsBusiness) {
+      // A run of 64 days or more one after another beyond the dense days
+      // (a span's days, as the command line's lists ask) is walked 64 days
+      // at a time.
+      const auto beyondDense = [&](std::size_t I) {
+        const TDay day = items[I];
+        return day >= TDay{kFirstDay} && day <= TDay{kLastDay} &&
+               (dense == nullptr || DenseIndex(day) >= kDenseDays);
+      };
+      for (std::size_t i = 0; i < size;) {
+        if (dense != nullptr) {
+          for (auto at = DenseIndex(items[i]); at < kDenseDays; at = DenseIndex(items[i])) {
+            out[i] = static_cast<TOut>(dense->Words[at / 64] >> (at % 64) & 1);
+            if (++i == size) return;
+          }
+        }
+        std::size_t end = i;
+        while (end < size && beyondDense(end) && (end == i || items[end] == items[end - 1] + 1)) ++end;
+        if (end - i >= 64) {
+          Days->IsBusinessRun(static_cast<TDayNumber>(items[i]),
+                              static_cast<TDayNumber>(items[end - 1]) + 1, out + i);
+          i = end;
+          continue;
+        }
+        for (end = std::max(end, i + 1); i < end; ++i) out[i] = byDate(i);
+      }
+      return;
+    }
+  }
   if (dense == nullptr) {
     for (std::size_t i = 0; i < size; ++i) out[i] = byDate(i);
     return;

@@ -14,9 +14,12 @@ TYearSpan YearSpanOf(int Year) { return {Year, FirstDayOfYear(Year), FirstDayOfY
 }  // namespace
 
 void ThrowNoBusinessDay(const TSearch& What, bool Forward) {
-  const std::string what = What.Count == 0 ? "rolling " + FormatIsoDate(What.From)
-                                           : "advancing " + std::to_string(What.Count) +
-                                                 " business days from " + FormatIsoDate(What.From);
+  const bool one = What.Count == 1 || What.Count == -1;
+  const std::string what = What.Count == 0
+                               ? "rolling " + FormatIsoDate(What.From)
+                               : "advancing " + std::to_string(What.Count) +
+                                     (one ? " business day from " : " business days from ") +
+                                     FormatIsoDate(What.From);
   throw EBusinessDayError(what + " finds no business day within 0001-01-01..9999-12-31",
                           Forward ? TBusinessDayLimit::LastDay : TBusinessDayLimit::FirstDay);
 }
@@ -24,6 +27,24 @@ void ThrowNoBusinessDay(const TSearch& What, bool Forward) {
 bool TBusinessWalk::IsBusinessBeyondDense(TDayNumber Day) const {
   if (Day < kFirstDay || Day > kLastDay) return false;
   return IsBusinessByDay(Day);
+}
+
+void TBusinessWalk::IsBusinessRun(TDayNumber From, TDayNumber To, std::uint8_t* Out) const {
+  TDayNumber day = From;
+  while (day < To) {
+    const int year = static_cast<int>(CivilDay(day).year());
+    const TDayNumber end = std::min(To, FirstDayOfYear(year + 1));
+    if (Dense.Contains(day) || Years.YearFails(year)) {
+      for (; day < end; ++day) *Out++ = IsBusiness(day);
+      continue;
+    }
+    for (; day < end; day += 64) {
+      const auto count = static_cast<unsigned>(std::min(64, end - day));
+      const TWord bits = Chunk(day, count);
+      for (unsigned i = 0; i < count; ++i) *Out++ = static_cast<std::uint8_t>(bits >> i & 1);
+    }
+    day = end;
+  }
 }
 
 std::int64_t TBusinessWalk::Count(TDayNumber From, TDayNumber To) const {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "calendar/internal/Digits.h"
+
 namespace calendar {
 namespace {
 
@@ -95,23 +97,6 @@ std::string FormatIsoDate(chr::year_month_day Date) {
 }
 
 namespace {
-
-bool AllDigits(std::string_view Text) {
-  if (Text.empty()) return false;
-  for (const char c : Text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// The value of a run of decimal digits, capped at Cap + 1 so it cannot overflow.
-unsigned DigitsValue(std::string_view Digits, unsigned Cap) {
-  unsigned value = 0;
-  for (const char c : Digits) {
-    value = value * 10 + static_cast<unsigned>(c - '0');  // [0, 10 * Cap + 19]
-    if (value > Cap) return Cap + 1;
-  }
-  return value;
-}
 
 // Whether Field is the month or day of a date written with Separator: two
 // digits after "-", one or two after "/".

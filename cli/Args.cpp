@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calendar/DateUtils.h"
+#include "calendar/internal/Digits.h"
 #include "cli/CliInternal.h"
 #include "listing/EquinoxComparison.h"
 #include "messages/Escape.h"
@@ -23,22 +24,8 @@ using namespace detail;
 
 namespace {
 
-bool AllDigits(std::string_view Text) {
-  if (Text.empty()) return false;
-  for (const char c : Text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// The value of a run of decimal digits, capped at Cap + 1 so it cannot overflow.
-unsigned DigitsValue(std::string_view Digits, unsigned Cap) {
-  unsigned value = 0;
-  for (const char c : Digits) {
-    value = value * 10 + static_cast<unsigned>(c - '0');  // [0, 10 * Cap + 19]
-    if (value > Cap) return Cap + 1;
-  }
-  return value;
-}
+using calendar::AllDigits;
+using calendar::DigitsValue;
 
 std::string Lower(std::string_view Text) {
   std::string result(Text);

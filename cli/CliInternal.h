@@ -219,6 +219,9 @@ class TBusinessDatesWriter {
   explicit TBusinessDatesWriter(TFormat Format, bool Bom = false);
   void Begin(std::string& Out) const;
   void Add(std::string& Out, std::chrono::year_month_day Day);
+  // Add for each day First + i days whose Business[i] is not 0, in order.
+  void Add(std::string& Out, std::chrono::year_month_day First,
+           std::span<const std::uint8_t> Business);
   void End(std::string& Out) const;
 
  private:

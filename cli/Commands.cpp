@@ -1,5 +1,7 @@
 // The commands, and RunCli, which parses a command line and runs its command.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <ios>
 #include <istream>
@@ -7,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -473,12 +476,42 @@ year_month_day NextDay(year_month_day Day) {
   return (Day.year() + years{1}) / January / 1;
 }
 
-// Calls Take with each day of [From, To) in date order, until Take returns false.
+// The days the calendar is asked about at a time.
+constexpr std::ptrdiff_t kBlockDays = 4096;
+
+// Calls Take(First, Business) for each block of up to kBlockDays days of
+// [From, To) in date order, Business[i] 1 when First + i days is a business
+// day and 0 when not, until Take returns false. Throws as IsBusinessDay
+// throws for the first day it cannot answer.
 template <typename TTake>
-void ForEachDayOf(year_month_day From, year_month_day To, TTake&& Take) {
-  year_month_day day = From;
-  for (sys_days d{From}; d < sys_days{To}; d += days{1}, day = NextDay(day))
-    if (!Take(day)) return;
+void ForEachBlockOf(const calendar::TBusinessCalendar& Calendar, year_month_day From,
+                    year_month_day To, TTake&& Take) {
+  std::array<std::int32_t, kBlockDays> numbers;
+  std::array<std::uint8_t, kBlockDays> business;
+  for (sys_days first{From}; first < sys_days{To}; first += days{kBlockDays}) {
+    const auto count = static_cast<std::size_t>(std::min(kBlockDays, (sys_days{To} - first).count()));
+    for (std::size_t i = 0; i < count; ++i)
+      numbers[i] = static_cast<std::int32_t>(first.time_since_epoch().count()) + static_cast<std::int32_t>(i);
+    const std::span<std::uint8_t> answers(business.data(), count);
+    Calendar.IsBusinessDay(std::span<const std::int32_t>(numbers.data(), count), answers);
+    if (!Take(year_month_day{first}, std::span<const std::uint8_t>(answers))) return;
+  }
+}
+
+// Calls Take(Day, BusinessDay) with each day of [From, To) in date order,
+// until Take returns false; the calendar answers a block of days at a time.
+template <typename TTake>
+void ForEachVerdictOf(const calendar::TBusinessCalendar& Calendar, year_month_day From,
+                      year_month_day To, TTake&& Take) {
+  ForEachBlockOf(Calendar, From, To,
+                 [&](year_month_day First, std::span<const std::uint8_t> Business) {
+                   year_month_day day = First;
+                   for (const std::uint8_t business : Business) {
+                     if (!Take(day, business != 0)) return false;
+                     day = NextDay(day);
+                   }
+                   return true;
+                 });
 }
 
 // The holidays of the days of a walk in date order through [From, To), a
@@ -523,9 +556,8 @@ TAnswer WriteBusinessSpan(const TCliOptions& Options, const calendar::TBusinessC
   TWalkHolidays dryHolidays(*Options.Holidays, Options.From, Options.To);
   if (sys_days{Options.From} < sys_days{Options.To} &&
       SpanMayFail(Options.Formula, sys_days{Options.From}, sys_days{Options.To} - days{1}))
-    ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
-      if (!Calendar.IsBusinessDay(Day) && !list)
-        ReasonsFor(Day, Calendar, Options, Closed, dryHolidays.On(Day));
+    ForEachVerdictOf(Calendar, Options.From, Options.To, [&](year_month_day Day, bool BusinessDay) {
+      if (!BusinessDay && !list) ReasonsFor(Day, Calendar, Options, Closed, dryHolidays.On(Day));
       return true;
     });
   TAnswer answer;
@@ -535,11 +567,11 @@ TAnswer WriteBusinessSpan(const TCliOptions& Options, const calendar::TBusinessC
     TBusinessDatesWriter writer(Options.Format, Options.Bom);
     writer.Begin(text);
     bool sending = true;
-    ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
-      if (!Calendar.IsBusinessDay(Day)) return true;
-      writer.Add(text, Day);
-      return sending = SendPiece(text, Out);
-    });
+    ForEachBlockOf(Calendar, Options.From, Options.To,
+                   [&](year_month_day First, std::span<const std::uint8_t> Business) {
+                     writer.Add(text, First, Business);
+                     return sending = SendPiece(text, Out);
+                   });
     if (sending) writer.End(text);
     return answer;
   }
@@ -547,8 +579,8 @@ TAnswer WriteBusinessSpan(const TCliOptions& Options, const calendar::TBusinessC
   TWalkHolidays holidays(*Options.Holidays, Options.From, Options.To);
   writer.Begin(text);
   bool sending = true;
-  ForEachDayOf(Options.From, Options.To, [&](year_month_day Day) {
-    if (Calendar.IsBusinessDay(Day)) return true;
+  ForEachVerdictOf(Calendar, Options.From, Options.To, [&](year_month_day Day, bool BusinessDay) {
+    if (BusinessDay) return true;
     writer.Add(text, ReasonsFor(Day, Calendar, Options, Closed, holidays.On(Day)));
     return sending = SendPiece(text, Out);
   });

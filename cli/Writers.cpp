@@ -687,6 +687,104 @@ void TBusinessDatesWriter::Add(std::string& Out, year_month_day Day) {
   Trim(Out, at);
 }
 
+namespace {
+
+// The days First + i days whose Business[i] is not 0 as rows of RowBytes
+// bytes each, the date at DateAt and the weekday's name at WeekdayAt (none
+// when WeekdayAt is RowBytes), the other bytes Row's. Every day's row is
+// put, and kept only for a business day: no branch to guess wrong. The
+// date moves on a day at a time, "YYYY-MM-" held in a word that changes
+// only with the month. First's year is in 1..9999.
+template <std::size_t RowBytes, std::size_t DateAt, std::size_t WeekdayAt>
+void AppendDateRows(std::string& Out, year_month_day First, std::span<const std::uint8_t> Business,
+                    const std::array<char, RowBytes>& Row) {
+  static constexpr std::string_view kWeekdays = "SunMonTueWedThuFriSat";
+  char* at = Room(Out, Business.size() * RowBytes);
+  unsigned yearValue = static_cast<unsigned>(static_cast<int>(First.year()));
+  unsigned monthValue = static_cast<unsigned>(First.month());
+  unsigned dayValue = static_cast<unsigned>(First.day());
+  unsigned lastDay = 0;
+  unsigned weekdayIndex = weekday{sys_days{First}}.c_encoding();
+  std::uint64_t yearMonth = 0;  // the bytes "YYYY-MM-"
+  const auto putMonth = [&] {
+    char text[8] = {0, 0, 0, 0, '-', 0, 0, '-'};
+    PutTwoDigits(PutTwoDigits(text, yearValue / 100), yearValue % 100);
+    PutTwoDigits(text + 5, monthValue);
+    std::memcpy(&yearMonth, text, 8);
+    lastDay = static_cast<unsigned>(
+        (year{static_cast<int>(yearValue)} / month{monthValue} / last).day());
+  };
+  putMonth();
+  for (const std::uint8_t business : Business) {
+    std::memcpy(at, Row.data(), RowBytes);
+    std::memcpy(at + DateAt, &yearMonth, 8);
+    PutTwoDigits(at + DateAt + 8, dayValue);
+    if constexpr (WeekdayAt < RowBytes)
+      std::memcpy(at + WeekdayAt, &kWeekdays[3 * weekdayIndex], 3);
+    at += business ? RowBytes : 0;
+    if (++weekdayIndex == 7) weekdayIndex = 0;
+    if (++dayValue <= lastDay) continue;
+    dayValue = 1;
+    if (++monthValue > 12) {
+      monthValue = 1;
+      if (++yearValue > 9999) break;  // past the last day a year_month_day of the span can be
+    }
+    putMonth();
+  }
+  Trim(Out, at);
+}
+
+// The bytes of a row with the date and the weekday to fill in.
+template <std::size_t RowBytes>
+constexpr std::array<char, RowBytes> RowOf(std::string_view Text) {
+  std::array<char, RowBytes> row{};
+  for (std::size_t i = 0; i < RowBytes; ++i) row[i] = Text[i];
+  return row;
+}
+
+// business list's rows.
+constexpr auto kTextRow = RowOf<11>("YYYY-MM-DD\n");
+constexpr auto kCsvRow = RowOf<15>("YYYY-MM-DD,Www\n");
+constexpr auto kJsonRow = RowOf<44>(",\n  {\"date\": \"YYYY-MM-DD\", \"weekday\": \"Www\"}");
+
+}  // namespace
+
+void TBusinessDatesWriter::Add(std::string& Out, year_month_day First,
+                               std::span<const std::uint8_t> Business) {
+  const int yearValue = static_cast<int>(First.year());
+  if (yearValue < 1 || yearValue > 9999) {  // as Add puts a day: no span of the command's reaches it
+    sys_days day{First};
+    for (const std::uint8_t business : Business) {
+      if (business) Add(Out, year_month_day{day});
+      day += days{1};
+    }
+    return;
+  }
+  switch (OutFormat) {
+    case TFormat::Csv:
+      AppendDateRows<15, 0, 11>(Out, First, Business, kCsvRow);
+      break;
+    case TFormat::Json: {
+      if (NoneYet) {  // the first row has no comma before it
+        std::size_t first = 0;
+        while (first < Business.size() && !Business[first]) ++first;
+        if (first == Business.size()) return;
+        const sys_days day = sys_days{First} + days{first};
+        Add(Out, year_month_day{day});
+        First = year_month_day{day + days{1}};
+        Business = Business.subspan(first + 1);
+        if (static_cast<int>(First.year()) > 9999) return;
+      }
+      AppendDateRows<44, 14, 39>(Out, First, Business, kJsonRow);
+      break;
+    }
+    case TFormat::Text:
+    case TFormat::Ics:
+      AppendDateRows<11, 0, 11>(Out, First, Business, kTextRow);
+      break;
+  }
+}
+
 void TBusinessDatesWriter::End(std::string& Out) const {
   if (OutFormat == TFormat::Json) Out += NoneYet ? "]\n" : "\n]\n";
 }

@@ -36,6 +36,11 @@ struct TBusinessWalk : TDayRules {
   // A day the dense days do not answer: by the rules, out of line so that
   // the lookup above stays small enough to inline.
   bool IsBusinessBeyondDense(TDayNumber Day) const;
+  // Out[i] = IsBusiness(From + i) for each day of [From, To), within
+  // 0001..9999: 64 days at a time from a year's holiday bits, a year whose
+  // formula fails day by day, so that it throws at the first day the
+  // formula cannot give with Out written before it.
+  void IsBusinessRun(TDayNumber From, TDayNumber To, std::uint8_t* Out) const;
 
   // Business days in [From, To), From <= To.
   std::int64_t Count(TDayNumber From, TDayNumber To) const;

@@ -198,6 +198,12 @@ TEST(BusinessCalendar, Errors) {
   EXPECT_EQ(message([&] { calendar.Advance(year{1} / January / 3, -3); }),
             "advancing -3 business days from 0001-01-03 finds no business day within "
             "0001-01-01..9999-12-31");
+  EXPECT_EQ(message([&] { calendar.Advance(year{1} / January / 1, -1); }),
+            "advancing -1 business day from 0001-01-01 finds no business day within "
+            "0001-01-01..9999-12-31");
+  EXPECT_EQ(message([&] { calendar.Advance(9999y / December / 31, 1); }),
+            "advancing 1 business day from 9999-12-31 finds no business day within "
+            "0001-01-01..9999-12-31");
   EXPECT_EQ(message([&] { calendar.BusinessDaysBetween(2026y / May / 7, 2026y / June / 31); }),
             "invalid date 2026-06-31");
 

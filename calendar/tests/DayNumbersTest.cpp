@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/HolidayCalendar.h"
@@ -150,6 +151,53 @@ TEST(DayNumbers, AnswerAsTheQueriesByDate) {
       EXPECT_EQ(viaCalendar[i], codes[i]) << FormatIsoDate(date);
       EXPECT_EQ(HolidayNamesOf(codes[i]).Name, holiday ? holiday->Name : "") << FormatIsoDate(date);
       EXPECT_EQ(HolidayNamesOf(codes[i]).EnglishName, holiday ? holiday->EnglishName : "");
+    }
+  }
+}
+
+// The days of a span one after another (as a list over the span asks
+// them) answer as the queries by date: across the calendar's edges, a leap
+// day, the dense span's edges, and into a year whose equinox fails, where
+// the bulk query throws the first failing day's error with every day
+// before it written.
+TEST(DayNumbers, ASpansDaysAnswerAsTheQueriesByDate) {
+  const std::pair<year_month_day, year_month_day> spans[] = {
+      {1y / January / 1, 2y / March / 1},          {1600y / January / 20, 1600y / April / 2},
+      {1799y / October / 1, 1800y / March / 1},     {2300y / October / 1, 2301y / April / 30},
+      {9998y / November / 1, 9999y / December / 31}, {1899y / December / 20, 1901y / January / 10},
+  };
+  for (const TBusinessCalendar& calendar : Calendars()) {
+    for (int round = 0; round < 2; ++round) {
+      for (const auto& [first, last] : spans) {
+        std::vector<std::int32_t> days;
+        for (sys_days d{first}; d <= sys_days{last}; d += std::chrono::days{1})
+          days.push_back(Number(year_month_day{d}));
+        std::vector<std::uint8_t> open(days.size(), 7);
+        const std::string bulk = Outcome([&] {
+          calendar.IsBusinessDay(days, open);
+          return 0;
+        });
+        const std::string what = FormatIsoDate(first) + ".." + FormatIsoDate(last);
+        std::string failure = "0";
+        for (std::size_t i = 0; i < days.size(); ++i) {
+          const year_month_day date{Day(days[i])};
+          if (failure != "0") {
+            EXPECT_EQ(open[i], 7) << what << ": " << FormatIsoDate(date) << " after the failure";
+            continue;
+          }
+          const std::string one = Outcome([&] { return int{calendar.IsBusinessDay(date)}; });
+          if (one == "0" || one == "1") {
+            EXPECT_EQ(std::to_string(open[i]), one) << what << ": " << FormatIsoDate(date);
+          } else {
+            failure = one;
+            EXPECT_EQ(open[i], 7) << what << ": " << FormatIsoDate(date);
+          }
+        }
+        EXPECT_EQ(bulk, failure) << what;
+      }
+      // The dense days, built for the second round.
+      std::vector<std::uint8_t> flags(SampleDays().size());
+      calendar.IsBusinessDay(SampleDays(), flags);
     }
   }
 }
