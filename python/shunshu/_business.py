@@ -18,6 +18,9 @@ _is_business_day_at = _core.is_business_day_at
 _adjust_at = _core.adjust_at
 _advance_at = _core.advance_at
 _business_days_between_at = _core.business_days_between_at
+# The converted days go to the same entries, as datetime64[D]: one flat,
+# contiguous array each, which they take whole (no pybind11 dispatch).
+_DAYS = np.dtype("datetime64[D]")
 
 @dataclasses.dataclass(frozen=True)
 class ReasonSource:
@@ -352,8 +355,7 @@ class BusinessCalendar:
         if out is not None:
             return out
         days, shape, scalar = to_days(dates)
-        out = np.empty(days.size, dtype=bool)
-        self._core.is_business_day(days, out)
+        out = _is_business_day_at(self._core, days.view(_DAYS))
         return bool(out[0]) if scalar else _like(dates, out.reshape(shape) if len(shape) != 1
                                                  else out)
 
@@ -372,8 +374,7 @@ class BusinessCalendar:
         if day is not NotImplemented:
             return day
         days, shape, scalar = to_days(dates)
-        out = np.empty(days.size, dtype=np.int64)
-        self._core.adjust(days, number, out)
+        out = _adjust_at(self._core, days.view(_DAYS), number)
         return _like(dates, as_dates(out, shape, scalar))
 
     def advance(self, dates, offsets, roll="following"):
@@ -389,9 +390,12 @@ class BusinessCalendar:
         day = _advance_at(self._core, dates, offsets, number)
         if day is not NotImplemented:
             return day
+        if type(offsets) is int:  # one offset for every date: nothing to broadcast
+            days, shape, scalar = to_days(dates)
+            out = _advance_at(self._core, days.view(_DAYS), offsets, number)
+            return _like(dates, as_dates(out, shape, scalar))
         days, counts, shape, scalar = _broadcast(dates, offsets, "offsets")
-        out = np.empty(days.size, dtype=np.int64)
-        self._core.advance(days, counts, number, out)
+        out = _advance_at(self._core, days.view(_DAYS), counts, number)
         return _like(dates, as_dates(out, shape, scalar), offsets)
 
     def business_days_between(self, begin, end):
@@ -404,8 +408,7 @@ class BusinessCalendar:
         if count is not NotImplemented:
             return count
         first, last, shape, scalar = _broadcast(begin, end, "dates")
-        out = np.empty(first.size, dtype=np.int64)
-        self._core.business_days_between(first, last, out)
+        out = _business_days_between_at(self._core, first.view(_DAYS), last.view(_DAYS))
         return int(out[0]) if scalar else _like(begin, out.reshape(shape) if len(shape) != 1
                                                 else out, end)
 

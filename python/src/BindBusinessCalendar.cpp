@@ -249,6 +249,74 @@ void RequireArguments(Py_ssize_t Count, Py_ssize_t Expected, const char* Form) {
   if (Count != Expected) throw py::type_error(std::string("takes ") + Form);
 }
 
+
+// The arrays the fast entries take without pybind11's dispatch: a numpy
+// ndarray itself (no subclass, no Series), one-dimensional, contiguous and
+// aligned, of datetime64[D] days or int64 counts. Any other value goes to
+// the Python layer, which converts it and calls the loops below.
+struct TFlatArray {
+  const std::int64_t* Data;
+  py::ssize_t Size;
+};
+
+PyObject* gDaysDescr = nullptr;   // datetime64[D], kept for the module's life
+PyObject* gInt64Descr = nullptr;  // int64
+PyObject* gBoolDescr = nullptr;   // bool
+
+std::optional<TFlatArray> FlatArray(PyObject* Value, PyObject* Descr) {
+  const auto& api = py::detail::npy_api::get();
+  if (Py_TYPE(Value) != api.PyArray_Type_) return std::nullopt;
+  const auto* array = py::detail::array_proxy(Value);
+  constexpr int kFlags = py::detail::npy_api::NPY_ARRAY_C_CONTIGUOUS_ |
+                         py::detail::npy_api::NPY_ARRAY_ALIGNED_;
+  if (array->nd != 1 || (array->flags & kFlags) != kFlags ||
+      !api.PyArray_EquivTypes_(array->descr, Descr))
+    return std::nullopt;
+  return TFlatArray{reinterpret_cast<const std::int64_t*>(array->data), array->dimensions[0]};
+}
+
+// A new one-dimensional array of Size items of Descr; nullptr with the
+// Python error set.
+PyObject* NewArray(PyObject* Descr, py::ssize_t Size) {
+  const auto& api = py::detail::npy_api::get();
+  Py_INCREF(Descr);  // PyArray_NewFromDescr takes a reference of it
+  Py_intptr_t shape[1] = {Size};
+  return api.PyArray_NewFromDescr_(api.PyArray_Type_, Descr, 1, shape, nullptr, nullptr, 0,
+                                   nullptr);
+}
+
+template <typename T>
+T* DataOf(PyObject* Array) {
+  return reinterpret_cast<T*>(py::detail::array_proxy(Array)->data);
+}
+
+// Body(Begin, End) over [0, Size): a small array under the GIL, whose
+// release costs more than the loop; a large one as Loop runs it.
+template <typename TBody>
+void SmallOrLoop(py::ssize_t Size, TBody&& Body) {
+  constexpr py::ssize_t kSmall = 1 << 12;
+  if (Size < kSmall) {
+    Body(py::ssize_t{0}, Size);
+    return;
+  }
+  Loop(Size, std::forward<TBody>(Body));
+}
+
+// Body(Out) with Out a new array of Size items of Descr; the array, or
+// nullptr with the Python error set when Body throws.
+template <typename T, typename TBody>
+PyObject* FilledArray(PyObject* Descr, py::ssize_t Size, TBody&& Body) {
+  PyObject* out = NewArray(Descr, Size);
+  if (out == nullptr) return nullptr;
+  try {
+    Body(DataOf<T>(out));
+  } catch (...) {
+    Py_DECREF(out);
+    throw;
+  }
+  return out;
+}
+
 // The scalar twins of the loops: (calendar, value, ...) with value one
 // scalar date; NotImplemented when a value is no scalar the extension reads.
 PyObject* IsBusinessDayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
@@ -256,8 +324,15 @@ PyObject* IsBusinessDayAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     RequireArguments(Count, 2, "(calendar, value)");
     const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
     const auto day = ScalarDay(Args[1]);
-    if (!day) Py_RETURN_NOTIMPLEMENTED;
-    return PyBool_FromLong(self.IsBusinessDay(*day));
+    if (day) return PyBool_FromLong(self.IsBusinessDay(*day));
+    const auto days = FlatArray(Args[1], gDaysDescr);
+    if (!days) Py_RETURN_NOTIMPLEMENTED;
+    return FilledArray<std::uint8_t>(gBoolDescr, days->Size, [&](std::uint8_t* Out) {
+      SmallOrLoop(days->Size, [&](py::ssize_t Begin, py::ssize_t End) {
+        self.Library().IsBusinessDay(Piece(days->Data, Begin, End), Piece(Out, Begin, End),
+                                     kNaTIsNoDay);
+      });
+    });
   } catch (...) {
     return SetPythonError();
   }
@@ -269,10 +344,18 @@ PyObject* AdjustAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
     const TRollChoice roll = RollOf(IntArgument(Args[2]));
     const auto day = ScalarDay(Args[1]);
-    if (!day) Py_RETURN_NOTIMPLEMENTED;
-    std::int64_t out;
-    self.Adjust(One(*day), One(out), roll);
-    return DayScalar(out);
+    if (day) {
+      std::int64_t out;
+      self.Adjust(One(*day), One(out), roll);
+      return DayScalar(out);
+    }
+    const auto days = FlatArray(Args[1], gDaysDescr);
+    if (!days) Py_RETURN_NOTIMPLEMENTED;
+    return FilledArray<std::int64_t>(gDaysDescr, days->Size, [&](std::int64_t* Out) {
+      SmallOrLoop(days->Size, [&](py::ssize_t Begin, py::ssize_t End) {
+        self.Adjust(Piece(days->Data, Begin, End), Piece(Out, Begin, End), roll);
+      });
+    });
   } catch (...) {
     return SetPythonError();
   }
@@ -284,12 +367,40 @@ PyObject* AdvanceAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
     const TRollChoice roll = RollOf(IntArgument(Args[3]));
     const auto offset = ScalarOffset(Args[2]);
-    if (!offset) Py_RETURN_NOTIMPLEMENTED;
     const auto day = ScalarDay(Args[1]);
-    if (!day) Py_RETURN_NOTIMPLEMENTED;
-    std::int64_t out;
-    self.Advance(One(*day), One(*offset), One(out), roll);
-    return DayScalar(out);
+    if (offset && day) {
+      std::int64_t out;
+      self.Advance(One(*day), One(*offset), One(out), roll);
+      return DayScalar(out);
+    }
+    if (day) Py_RETURN_NOTIMPLEMENTED;
+    // An array of days with one int offset, or with an array of as many.
+    const auto days = FlatArray(Args[1], gDaysDescr);
+    if (!days) Py_RETURN_NOTIMPLEMENTED;
+    std::optional<TFlatArray> counts;
+    if (!offset) {
+      counts = FlatArray(Args[2], gInt64Descr);
+      if (!counts || counts->Size != days->Size) Py_RETURN_NOTIMPLEMENTED;
+    }
+    return FilledArray<std::int64_t>(gDaysDescr, days->Size, [&](std::int64_t* Out) {
+      SmallOrLoop(days->Size, [&](py::ssize_t Begin, py::ssize_t End) {
+        if (counts) {
+          self.Advance(Piece(days->Data, Begin, End), Piece(counts->Data, Begin, End),
+                       Piece(Out, Begin, End), roll);
+          return;
+        }
+        // One offset for every day, a block at a time.
+        std::array<std::int64_t, 256> block;
+        block.fill(*offset);
+        for (py::ssize_t at = Begin; at < End; at += py::ssize_t{block.size()}) {
+          const py::ssize_t stop = std::min<py::ssize_t>(End, at + py::ssize_t{block.size()});
+          self.Advance(Piece(days->Data, at, stop),
+                       std::span<const std::int64_t>(block.data(),
+                                                     static_cast<std::size_t>(stop - at)),
+                       Piece(Out, at, stop), roll);
+        }
+      });
+    });
   } catch (...) {
     return SetPythonError();
   }
@@ -300,12 +411,24 @@ PyObject* BetweenAt(PyObject*, PyObject* const* Args, Py_ssize_t Count) {
     RequireArguments(Count, 3, "(calendar, begin, end)");
     const TPyBusinessCalendar& self = CalendarArgument(Args[0]);
     const auto begin = ScalarDay(Args[1]);
-    if (!begin) Py_RETURN_NOTIMPLEMENTED;
-    const auto end = ScalarDay(Args[2]);
-    if (!end) Py_RETURN_NOTIMPLEMENTED;
-    std::int64_t out;
-    self.Between(One(*begin), One(*end), One(out));
-    return PyLong_FromLongLong(out);
+    if (begin) {
+      const auto end = ScalarDay(Args[2]);
+      if (!end) Py_RETURN_NOTIMPLEMENTED;
+      std::int64_t out;
+      self.Between(One(*begin), One(*end), One(out));
+      return PyLong_FromLongLong(out);
+    }
+    // Two arrays of days of one size.
+    const auto first = FlatArray(Args[1], gDaysDescr);
+    if (!first) Py_RETURN_NOTIMPLEMENTED;
+    const auto last = FlatArray(Args[2], gDaysDescr);
+    if (!last || last->Size != first->Size) Py_RETURN_NOTIMPLEMENTED;
+    return FilledArray<std::int64_t>(gInt64Descr, first->Size, [&](std::int64_t* Out) {
+      SmallOrLoop(first->Size, [&](py::ssize_t Begin, py::ssize_t End) {
+        self.Between(Piece(first->Data, Begin, End), Piece(last->Data, Begin, End),
+                     Piece(Out, Begin, End));
+      });
+    });
   } catch (...) {
     return SetPythonError();
   }
@@ -324,6 +447,9 @@ PyMethodDef kBetweenAt{"business_days_between_at", AsPyCFunction(BetweenAt), MET
 }  // namespace
 
 void BindBusinessCalendar(py::module_& Module) {
+  gDaysDescr = py::dtype("datetime64[D]").release().ptr();
+  gInt64Descr = py::dtype::of<std::int64_t>().release().ptr();
+  gBoolDescr = py::dtype::of<bool>().release().ptr();
   AddFastFunction(Module, kIsBusinessDayAt);
   AddFastFunction(Module, kAdjustAt);
   AddFastFunction(Module, kAdvanceAt);

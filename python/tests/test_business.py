@@ -389,6 +389,53 @@ def test_mutated_pickles_load_cleanly_or_not_at_all(mutations):
     _load_in_child(mutated)
 
 
+@pytest.mark.parametrize("size", [1, 10, 700, 5000])
+def test_a_flat_day_array_answers_as_every_other_form(size):
+    # A 1-D datetime64[D] ndarray goes straight to the extension; the same
+    # days strided, or with a Series or int32 offsets, are converted first.
+    calendar = shunshu.BusinessCalendar(**CALENDARS["closed and open spans"])
+    rng = np.random.default_rng(size)
+    days, other = random_days(rng, size), random_days(rng, size)
+    days[::7] = np.datetime64("NaT")
+    offsets = rng.integers(-40, 40, size)
+
+    def strided(array):
+        wide = np.repeat(array, 2)
+        return wide[::2]
+
+    for roll in ("following", "modified_preceding"):
+        np.testing.assert_array_equal(calendar.adjust(days, roll),
+                                      calendar.adjust(strided(days), roll))
+        for offset in (offsets, 3, -2):
+            got = calendar.advance(days, offset, roll)
+            assert got.dtype == np.dtype("datetime64[D]") and got.shape == (size,)
+            np.testing.assert_array_equal(
+                got, calendar.advance(strided(days), np.asarray(offset, np.int32), roll))
+    got = calendar.is_business_day(days)
+    assert got.dtype == np.bool_
+    np.testing.assert_array_equal(got, calendar.is_business_day(strided(days)))
+    other[::7] = np.datetime64("2026-05-07")
+    days[::7] = np.datetime64("2026-05-06")
+    got = calendar.business_days_between(days, other)
+    assert got.dtype == np.int64
+    np.testing.assert_array_equal(got, calendar.business_days_between(strided(days), other))
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda c, d: c.adjust(d, "raise"), ValueError, "2026-05-06 is no business day"),
+    (lambda c, d: c.advance(d, 2**63), OverflowError, "does not fit int64"),
+    (lambda c, d: c.advance(d, np.array([1, 2])), ValueError, "cannot be broadcast"),
+    (lambda c, d: c.business_days_between(d, d), ValueError, "no day"),
+    (lambda c, d: c.adjust(np.asarray(d)[:1] + 3_000_000 if isinstance(d, np.ndarray)
+                          else [d[0] + 3_000_000]), ValueError, r"10240-01-25 \(year outside"),
+], ids=["raise", "offset past int64", "offsets of another size", "NaT", "outside"])
+def test_a_flat_day_array_raises_as_the_converted_one(call, error, message):
+    days = np.array(["2026-05-06", "NaT", "2026-05-07"], dtype="datetime64[D]")
+    for form in (days, list(days)):
+        with pytest.raises(error, match=message):
+            call(shunshu.BusinessCalendar(), form)
+
+
 @pytest.mark.parametrize("offset", [
     np.uint8(3), np.uint16(3), np.uint32(3), np.uint64(3), np.array([3, 3], np.uint64),
     np.int8(3), 3, [3, 2**63 - 2**63 + 3],
