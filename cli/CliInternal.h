@@ -204,16 +204,10 @@ std::string ReasonsIn(const TDayReasons& Day, TLang Lang);
 // business is: text "DATE TAB weekday TAB business day" or "... no business
 // day: REASONS"; csv and json with a column or member for each reason.
 std::string WriteBusinessDay(const TDayReasons& Day, TFormat Format, TLang Lang);
-// business closed: a line, row, object or all-day event per closed day.
-std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, TLang Lang,
-                            std::int64_t Stamp);
-// business list: the business days.
-std::string WriteBusinessDates(std::span<const std::chrono::year_month_day> Days, TFormat Format);
-
-// WriteBusinessDates a day at a time, so that a long span goes out in
-// pieces: Begin, then Add for each business day in date order, then End,
-// each appending to Out. The pieces together are WriteBusinessDates's text
-// (with Bom, after a UTF-8 byte order mark in csv).
+// business list: the business days, written in pieces so that a long span
+// goes out as it is worked out: Begin, then Add for each business day (or
+// block of days) in date order, then End, each appending to Out; with Bom,
+// csv starts with a UTF-8 byte order mark.
 class TBusinessDatesWriter {
  public:
   explicit TBusinessDatesWriter(TFormat Format, bool Bom = false);
@@ -230,7 +224,8 @@ class TBusinessDatesWriter {
   bool CsvBom = false;
 };
 
-// WriteClosedDays a day at a time, as TBusinessDatesWriter does.
+// business closed: a line, row, object or all-day event per closed day, in
+// pieces as TBusinessDatesWriter writes.
 class TClosedDaysWriter {
  public:
   TClosedDaysWriter(TFormat Format, TLang Lang, std::int64_t Stamp, bool Bom = false);

@@ -635,16 +635,6 @@ void TClosedDaysWriter::End(std::string& Out) const {
   }
 }
 
-std::string WriteClosedDays(std::span<const TDayReasons> Days, TFormat Format, TLang Lang,
-                            std::int64_t Stamp) {
-  std::string out;
-  TClosedDaysWriter writer(Format, Lang, Stamp);
-  writer.Begin(out);
-  for (const TDayReasons& day : Days) writer.Add(out, day);
-  writer.End(out);
-  return out;
-}
-
 TBusinessDatesWriter::TBusinessDatesWriter(TFormat Format, bool Bom)
     : OutFormat(Format), CsvBom(Bom) {}
 
@@ -787,15 +777,6 @@ void TBusinessDatesWriter::Add(std::string& Out, year_month_day First,
 
 void TBusinessDatesWriter::End(std::string& Out) const {
   if (OutFormat == TFormat::Json) Out += NoneYet ? "]\n" : "\n]\n";
-}
-
-std::string WriteBusinessDates(std::span<const year_month_day> Days, TFormat Format) {
-  std::string out;
-  TBusinessDatesWriter writer(Format);
-  writer.Begin(out);
-  for (const year_month_day day : Days) writer.Add(out, day);
-  writer.End(out);
-  return out;
 }
 
 std::string WriteAdjust(year_month_day Day, calendar::TRoll Roll, year_month_day Date,
