@@ -86,6 +86,22 @@ bool operator==(const TAnswers& A, const TAnswers& B) {
          A.Counted == B.Counted && A.CountedYears == B.CountedYears && A.Advanced == B.Advanced;
 }
 
+// Runs Body(t) for t in 0..Threads-1, each in a thread of its own, all
+// started together so that their first queries meet.
+template <typename TBody>
+void RunTogether(int Threads, TBody&& Body) {
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < Threads) std::this_thread::yield();
+      Body(t);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
 TEST(Threads, FirstQueriesAtOnceGiveTheAnswersOfOne) {
   const struct {
     TEquinoxFormula formula;
@@ -101,16 +117,9 @@ TEST(Threads, FirstQueriesAtOnceGiveTheAnswersOfOne) {
     TBusinessCalendar shared(c.formula);
     shared.SetBankHolidays(true);
     std::vector<TAnswers> answers(kThreads);
-    std::atomic<int> ready{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&, t] {
-        ready.fetch_add(1);
-        while (ready.load() < kThreads) std::this_thread::yield();  // start together
-        answers[t] = Ask(c.formula, shared, c.first, c.last, c.fromYear, c.toYear);
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
+    RunTogether(kThreads, [&](int T) {
+      answers[T] = Ask(c.formula, shared, c.first, c.last, c.fromYear, c.toYear);
+    });
     const TAnswers expected = AskTheRules(c.formula, c.first, c.last, c.fromYear, c.toYear);
     for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(answers[t] == expected) << "thread " << t;
   }
@@ -135,16 +144,9 @@ TEST(Threads, CalendarsOfOneKindMadeAtOnceAnswerAlike) {
   };
   constexpr int kThreads = 8;
   std::vector<decltype(answer(TBusinessCalendar()))> answers(kThreads);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < kThreads) std::this_thread::yield();  // start together
-      answers[t] = answer(TBusinessCalendar(efPrevious).SetInstitution(TInstitution::Government));
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  RunTogether(kThreads, [&](int T) {
+    answers[T] = answer(TBusinessCalendar(efPrevious).SetInstitution(TInstitution::Government));
+  });
   // A closed day far away makes a calendar of its own, with its own days.
   const auto expected = answer(TBusinessCalendar(efPrevious)
                                    .SetInstitution(TInstitution::Government)
